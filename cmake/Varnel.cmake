@@ -1,0 +1,22 @@
+# Shared build settings for every target of the suite.
+
+# Our own code builds without warnings.
+function(varnel_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+endfunction()
+
+# A Qt Test executable registered with CTest, headless.
+#   varnel_add_test(NAME name SOURCES a.cpp ... LIBS lib ...)
+function(varnel_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT VARNEL_BUILD_TESTS)
+    return()
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE Qt6::Test varnel_test_support ${T_LIBS})
+  varnel_warnings(${T_NAME})
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  set_tests_properties(${T_NAME} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    TIMEOUT 300)
+endfunction()

@@ -1,0 +1,50 @@
+#include "dialogs.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace varnel {
+namespace {
+
+// Used only where no window toolkit was installed: says what happened and quits.
+class StderrDialogs final : public Dialogs {
+ public:
+  void Message(const QString& title, const QString& text) override {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+  }
+  std::optional<QString> Input(const QString&, const QString&, const QString&) override {
+    return std::nullopt;
+  }
+  QString OpenFile(const QString&, const QString&) override { return {}; }
+  FailureChoice Failure(const QString& title, const QString& text) override {
+    Message(title, text);
+    return FailureChoice::Quit;
+  }
+  void Quit(int exitCode) override { std::exit(exitCode); }
+};
+
+StderrDialogs fallback;
+Dialogs* installed = nullptr;
+
+}  // namespace
+
+Dialogs& CurrentDialogs() { return installed ? *installed : fallback; }
+
+Dialogs* InstallDialogs(Dialogs* dialogs) {
+  Dialogs* previous = installed;
+  installed = dialogs;
+  return previous;
+}
+
+bool RunGuarded(const QString& title, const std::function<RomStatus()>& operation) {
+  for (;;) {
+    const RomStatus status = operation();
+    if (status.ok) return true;
+    if (CurrentDialogs().Failure(title, status.message) == FailureChoice::Quit) {
+      CurrentDialogs().Quit(EXIT_FAILURE);
+      return false;
+    }
+  }
+}
+
+}  // namespace varnel

@@ -1,0 +1,44 @@
+#pragma once
+// The one seam through which the programs ask the user anything: message
+// boxes, the input box, the file-open dialog and the failure report. The
+// programs install the widget implementation; tests install a scripted one.
+
+#include "rom_image.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace varnel {
+
+enum class FailureChoice { Retry, Quit };
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // A modal box with an OK button.
+  virtual void Message(const QString& title, const QString& text) = 0;
+  // A modal input box; nullopt when cancelled.
+  virtual std::optional<QString> Input(const QString& title, const QString& prompt,
+                                       const QString& defaultAnswer) = 0;
+  // A file-open dialog; an empty text when cancelled. `filter` uses Qt's
+  // "Description (*.a *.b)" form.
+  virtual QString OpenFile(const QString& title, const QString& filter) = 0;
+  // A failed open, read or write: Retry runs the whole load or save again.
+  virtual FailureChoice Failure(const QString& title, const QString& text) = 0;
+  // Ends the program.
+  virtual void Quit(int exitCode) = 0;
+};
+
+// The installed seam; a plain stderr fallback until a program installs one.
+Dialogs& CurrentDialogs();
+// Installs `dialogs` (not owned) and returns the previous one; nullptr
+// restores the fallback.
+Dialogs* InstallDialogs(Dialogs* dialogs);
+
+// Runs `operation` until it succeeds, reporting each failure with a choice
+// of Retry or Quit. Returns false when the user quit.
+bool RunGuarded(const QString& title, const std::function<RomStatus()>& operation);
+
+}  // namespace varnel

@@ -1,0 +1,101 @@
+#pragma once
+// Byte access to a ROM image file, one open-transfer-close bracket at a time.
+//
+// Offsets given to this layer are those of an image that begins with a
+// 512-byte copier header. An image without that header (its size a multiple
+// of 0x8000) is read and written 0x200 lower, so callers never need to know.
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace varnel {
+
+inline constexpr std::uint32_t kCopierHeaderSize = 0x200;
+
+// Outcome of a load, a save or a check; the message is meant for the user.
+struct RomStatus {
+  bool ok = true;
+  QString message;
+
+  static RomStatus Success() { return {}; }
+  static RomStatus Failure(QString text) { return {false, std::move(text)}; }
+};
+
+enum class HeaderKind { Copier, None };
+
+HeaderKind HeaderKindForSize(qint64 fileSize);
+// The offset in a file of the given kind that holds the byte at `romOffset`.
+qint64 FileOffsetFor(std::uint32_t romOffset, HeaderKind kind);
+// As above for the file at `path`, judged by its current size; the offset
+// itself when the file cannot be examined.
+qint64 FileOffsetIn(const QString& path, std::uint32_t romOffset);
+
+// Checks, without writing anything, that `path` is an existing, writable
+// regular file long enough to hold every byte up to (not including)
+// `romEnd`. The same checks run at every open.
+RomStatus CheckRomImage(const QString& path, std::uint32_t romEnd);
+
+// The open file of one load or save. Reads are served from whole pages read
+// on first use; writes are kept and reach the file, in runs of adjacent
+// bytes, at CloseRomImage. The first failure sticks: later reads give 0,
+// later writes are dropped, and CloseRomImage reports it without writing.
+class RomImage {
+ public:
+  RomImage() = default;
+  RomImage(const RomImage&) = delete;
+  RomImage& operator=(const RomImage&) = delete;
+  ~RomImage();  // abandons pending writes if still open
+
+  bool isOpen() const { return fd_ >= 0; }
+  const QString& path() const { return path_; }
+  HeaderKind header() const { return header_; }
+
+ private:
+  friend RomStatus OpenRomImage(RomImage&, const QString&, std::uint32_t);
+  friend RomStatus CloseRomImage(RomImage&);
+  friend std::uint8_t ReadRomByte(RomImage&, std::uint32_t);
+  friend void WriteRomByte(RomImage&, std::uint32_t, std::uint8_t);
+
+  static constexpr qint64 kPageSize = 4096;
+  struct Page {
+    qint64 start;
+    std::array<std::uint8_t, kPageSize> bytes;
+  };
+
+  bool locate(std::uint32_t romOffset, qint64& fileOffset);
+  void fail(const QString& what, int error);
+  void release();
+
+  int fd_ = -1;
+  QString path_;
+  HeaderKind header_ = HeaderKind::Copier;
+  qint64 size_ = 0;
+  std::uint32_t romEnd_ = 0;
+  std::vector<Page> pages_;
+  std::map<qint64, std::uint8_t> pending_;  // file offset -> byte
+  RomStatus status_;
+};
+
+// Opens `path` for reading and writing. Never creates or truncates a file;
+// refuses a file that fails CheckRomImage for `romEnd`.
+RomStatus OpenRomImage(RomImage& image, const QString& path, std::uint32_t romEnd);
+// Writes what was written since the open and closes the file.
+RomStatus CloseRomImage(RomImage& image);
+
+std::uint8_t ReadRomByte(RomImage& image, std::uint32_t offset);
+void WriteRomByte(RomImage& image, std::uint32_t offset, std::uint8_t value);
+// Little-endian, unsigned: low byte at `offset`.
+std::uint16_t ReadRomWord(RomImage& image, std::uint32_t offset);
+// Stores the low 16 bits of `value`, low byte first.
+void WriteRomWord(RomImage& image, std::uint32_t offset, std::int32_t value);
+
+// One whole bracket: open, run `body`, close.
+RomStatus WithRomImage(const QString& path, std::uint32_t romEnd,
+                       const std::function<void(RomImage&)>& body);
+
+}  // namespace varnel

@@ -1,0 +1,197 @@
+#include "dialogs.h"
+#include "rom_image.h"
+#include "rom_location.h"
+#include "scripted_dialogs.h"
+#include "synthetic_image.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace varnel;
+using namespace varnel::testing;
+
+namespace {
+constexpr std::uint32_t kEnd = 0xC8000;  // any end inside the synthetic image
+constexpr std::uint32_t kAt = 0xC4900;
+}  // namespace
+
+class TstRomImage : public QObject {
+  Q_OBJECT
+ private slots:
+  void readWord_data() {
+    QTest::addColumn<int>("low");
+    QTest::addColumn<int>("high");
+    QTest::addColumn<int>("word");
+    QTest::newRow("0x1234") << 0x34 << 0x12 << 4660;
+    QTest::newRow("all ones is unsigned") << 0xFF << 0xFF << 65535;
+    QTest::newRow("zero") << 0 << 0 << 0;
+    QTest::newRow("high only") << 0x00 << 0x80 << 32768;
+  }
+  void readWord() {
+    QFETCH(int, low);
+    QFETCH(int, high);
+    QFETCH(int, word);
+    SyntheticImage image;
+    image.poke(kAt, QByteArray().append(char(low)).append(char(high)));
+    int read = -1;
+    QVERIFY(WithRomImage(image.path(), kEnd, [&](RomImage& rom) { read = ReadRomWord(rom, kAt); }).ok);
+    QCOMPARE(read, word);
+  }
+
+  void writeWord_data() {
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("low");
+    QTest::addColumn<int>("high");
+    QTest::newRow("65535") << 65535 << 0xFF << 0xFF;
+    QTest::newRow("0") << 0 << 0x00 << 0x00;
+    QTest::newRow("70000 keeps the low 16 bits") << 70000 << 0x70 << 0x11;
+    QTest::newRow("-1 is two's complement") << -1 << 0xFF << 0xFF;
+    QTest::newRow("4660") << 4660 << 0x34 << 0x12;
+  }
+  void writeWord() {
+    QFETCH(int, value);
+    QFETCH(int, low);
+    QFETCH(int, high);
+    SyntheticImage image;
+    QVERIFY(WithRomImage(image.path(), kEnd, [&](RomImage& rom) { WriteRomWord(rom, kAt, value); }).ok);
+    QByteArray expected = image.original();
+    expected[kAt] = char(low);
+    expected[kAt + 1] = char(high);
+    QCOMPARE(DiffOffsets(expected, image.contents()), QList<qint64>{});
+  }
+
+  void byteWriteLeavesNeighbours() {
+    SyntheticImage image;
+    const std::uint8_t value = std::uint8_t(~PatternByte(kAt + 5));
+    QVERIFY(WithRomImage(image.path(), kEnd, [&](RomImage& rom) { WriteRomByte(rom, kAt + 5, value); }).ok);
+    QCOMPARE(image.changedOffsets(), QList<qint64>{kAt + 5});
+    QCOMPARE(image.byteAt(kAt + 5), value);
+  }
+
+  void writesReachTheFileAtClose() {
+    SyntheticImage image;
+    RomImage rom;
+    QVERIFY(OpenRomImage(rom, image.path(), kEnd).ok);
+    WriteRomByte(rom, kAt, 0);
+    WriteRomByte(rom, kAt + 1, 0);
+    WriteRomByte(rom, kAt + 9, 0);
+    QCOMPARE(ReadRomByte(rom, kAt + 9), std::uint8_t(0));  // a read sees the bracket's own write
+    QVERIFY(image.changedOffsets().isEmpty());
+    QVERIFY(CloseRomImage(rom).ok);
+    QCOMPARE(image.changedOffsets(), (QList<qint64>{kAt, kAt + 1, kAt + 9}));
+  }
+
+  void readsSpanPages() {
+    SyntheticImage image;
+    // Every byte of a range that crosses page boundaries reads as the file holds it.
+    QByteArray read;
+    QVERIFY(WithRomImage(image.path(), kEnd, [&](RomImage& rom) {
+              for (std::uint32_t at = 0xC0F00; at < 0xC2100; ++at) read.append(char(ReadRomByte(rom, at)));
+            }).ok);
+    QCOMPARE(read, image.original().mid(0xC0F00, 0xC2100 - 0xC0F00));
+  }
+
+  void missingFileIsReportedAndNotCreated() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("absent.SMC"));
+    const RomStatus status = WithRomImage(path, kEnd, [](RomImage& rom) { WriteRomByte(rom, kAt, 1); });
+    QVERIFY(!status.ok);
+    QVERIFY2(status.message.contains(path), qPrintable(status.message));
+    QVERIFY2(status.message.contains(QStringLiteral("No such file")), qPrintable(status.message));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!CheckRomImage(path, kEnd).ok);
+  }
+
+  void shortFileIsRefusedUntouched() {
+    SyntheticImage image(0x1000);
+    bool bodyRan = false;
+    const RomStatus status = WithRomImage(image.path(), kEnd, [&](RomImage&) { bodyRan = true; });
+    QVERIFY(!status.ok);
+    QVERIFY(!bodyRan);
+    QVERIFY2(status.message.contains(image.path()), qPrintable(status.message));
+    QVERIFY2(status.message.contains(QStringLiteral("4096 bytes")), qPrintable(status.message));
+    QVERIFY2(status.message.contains(QStringLiteral("819200 bytes")), qPrintable(status.message));
+    QCOMPARE(image.contents(), image.original());
+    QCOMPARE(CheckRomImage(image.path(), kEnd).message, status.message);
+  }
+
+  void readOnlyFileIsReportedAndRetrySucceeds() {
+    SyntheticImage image;
+    image.setWritable(false);
+    ScriptedDialogs dialogs;
+    dialogs.failureAnswers = {FailureChoice::Retry};
+    dialogs.onFailure = [&] { image.setWritable(true); };
+    const bool saved = RunGuarded(QStringLiteral("Varnel"), [&] {
+      return WithRomImage(image.path(), kEnd, [](RomImage& rom) { WriteRomWord(rom, kAt, 0x0102); });
+    });
+    QVERIFY(saved);
+    QCOMPARE(dialogs.count(QStringLiteral("failure")), 1);
+    QVERIFY(dialogs.shown[0].text.contains(image.path()));
+    QVERIFY(dialogs.shown[0].text.contains(QStringLiteral("read-only")));
+    QCOMPARE(dialogs.quitCode, -1);
+    QCOMPARE(image.changedOffsets(), (QList<qint64>{kAt, kAt + 1}));
+    QCOMPARE(image.byteAt(kAt), std::uint8_t(0x02));
+  }
+
+  void quitEndsTheRun() {
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    dialogs.failureAnswers = {FailureChoice::Quit};
+    int attempts = 0;
+    const bool done = RunGuarded(QStringLiteral("Varnel"), [&] {
+      ++attempts;
+      return CheckRomImage(dir.filePath(QStringLiteral("gone.SMC")), kEnd);
+    });
+    QVERIFY(!done);
+    QCOMPARE(attempts, 1);
+    QVERIFY(dialogs.quitCode != -1 && dialogs.quitCode != 0);
+  }
+
+  void headerlessImageIsAddressed0x200Lower() {
+    SyntheticImage headered;
+    SyntheticImage headerless(kHeaderlessImageSize);
+    // Same content as the headered image, minus its copier header.
+    headerless.poke(0, headered.original().mid(0x200));
+    headerless.rebase();
+    QCOMPARE(HeaderKindForSize(kSyntheticImageSize), HeaderKind::Copier);
+    QCOMPARE(HeaderKindForSize(kHeaderlessImageSize), HeaderKind::None);
+    QCOMPARE(FileOffsetIn(headerless.path(), kAt), qint64(kAt - 0x200));
+    QCOMPARE(FileOffsetIn(headered.path(), kAt), qint64(kAt));
+
+    auto word = [](const QString& path) {
+      int value = -1;
+      WithRomImage(path, kEnd, [&](RomImage& rom) { value = ReadRomWord(rom, kAt); });
+      return value;
+    };
+    QCOMPARE(word(headerless.path()), word(headered.path()));
+
+    QVERIFY(WithRomImage(headerless.path(), kEnd, [](RomImage& rom) { WriteRomByte(rom, kAt, 0); }).ok);
+    QCOMPARE(headerless.changedOffsets(), QList<qint64>{kAt - 0x200});
+    // The needed size is judged with the header rule too.
+    SyntheticImage shortHeaderless(0x8000);
+    QVERIFY(!CheckRomImage(shortHeaderless.path(), kEnd).ok);
+    QVERIFY(CheckRomImage(headerless.path(), 0x400200).ok);
+  }
+
+  void offsetOutsideTheCheckedRangeFails() {
+    SyntheticImage image;
+    const RomStatus status = WithRomImage(image.path(), kEnd, [](RomImage& rom) {
+      WriteRomByte(rom, kAt, 0);
+      WriteRomByte(rom, kEnd, 0);
+    });
+    QVERIFY(!status.ok);
+    QVERIFY(image.changedOffsets().isEmpty());  // a failed bracket writes nothing
+  }
+
+  void romLocationKeepsTheChosenExtension() {
+    const RomLocation upper = RomLocation::FromChosenFile(QStringLiteral("/roms/Game.SMC"));
+    QCOMPARE(upper.stem, QStringLiteral("/roms/Game"));
+    QCOMPARE(upper.imagePath(), QStringLiteral("/roms/Game.SMC"));
+    const RomLocation lower = RomLocation::FromChosenFile(QStringLiteral("/roms/game.smc"));
+    QCOMPARE(lower.stem, QStringLiteral("/roms/game"));
+    QCOMPARE(lower.imagePath(), QStringLiteral("/roms/game.smc"));
+  }
+};
+
+QTEST_GUILESS_MAIN(TstRomImage)
+#include "tst_rom_image.moc"

@@ -1,0 +1,47 @@
+#include "widget_dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cstdlib>
+
+namespace varnel {
+
+void WidgetDialogs::Message(const QString& title, const QString& text) {
+  QMessageBox::information(QApplication::activeWindow(), title, text, QMessageBox::Ok);
+}
+
+std::optional<QString> WidgetDialogs::Input(const QString& title, const QString& prompt,
+                                            const QString& defaultAnswer) {
+  bool accepted = false;
+  const QString answer = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
+                                               QLineEdit::Normal, defaultAnswer, &accepted);
+  if (!accepted) return std::nullopt;
+  return answer;
+}
+
+QString WidgetDialogs::OpenFile(const QString& title, const QString& filter) {
+  return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filter);
+}
+
+FailureChoice WidgetDialogs::Failure(const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Critical, title,
+                  text + QStringLiteral("\n\nRetry runs the whole load or save again; "
+                                        "Quit ends the program."),
+                  QMessageBox::NoButton, QApplication::activeWindow());
+  QPushButton* retry = box.addButton(QStringLiteral("Retry"), QMessageBox::AcceptRole);
+  box.addButton(QStringLiteral("Quit"), QMessageBox::RejectRole);
+  box.setDefaultButton(retry);
+  box.exec();
+  return box.clickedButton() == retry ? FailureChoice::Retry : FailureChoice::Quit;
+}
+
+void WidgetDialogs::Quit(int exitCode) {
+  // Every bracket is closed before a report is shown, so nothing is pending.
+  std::exit(exitCode);
+}
+
+}  // namespace varnel

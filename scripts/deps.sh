@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what the suite needs to build, test and run on Debian 12, and
+# nothing that is already there. Uses sudo when not root.
+set -euo pipefail
+
+packages=(cmake g++ make qt6-base-dev libbenchmark-dev fonts-dejavu-core)
+if [ "${VARNEL_WITH_SCREENSHOTS:-0}" = 1 ]; then packages+=(xvfb xauth); fi
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [ "$status" = "install ok installed" ] || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,53 @@
+#pragma once
+// A dialog seam for tests: answers from queues and records every question.
+
+#include "dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace varnel::testing {
+
+class ScriptedDialogs final : public Dialogs {
+ public:
+  struct Shown {
+    QString kind;  // "message", "input", "open", "failure"
+    QString title;
+    QString text;
+    QString extra;  // input: the default answer; open: the filter
+  };
+
+  ScriptedDialogs();   // installs itself
+  ~ScriptedDialogs() override;  // restores the previous seam
+
+  // Answers, used in order; when a queue is empty: Input cancels, OpenFile
+  // cancels, Failure quits.
+  QList<std::optional<QString>> inputAnswers;
+  QStringList openAnswers;
+  QList<FailureChoice> failureAnswers;
+  // Runs after each failure report, before the answer is returned (for
+  // instance to make a file writable again).
+  std::function<void()> onFailure;
+
+  QList<Shown> shown;
+  int quitCode = -1;  // the exit code of the last Quit, -1 if none
+
+  QStringList messages() const;  // texts of the message boxes, in order
+  int count(const QString& kind) const;
+
+  void Message(const QString& title, const QString& text) override;
+  std::optional<QString> Input(const QString& title, const QString& prompt,
+                               const QString& defaultAnswer) override;
+  QString OpenFile(const QString& title, const QString& filter) override;
+  FailureChoice Failure(const QString& title, const QString& text) override;
+  void Quit(int exitCode) override;
+
+ private:
+  Dialogs* previous_ = nullptr;
+};
+
+}  // namespace varnel::testing

@@ -1,0 +1,77 @@
+#include "synthetic_image.h"
+
+#include <QFile>
+
+#include <stdexcept>
+
+namespace varnel::testing {
+
+std::uint8_t PatternByte(qint64 offset) {
+  // Varies within and between records, never 0, so that any stray write shows.
+  const auto mixed = std::uint64_t(offset) * 2654435761u + (std::uint64_t(offset) >> 9) * 97u;
+  return std::uint8_t(1 + (mixed >> 7) % 255);
+}
+
+QByteArray PatternBytes(qint64 size) {
+  QByteArray bytes(size, Qt::Uninitialized);
+  for (qint64 i = 0; i < size; ++i) bytes[i] = char(PatternByte(i));
+  return bytes;
+}
+
+QList<qint64> DiffOffsets(const QByteArray& before, const QByteArray& after) {
+  QList<qint64> offsets;
+  const qint64 common = qMin(before.size(), after.size());
+  for (qint64 i = 0; i < common; ++i) {
+    if (before[i] != after[i]) offsets.append(i);
+  }
+  for (qint64 i = common; i < qMax(before.size(), after.size()); ++i) offsets.append(i);
+  return offsets;
+}
+
+QList<qint64> Span(qint64 first, qint64 last) {
+  QList<qint64> offsets;
+  for (qint64 i = first; i <= last; ++i) offsets.append(i);
+  return offsets;
+}
+
+SyntheticImage::SyntheticImage(qint64 size, const QString& fileName) {
+  if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
+  path_ = dir_.filePath(fileName);
+  original_ = PatternBytes(size);
+  QFile file(path_);
+  if (!file.open(QIODevice::WriteOnly) || file.write(original_) != size) {
+    throw std::runtime_error("cannot write the synthetic image");
+  }
+}
+
+QByteArray SyntheticImage::contents() const {
+  QFile file(path_);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+QList<qint64> SyntheticImage::changedOffsets() const { return DiffOffsets(original_, contents()); }
+
+void SyntheticImage::rebase() { original_ = contents(); }
+
+void SyntheticImage::poke(qint64 offset, const QByteArray& bytes) {
+  QFile file(path_);
+  if (!file.open(QIODevice::ReadWrite) || !file.seek(offset) || file.write(bytes) != bytes.size()) {
+    throw std::runtime_error("cannot poke the synthetic image");
+  }
+}
+
+std::uint8_t SyntheticImage::byteAt(qint64 offset) const {
+  QFile file(path_);
+  if (!file.open(QIODevice::ReadOnly) || !file.seek(offset)) return 0;
+  char c = 0;
+  file.getChar(&c);
+  return std::uint8_t(c);
+}
+
+void SyntheticImage::setWritable(bool writable) {
+  QFile::setPermissions(path_, writable ? (QFile::ReadOwner | QFile::WriteOwner)
+                                        : QFile::ReadOwner);
+}
+
+}  // namespace varnel::testing

@@ -1,0 +1,57 @@
+#pragma once
+// Temporary synthetic ROM images for tests that write, and whole-file diffs.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdint>
+
+namespace varnel::testing {
+
+inline constexpr qint64 kSyntheticImageSize = 0x400200;  // 4 MiB plus a copier header
+inline constexpr qint64 kHeaderlessImageSize = 0x400000;
+
+// The deterministic, never-zero byte a fresh synthetic image holds at `offset`.
+std::uint8_t PatternByte(qint64 offset);
+QByteArray PatternBytes(qint64 size);
+
+// Offsets at which two byte arrays differ; a length difference counts each
+// missing or extra byte.
+QList<qint64> DiffOffsets(const QByteArray& before, const QByteArray& after);
+
+// A file in its own temporary folder, filled with the pattern, that
+// remembers its first contents.
+class SyntheticImage {
+ public:
+  explicit SyntheticImage(qint64 size = kSyntheticImageSize,
+                          const QString& fileName = QStringLiteral("game.SMC"));
+
+  QString path() const { return path_; }
+  QString folder() const { return dir_.path(); }
+  // The path without its four-character extension.
+  QString stem() const { return path_.chopped(4); }
+  const QByteArray& original() const { return original_; }
+
+  QByteArray contents() const;
+  // Offsets changed since creation (or since the last rebase()).
+  QList<qint64> changedOffsets() const;
+  // Takes the current contents as the new reference.
+  void rebase();
+
+  // Changes the file behind the program's back (and not the reference).
+  void poke(qint64 offset, const QByteArray& bytes);
+  std::uint8_t byteAt(qint64 offset) const;
+  void setWritable(bool writable);
+
+ private:
+  QTemporaryDir dir_;
+  QString path_;
+  QByteArray original_;
+};
+
+// Offsets from `first` to `last`, both included: handy for expected diffs.
+QList<qint64> Span(qint64 first, qint64 last);
+
+}  // namespace varnel::testing
