@@ -1,0 +1,19 @@
+#pragma once
+// The 256 built-in item names shown by every item picker, in id order.
+
+#include <QString>
+
+#include <array>
+
+namespace varnel {
+
+inline constexpr int kItemCount = 256;
+
+// Exact entry texts, trailing spaces and odd forms included:
+// "001 = Wood Sword ", "061 = Masamune (medium)", "042 =", "073 =  ".
+extern const std::array<const char*, kItemCount> ItemCatalogue;
+
+// The item id an entry names: its first three characters read as decimal.
+int ItemIdOfEntry(const QString& entry);
+
+}  // namespace varnel

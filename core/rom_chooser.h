@@ -1,0 +1,34 @@
+#pragma once
+// The first window of the enemy and character editors: choose the image.
+
+#include "rom_location.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <optional>
+
+namespace varnel {
+
+// Window "CF1", caption "Open": directory list Dir1 and file list File1
+// side by side, "CANCEL" (Command1(0)), a hidden "OPEN" (Command1(1)) run
+// by a double-click on a file. A file that fails CheckRomImage for `romEnd`
+// is reported through the dialog seam and the chooser stays open.
+class RomChooser : public QDialog {
+  Q_OBJECT
+ public:
+  explicit RomChooser(std::uint32_t romEnd, const QString& startFolder = QString(),
+                      QWidget* parent = nullptr);
+
+  // Set once a file was chosen; empty after Cancel or the close box.
+  const RomLocation& location() const { return location_; }
+
+  // Runs the chooser modally; nullopt when nothing was chosen.
+  static std::optional<RomLocation> Choose(std::uint32_t romEnd, const QString& startFolder = QString());
+
+ private:
+  RomLocation location_;
+  std::uint32_t romEnd_;
+};
+
+}  // namespace varnel
