@@ -9,19 +9,35 @@ class NumericField;
 
 // Hidden at start; open() shows it over its row; choosing an entry writes
 // the entry's id into the field (an ordinary change, not saved) and hides
-// the picker. Opening never preselects from the field.
+// the picker. Opening never preselects from the field: the picker shows the
+// entry chosen last time, or nothing before its first use.
 class ItemPicker : public QComboBox {
   Q_OBJECT
  public:
   ItemPicker(NumericField* field, QWidget* parent = nullptr);
 
-  void open();  // raise to the front and show
+  // Raise to the front and show; with dropListOnOpen() the list drops at
+  // once, since the user clicked the button to choose.
+  void open();
+
+  // What the user's choice of the entry at `index` does (tests use it too).
+  void choose(int index);
+
+  bool dropListOnOpen() const { return dropListOnOpen_; }
+  void setDropListOnOpen(bool drop) { dropListOnOpen_ = drop; }
+
+  NumericField* field() const { return field_; }
 
  signals:
   void chosen(int itemId);
 
+ protected:
+  void hideEvent(QHideEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   NumericField* field_;
+  bool dropListOnOpen_ = true;
 };
 
 }  // namespace varnel

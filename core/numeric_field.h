@@ -3,12 +3,15 @@
 
 #include "numeric_rules.h"
 
+#include <QColor>
 #include <QLineEdit>
 
 #include <cstdint>
 
 namespace varnel {
 
+// Whatever arrives (typing, paste, drop, setText) the field holds only
+// digits, at most `maxLength` of them. Enter does nothing in the field.
 class NumericField : public QLineEdit {
   Q_OBJECT
  public:
@@ -21,6 +24,17 @@ class NumericField : public QLineEdit {
   FieldColour colour() const { return colour_; }
   // At commit: a value above the limit becomes the limit; anything else stays.
   void clamp();
+
+  // The background shown for a colour: white, red (255,0,0), pink (255,200,200).
+  static QColor BackgroundFor(FieldColour colour);
+
+ public slots:
+  // Inserts the digits of the clipboard text at the cursor, up to the length.
+  void pasteDigits();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void recolour();

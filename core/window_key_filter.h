@@ -2,7 +2,9 @@
 // Sees every key typed anywhere in one window before its controls do.
 
 #include <QObject>
+#include <QPointer>
 
+class QKeyEvent;
 class QWidget;
 
 namespace varnel {
@@ -12,11 +14,20 @@ namespace varnel {
 // Either way `characterTyped` is emitted, so the window hides its pickers.
 // Keys that type nothing (arrows, Tab, Delete, Home, End, Ctrl shortcuts)
 // keep their usual effect.
+//
+// The drop-down list of an open picker counts as part of the window; there
+// Enter, Escape and the navigation keys stay the list's own. Other windows
+// (message and input boxes) are not filtered.
 class WindowKeyFilter : public QObject {
   Q_OBJECT
  public:
   // Watches `window` and all its children, present and future.
   explicit WindowKeyFilter(QWidget* window);
+  ~WindowKeyFilter() override;
+
+  enum class KeyKind { NoCharacter, Passed, Discarded };
+  // How the filter treats a key press, wherever it is typed.
+  static KeyKind Classify(const QKeyEvent& event);
 
  signals:
   void characterTyped();
@@ -25,7 +36,9 @@ class WindowKeyFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QWidget* window_;
+  bool inWindow(QObject* watched, bool& inPopup) const;
+
+  QPointer<QWidget> window_;
 };
 
 }  // namespace varnel

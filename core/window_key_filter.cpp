@@ -1,0 +1,91 @@
+#include "window_key_filter.h"
+
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace varnel {
+
+namespace {
+
+bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+}  // namespace
+
+// Filtering at the application sees a key before any control of the window,
+// including controls created after this filter.
+WindowKeyFilter::WindowKeyFilter(QWidget* window) : QObject(window), window_(window) {
+  QCoreApplication::instance()->installEventFilter(this);
+}
+
+WindowKeyFilter::~WindowKeyFilter() {
+  if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+}
+
+WindowKeyFilter::KeyKind WindowKeyFilter::Classify(const QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Backspace: return KeyKind::Passed;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape: return KeyKind::Discarded;
+    default: break;
+  }
+  // Shortcuts (Ctrl+C, Ctrl+V, Alt+letter) type nothing.
+  if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    return KeyKind::NoCharacter;
+  const QString text = event.text();
+  // Tab, Delete and the like carry control codes or nothing at all.
+  if (text.isEmpty() || !text.at(0).isPrint()) return KeyKind::NoCharacter;
+  for (const QChar c : text)
+    if (!IsDigit(c)) return KeyKind::Discarded;
+  return KeyKind::Passed;
+}
+
+bool WindowKeyFilter::inWindow(QObject* watched, bool& inPopup) const {
+  inPopup = false;
+  if (!window_ || !watched->isWidgetType()) return false;
+  for (auto* w = static_cast<QWidget*>(watched); w; w = w->parentWidget()) {
+    if (w == window_) return true;
+    if (w->isWindow()) {
+      // A drop-down list belongs to its control; any other window is not ours.
+      if (w->windowType() != Qt::Popup) return false;
+      inPopup = true;
+    }
+  }
+  return false;
+}
+
+bool WindowKeyFilter::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::InputMethod) return false;
+  bool inPopup = false;
+  if (!inWindow(watched, inPopup)) return false;
+
+  if (type == QEvent::InputMethod) {
+    const QString committed = static_cast<QInputMethodEvent*>(event)->commitString();
+    if (committed.isEmpty()) return false;
+    emit characterTyped();
+    for (const QChar c : committed)
+      if (!IsDigit(c)) return true;
+    return false;
+  }
+
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (inPopup) {
+    switch (key->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Escape: return false;  // the list's own choose and close
+      default: break;
+    }
+  }
+  switch (Classify(*key)) {
+    case KeyKind::NoCharacter: return false;
+    case KeyKind::Passed: emit characterTyped(); return false;
+    case KeyKind::Discarded: emit characterTyped(); return true;
+  }
+  return false;
+}
+
+}  // namespace varnel
