@@ -1,0 +1,91 @@
+#include "item_strength.h"
+
+#include "address_message.h"
+#include "character_roster.h"
+#include "dialogs.h"
+#include "rom_image.h"
+
+#include <cmath>
+
+namespace varnel {
+namespace {
+
+const QString kTitle = QStringLiteral("Varnel");
+
+// The number at the start of `text` (after blanks): sign, digits, fraction.
+// 0 when the text does not begin with a number.
+double LeadingNumber(const QString& text) {
+  qsizetype i = 0;
+  const qsizetype n = text.size();
+  while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
+  const qsizetype start = i;
+  if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
+  bool digits = false;
+  while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
+    ++i;
+    digits = true;
+  }
+  if (i < n && text[i] == QLatin1Char('.')) {
+    ++i;
+    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
+      ++i;
+      digits = true;
+    }
+  }
+  if (!digits) return 0;
+  bool ok = false;
+  const double value = text.mid(start, i - start).toDouble(&ok);
+  return ok ? value : 0;
+}
+
+double RoundHalfToEven(double v) {
+  const double floor = std::floor(v);
+  const double rest = v - floor;
+  if (rest > 0.5) return floor + 1;
+  if (rest < 0.5) return floor;
+  return std::fmod(floor, 2) == 0 ? floor : floor + 1;
+}
+
+}  // namespace
+
+std::uint32_t ItemStrengthOffset(int itemId) {
+  if (itemId <= kLastFiveByteItem) return 0xC0462 + 5 * std::uint32_t(itemId);
+  return 0xC0681 + 3 * std::uint32_t(itemId - (kLastFiveByteItem + 1));
+}
+
+std::optional<std::uint8_t> StrengthFromAnswer(const std::optional<QString>& answer) {
+  if (!answer) return std::nullopt;
+  double value = LeadingNumber(*answer);
+  if (!(value > 0)) return std::nullopt;
+  if (value > 255) value = 255;
+  return std::uint8_t(RoundHalfToEven(value));
+}
+
+QString StrengthPrompt(const QString& entryText) {
+  return QStringLiteral("Give the ") + entryText.toUpper() + QStringLiteral(" what strength (1-255)?");
+}
+
+void EditItemStrength(int listIndex, const QString& entryText, bool showAddress,
+                      const QString& imagePath) {
+  if (listIndex < 0 || listIndex >= kStrengthItemCount) return;
+  const std::uint32_t offset = ItemStrengthOffset(listIndex);
+  if (showAddress) ShowAddress(imagePath, offset);
+
+  std::uint8_t current = 0;
+  const bool read = RunGuarded(kTitle, [&] {
+    return WithRomImage(imagePath, kCharacterImageEnd,
+                        [&](RomImage& image) { current = ReadRomByte(image, offset); });
+  });
+  if (!read) return;
+
+  const std::optional<std::uint8_t> strength = StrengthFromAnswer(CurrentDialogs().Input(
+      QStringLiteral("New Item Strength"), StrengthPrompt(entryText), QString::number(current)));
+  if (!strength) return;
+
+  RunGuarded(kTitle, [&] {
+    return WithRomImage(imagePath, kCharacterImageEnd,
+                        [&](RomImage& image) { WriteRomByte(image, offset, *strength); });
+  });
+}
+
+}  // namespace varnel
