@@ -4,9 +4,14 @@
 #include "rom_location.h"
 
 #include <QDialog>
+#include <QDir>
 
 #include <cstdint>
 #include <optional>
+
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
 
 namespace varnel {
 
@@ -17,6 +22,7 @@ namespace varnel {
 class RomChooser : public QDialog {
   Q_OBJECT
  public:
+  // `startFolder` empty: the program's current directory.
   explicit RomChooser(std::uint32_t romEnd, const QString& startFolder = QString(),
                       QWidget* parent = nullptr);
 
@@ -26,7 +32,24 @@ class RomChooser : public QDialog {
   // Runs the chooser modally; nullopt when nothing was chosen.
   static std::optional<RomLocation> Choose(std::uint32_t romEnd, const QString& startFolder = QString());
 
+  // The full path of `fileName` in `folder`, with exactly one "/" between.
+  static QString ChosenFilePath(const QString& folder, const QString& fileName);
+  // The name patterns File1 lists, matched whatever the letter case.
+  static QStringList FilePatterns();
+
+  // The folder Dir1 and File1 show.
+  QString folder() const { return folder_.absolutePath(); }
+  void showFolder(const QString& path);
+
  private:
+  void enterDirectory(QListWidgetItem* item);
+  void openSelectedFile();
+
+  QDir folder_;
+  QListWidget* dirList_;
+  QListWidget* fileList_;
+  QPushButton* cancel_;
+  QPushButton* open_;
   RomLocation location_;
   std::uint32_t romEnd_;
 };

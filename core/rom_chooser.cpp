@@ -1,0 +1,130 @@
+#include "rom_chooser.h"
+
+#include "dialogs.h"
+#include "rom_image.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+namespace varnel {
+
+namespace {
+
+constexpr int kFolderRole = Qt::UserRole;
+
+void Paint(QWidget* widget, QPalette::ColorRole background, const QColor& colour) {
+  QPalette p = widget->palette();
+  p.setColor(background, colour);
+  for (const auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}) p.setColor(role, Qt::black);
+  widget->setPalette(p);
+  widget->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+RomChooser::RomChooser(std::uint32_t romEnd, const QString& startFolder, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      dirList_(new QListWidget(this)),
+      fileList_(new QListWidget(this)),
+      cancel_(new QPushButton(QStringLiteral("CANCEL"), this)),
+      open_(new QPushButton(QStringLiteral("OPEN"), this)),
+      romEnd_(romEnd) {
+  setObjectName(QStringLiteral("CF1"));
+  setWindowTitle(QStringLiteral("Open"));
+  setFixedSize(385, 275);
+  Paint(this, QPalette::Window, QColor(255, 128, 128));
+
+  const QColor lightRed(255, 192, 192);
+  dirList_->setObjectName(QStringLiteral("Dir1"));
+  dirList_->setGeometry(0, 0, 193, 246);
+  Paint(dirList_, QPalette::Base, lightRed);
+  fileList_->setObjectName(QStringLiteral("File1"));
+  fileList_->setGeometry(192, 0, 193, 246);
+  Paint(fileList_, QPalette::Base, lightRed);
+  for (QListWidget* list : {dirList_, fileList_}) list->setSelectionMode(QAbstractItemView::SingleSelection);
+
+  cancel_->setObjectName(QStringLiteral("Command1(0)"));
+  cancel_->setGeometry(144, 248, 113, 25);
+  Paint(cancel_, QPalette::Button, lightRed);
+  // The only way to choose is a double-click, so Enter must not press a button.
+  cancel_->setAutoDefault(false);
+  open_->setObjectName(QStringLiteral("Command1(1)"));
+  open_->setAutoDefault(false);
+  open_->setEnabled(false);
+  open_->setVisible(false);
+
+  connect(dirList_, &QListWidget::itemDoubleClicked, this, &RomChooser::enterDirectory);
+  connect(fileList_, &QListWidget::itemDoubleClicked, this, [this] {
+    open_->setEnabled(true);
+    openSelectedFile();
+  });
+  connect(open_, &QPushButton::clicked, this, &RomChooser::openSelectedFile);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+  showFolder(startFolder.isEmpty() ? QDir::currentPath() : startFolder);
+}
+
+std::optional<RomLocation> RomChooser::Choose(std::uint32_t romEnd, const QString& startFolder) {
+  RomChooser chooser(romEnd, startFolder);
+  if (chooser.exec() != QDialog::Accepted || chooser.location().isEmpty()) return std::nullopt;
+  return chooser.location();
+}
+
+QString RomChooser::ChosenFilePath(const QString& folder, const QString& fileName) {
+  return folder.endsWith(QLatin1Char('/')) ? folder + fileName : folder + QLatin1Char('/') + fileName;
+}
+
+QStringList RomChooser::FilePatterns() {
+  // Images without a copier header are often named .sfc; the header rule
+  // of the image layer handles both.
+  return {QStringLiteral("*.SMC"), QStringLiteral("*.sfc")};
+}
+
+void RomChooser::showFolder(const QString& path) {
+  folder_.setPath(QDir::cleanPath(QDir(path).absolutePath()));
+
+  dirList_->clear();
+  // The first line names the folder shown, so the user knows where he is.
+  auto* here = new QListWidgetItem(folder_.absolutePath(), dirList_);
+  here->setData(kFolderRole, folder_.absolutePath());
+  QFont bold = here->font();
+  bold.setBold(true);
+  here->setFont(bold);
+  if (!folder_.isRoot()) {
+    auto* up = new QListWidgetItem(QStringLiteral(".."), dirList_);
+    up->setData(kFolderRole, QDir::cleanPath(folder_.absoluteFilePath(QStringLiteral(".."))));
+  }
+  const QFileInfoList dirs = folder_.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+  for (const QFileInfo& dir : dirs) {
+    auto* item = new QListWidgetItem(dir.fileName(), dirList_);
+    item->setData(kFolderRole, dir.absoluteFilePath());
+  }
+  dirList_->setCurrentRow(0);
+
+  fileList_->clear();
+  // Without QDir::CaseSensitive the patterns match whatever the letter case.
+  fileList_->addItems(folder_.entryList(FilePatterns(), QDir::Files, QDir::Name | QDir::IgnoreCase));
+}
+
+void RomChooser::enterDirectory(QListWidgetItem* item) {
+  if (!item) return;
+  const QString target = item->data(kFolderRole).toString();
+  if (target.isEmpty() || !QDir(target).isReadable()) return;
+  showFolder(target);
+}
+
+void RomChooser::openSelectedFile() {
+  if (!open_->isEnabled()) return;
+  const QList<QListWidgetItem*> selected = fileList_->selectedItems();
+  if (selected.isEmpty()) return;  // a double-click beside the names chooses nothing
+  const QString path = ChosenFilePath(folder(), selected.first()->text());
+  const RomStatus status = CheckRomImage(path, romEnd_);
+  if (!status.ok) {
+    CurrentDialogs().Message(QStringLiteral("Open"), status.message);
+    return;  // stays open for another choice
+  }
+  location_ = RomLocation::FromChosenFile(path);
+  accept();
+}
+
+}  // namespace varnel

@@ -1,0 +1,268 @@
+#include "rom_chooser.h"
+#include "scripted_dialogs.h"
+#include "synthetic_image.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+#include <QtWidgets>
+
+using namespace varnel;
+using namespace varnel::testing;
+
+namespace {
+
+constexpr std::uint32_t kEnd = 0xC8000;
+
+void WriteFile(const QString& path, qint64 size) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(size, 'x'));
+}
+
+QListWidget* List(RomChooser& chooser, const char* name) {
+  return chooser.findChild<QListWidget*>(QString::fromLatin1(name));
+}
+
+QStringList Texts(const QListWidget* list) {
+  QStringList texts;
+  for (int row = 0; row < list->count(); ++row) texts << list->item(row)->text();
+  return texts;
+}
+
+// A double-click on the line of `text`, as the user makes it.
+void DoubleClick(QListWidget* list, const QString& text) {
+  const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+  QVERIFY2(found.size() == 1, qPrintable(text));
+  list->scrollToItem(found.first());
+  const QPoint at = list->visualItemRect(found.first()).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+}  // namespace
+
+class TstRomChooser : public QObject {
+  Q_OBJECT
+ private slots:
+  void windowAndControls() {
+    QTemporaryDir dir;
+    RomChooser chooser(kEnd, dir.path());
+    QCOMPARE(chooser.objectName(), QStringLiteral("CF1"));
+    QCOMPARE(chooser.windowTitle(), QStringLiteral("Open"));
+    QCOMPARE(chooser.size(), QSize(385, 275));
+    QCOMPARE(chooser.minimumSize(), chooser.maximumSize());
+    QCOMPARE(chooser.windowType(), Qt::Tool);
+    QVERIFY(chooser.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(chooser.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(chooser.palette().color(QPalette::Window), QColor(255, 128, 128));
+
+    const QColor lightRed(255, 192, 192);
+    QListWidget* dirs = List(chooser, "Dir1");
+    QListWidget* files = List(chooser, "File1");
+    QVERIFY(dirs && files);
+    QCOMPARE(dirs->geometry(), QRect(0, 0, 193, 246));
+    QCOMPARE(files->geometry(), QRect(192, 0, 193, 246));
+    for (QListWidget* list : {dirs, files}) {
+      QCOMPARE(list->palette().color(QPalette::Base), lightRed);
+      QCOMPARE(list->palette().color(QPalette::Text), QColor(Qt::black));
+    }
+    auto* cancel = chooser.findChild<QPushButton*>(QStringLiteral("Command1(0)"));
+    auto* open = chooser.findChild<QPushButton*>(QStringLiteral("Command1(1)"));
+    QVERIFY(cancel && open);
+    QCOMPARE(cancel->text(), QStringLiteral("CANCEL"));
+    QCOMPARE(cancel->geometry(), QRect(144, 248, 113, 25));
+    QCOMPARE(cancel->palette().color(QPalette::Button), lightRed);
+    QCOMPARE(cancel->palette().color(QPalette::ButtonText), QColor(Qt::black));
+    QCOMPARE(open->text(), QStringLiteral("OPEN"));
+    chooser.show();
+    QVERIFY(!open->isVisible());
+    QVERIFY(!open->isEnabled());
+  }
+
+  void listsImagesWhateverTheCase() {
+    QTemporaryDir dir;
+    for (const char* name : {"x.SMC", "y.smc", "z.sfc", "W.SfC", "a.txt", "game.SMC.bak", "notes", "smc"})
+      WriteFile(dir.filePath(QString::fromLatin1(name)), 10);
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.SMC")));
+    RomChooser chooser(kEnd, dir.path());
+    QCOMPARE(Texts(List(chooser, "File1")), (QStringList{"W.SfC", "x.SMC", "y.smc", "z.sfc"}));
+    const QStringList dirs = Texts(List(chooser, "Dir1"));
+    QCOMPARE(dirs.mid(1), (QStringList{"..", "folder.SMC", "sub"}));
+    QCOMPARE(chooser.folder(), QDir(dir.path()).absolutePath());
+  }
+
+  void doubleClickEntersADirectory() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("sub/deeper")));
+    WriteFile(dir.filePath(QStringLiteral("top.SMC")), 10);
+    WriteFile(dir.filePath(QStringLiteral("sub/inner.smc")), 10);
+    RomChooser chooser(kEnd, dir.path());
+    chooser.show();
+    QListWidget* dirs = List(chooser, "Dir1");
+    DoubleClick(dirs, QStringLiteral("sub"));
+    QCOMPARE(chooser.folder(), QDir(dir.filePath(QStringLiteral("sub"))).absolutePath());
+    QCOMPARE(Texts(List(chooser, "File1")), QStringList{"inner.smc"});
+    QCOMPARE(Texts(dirs).mid(1), (QStringList{"..", "deeper"}));
+    DoubleClick(dirs, QStringLiteral(".."));
+    QCOMPARE(chooser.folder(), QDir(dir.path()).absolutePath());
+    QCOMPARE(Texts(List(chooser, "File1")), QStringList{"top.SMC"});
+  }
+
+  void rootFolderHasNoWayUp() {
+    RomChooser chooser(kEnd, QStringLiteral("/"));
+    QCOMPARE(chooser.folder(), QStringLiteral("/"));
+    QVERIFY(!Texts(List(chooser, "Dir1")).contains(QStringLiteral("..")));
+  }
+
+  void startsInTheCurrentDirectory() {
+    QTemporaryDir dir;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    RomChooser chooser(kEnd);
+    QDir::setCurrent(before);
+    QCOMPARE(chooser.folder(), QDir(dir.path()).absolutePath());
+  }
+
+  void chosenFilePath_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("stem");
+    QTest::newRow("root: one separator") << "/" << "x.SMC" << "/x.SMC" << "/x";
+    QTest::newRow("folder") << "/home/u" << "x.SMC" << "/home/u/x.SMC" << "/home/u/x";
+    QTest::newRow("folder ending in a separator") << "/home/u/" << "x.SMC" << "/home/u/x.SMC" << "/home/u/x";
+    QTest::newRow("lower case") << "/a" << "game.smc" << "/a/game.smc" << "/a/game";
+  }
+  void chosenFilePath() {
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(QString, path);
+    QFETCH(QString, stem);
+    QCOMPARE(RomChooser::ChosenFilePath(folder, name), path);
+    const RomLocation location = RomLocation::FromChosenFile(path);
+    QCOMPARE(location.stem, stem);
+    QCOMPARE(location.imagePath(), path);
+  }
+
+  void doubleClickChoosesTheFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("x.SMC") << "x.SMC" << ".SMC" << kSyntheticImageSize;
+    QTest::newRow("lower-case x.smc") << "x.smc" << ".smc" << kSyntheticImageSize;
+    QTest::newRow("headerless x.sfc") << "x.sfc" << ".sfc" << kHeaderlessImageSize;
+  }
+  void doubleClickChoosesTheFile() {
+    QFETCH(QString, name);
+    QFETCH(QString, extension);
+    QFETCH(qint64, size);
+    ScriptedDialogs dialogs;
+    SyntheticImage image(size, name);
+    RomChooser chooser(kEnd, image.folder());
+    QSignalSpy accepted(&chooser, &QDialog::accepted);
+    chooser.show();
+    DoubleClick(List(chooser, "File1"), name);
+    QCOMPARE(accepted.count(), 1);
+    QVERIFY(!chooser.isVisible());
+    QVERIFY(chooser.location().stem.endsWith(QStringLiteral("/x")));
+    QCOMPARE(chooser.location().stem, QDir(image.folder()).absoluteFilePath(QStringLiteral("x")));
+    QCOMPARE(chooser.location().extension, extension);
+    QCOMPARE(chooser.location().imagePath(), QDir(image.folder()).absoluteFilePath(name));
+    QVERIFY(QFileInfo::exists(chooser.location().imagePath()));
+    QCOMPARE(image.changedOffsets(), QList<qint64>{});
+    QCOMPARE(dialogs.shown.size(), 0);
+  }
+
+  void cancelTouchesNothing() {
+    ScriptedDialogs dialogs;
+    SyntheticImage image;
+    RomChooser chooser(kEnd, image.folder());
+    QSignalSpy rejected(&chooser, &QDialog::rejected);
+    chooser.show();
+    List(chooser, "File1")->setCurrentRow(0);  // a file selected, then Cancel
+    QTest::mouseClick(chooser.findChild<QPushButton*>(QStringLiteral("Command1(0)")), Qt::LeftButton);
+    QCOMPARE(rejected.count(), 1);
+    QVERIFY(!chooser.isVisible());
+    QVERIFY(chooser.location().isEmpty());
+    QCOMPARE(image.changedOffsets(), QList<qint64>{});
+    QCOMPARE(dialogs.shown.size(), 0);
+  }
+
+  void closeBoxIsCancel() {
+    SyntheticImage image;
+    RomChooser chooser(kEnd, image.folder());
+    QSignalSpy rejected(&chooser, &QDialog::rejected);
+    chooser.show();
+    QVERIFY(chooser.close());
+    QCOMPARE(rejected.count(), 1);
+    QCOMPARE(chooser.result(), int(QDialog::Rejected));
+    QVERIFY(chooser.location().isEmpty());
+    QCOMPARE(image.changedOffsets(), QList<qint64>{});
+  }
+
+  void refusedFileKeepsTheChooserOpen() {
+    ScriptedDialogs dialogs;
+    SyntheticImage image;
+    const QString shortPath = QDir(image.folder()).filePath(QStringLiteral("short.SMC"));
+    WriteFile(shortPath, 0x1000);
+    RomChooser chooser(kEnd, image.folder());
+    QSignalSpy accepted(&chooser, &QDialog::accepted);
+    chooser.show();
+    QListWidget* files = List(chooser, "File1");
+    DoubleClick(files, QStringLiteral("short.SMC"));
+    QCOMPARE(dialogs.count(QStringLiteral("message")), 1);
+    QCOMPARE(dialogs.shown.first().title, QStringLiteral("Open"));
+    QVERIFY(!dialogs.shown.first().text.isEmpty());
+    QVERIFY(chooser.isVisible());
+    QCOMPARE(accepted.count(), 0);
+    QVERIFY(chooser.location().isEmpty());
+    QCOMPARE(QFileInfo(shortPath).size(), 0x1000);
+    // Another choice still works.
+    DoubleClick(files, QStringLiteral("game.SMC"));
+    QCOMPARE(accepted.count(), 1);
+    QCOMPARE(chooser.location().imagePath(), QDir(image.folder()).absoluteFilePath(QStringLiteral("game.SMC")));
+    QCOMPARE(image.changedOffsets(), QList<qint64>{});
+  }
+
+  void doubleClickWithNothingSelectedDoesNothing() {
+    ScriptedDialogs dialogs;
+    SyntheticImage image;
+    RomChooser chooser(kEnd, image.folder());
+    QSignalSpy accepted(&chooser, &QDialog::accepted);
+    chooser.show();
+    QListWidget* files = List(chooser, "File1");
+    QCOMPARE(files->count(), 1);
+    const QPoint below(20, files->viewport()->height() - 5);  // under the only name
+    QVERIFY(!files->itemAt(below));
+    QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, below);
+    QVERIFY(files->selectedItems().isEmpty());
+    QVERIFY(chooser.isVisible());
+    QCOMPARE(accepted.count(), 0);
+    QVERIFY(chooser.location().isEmpty());
+    QCOMPARE(dialogs.shown.size(), 0);
+  }
+
+  void chooseRunsModally() {
+    SyntheticImage image;
+    QTimer::singleShot(0, [] {
+      auto* chooser = qobject_cast<RomChooser*>(QApplication::activeModalWidget());
+      QVERIFY(chooser);
+      DoubleClick(List(*chooser, "File1"), QStringLiteral("game.SMC"));
+    });
+    const std::optional<RomLocation> chosen = RomChooser::Choose(kEnd, image.folder());
+    QVERIFY(chosen.has_value());
+    QCOMPARE(chosen->imagePath(), QDir(image.folder()).absoluteFilePath(QStringLiteral("game.SMC")));
+
+    QTimer::singleShot(0, [] {
+      QWidget* chooser = QApplication::activeModalWidget();
+      QVERIFY(chooser);
+      chooser->close();
+    });
+    QVERIFY(!RomChooser::Choose(kEnd, image.folder()).has_value());
+    QCOMPARE(image.changedOffsets(), QList<qint64>{});
+  }
+};
+
+QTEST_MAIN(TstRomChooser)
+#include "tst_rom_chooser.moc"
