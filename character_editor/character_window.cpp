@@ -7,6 +7,7 @@
 #include "item_picker.h"
 #include "item_strength.h"
 #include "numeric_field.h"
+#include "picture_toggle.h"
 #include "portrait_view.h"
 #include "window_key_filter.h"
 
@@ -149,17 +150,11 @@ void CharacterWindow::buildFields() {
 }
 
 void CharacterWindow::buildItemPane() {
-  strip_ = new QPushButton(this);
+  const QRect strip = TwipRect(5190, 0, 255, 5895);
+  strip_ = new PictureToggle(ToggleStripPicture(false, strip.size()), ToggleStripPicture(true, strip.size()), this);
   strip_->setObjectName(QStringLiteral("Check1"));
-  strip_->setGeometry(TwipRect(5190, 0, 255, 5895));
-  strip_->setCheckable(true);
-  strip_->setFlat(true);
-  QIcon faces;
-  faces.addPixmap(ToggleStripPicture(false, strip_->size()), QIcon::Normal, QIcon::Off);
-  faces.addPixmap(ToggleStripPicture(true, strip_->size()), QIcon::Normal, QIcon::On);
-  strip_->setIcon(faces);
-  strip_->setIconSize(strip_->size());
-  connect(strip_, &QPushButton::toggled, this, &CharacterWindow::setWide);
+  strip_->setGeometry(strip);
+  connect(strip_, &PictureToggle::toggled, this, &CharacterWindow::setWide);
 
   frame2_ = new QGroupBox(QStringLiteral("Item Editor"), this);
   frame2_->setObjectName(QStringLiteral("Frame2"));

@@ -19,6 +19,7 @@ namespace varnel {
 
 class ItemPicker;
 class NumericField;
+class PictureToggle;
 class PortraitView;
 
 // Outer widths of the window in twips: the client area plus a 105-twip border.
@@ -61,7 +62,7 @@ class CharacterWindow : public QWidget {
   std::array<NumericField*, kCharacterFieldCount> fields_{};
   std::array<ItemPicker*, 4> pickers_{};
   QCheckBox* showAddresses_ = nullptr;
-  QPushButton* strip_ = nullptr;
+  PictureToggle* strip_ = nullptr;
   QGroupBox* frame2_ = nullptr;
   QListWidget* itemList_ = nullptr;
 };

@@ -146,7 +146,7 @@ class TstCharacterWindow : public QObject {
   // window manager draws here, so the client widths are 5445 and 8430 twips.
   void toggleStripSetsTheWidth() {
     Fixture f;
-    auto* strip = f.find<QPushButton>(QStringLiteral("Check1"));
+    auto* strip = f.find<QAbstractButton>(QStringLiteral("Check1"));
     QVERIFY(strip->isCheckable());
     QVERIFY(!strip->isChecked());
     QWidget* frame2 = f.find(QStringLiteral("Frame2"));

@@ -1,0 +1,19 @@
+#include "picture_toggle.h"
+
+#include <QPainter>
+
+namespace varnel {
+
+PictureToggle::PictureToggle(QPixmap unticked, QPixmap ticked, QWidget* parent)
+    : QAbstractButton(parent), unticked_(std::move(unticked)), ticked_(std::move(ticked)) {
+  setCheckable(true);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void PictureToggle::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawPixmap(rect(), isChecked() ? ticked_ : unticked_);
+  if (isDown()) p.fillRect(rect(), QColor(0, 0, 0, 40));
+}
+
+}  // namespace varnel
