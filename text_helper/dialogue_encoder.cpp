@@ -1,0 +1,230 @@
+#include "dialogue_encoder.h"
+
+#include "token_table.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace varnel {
+
+namespace {
+
+// The passes are not run over the growing string one after another.
+// A placed token is never matched again (no find text shares a character
+// with any token placed before it), so each pass only sees characters of
+// the input that earlier passes left alone. Each pass therefore walks the
+// input positions holding its first character, skips those already taken,
+// and claims leftmost non-overlapping matches: the same result as the
+// whole-string passes, at a cost of the candidates rather than the text.
+
+constexpr std::uint8_t kUntaken = 0xFF;  // input character still raw
+constexpr std::uint8_t kInside = 0xFE;   // taken by a match starting earlier
+constexpr int kAsciiLimit = 128;
+
+struct PlannedRule {
+  QStringView find;
+  std::array<char16_t, 4> token;
+  int bucket;
+};
+
+struct Plan {
+  std::vector<PlannedRule> rules;
+  std::array<int, kAsciiLimit> bucketOf{};  // first character -> bucket, or -1
+  int bucketCount = 0;
+};
+
+Plan BuildPlan() {
+  Plan plan;
+  plan.bucketOf.fill(-1);
+  const std::vector<TokenRule>& table = TokenTable();
+  Q_ASSERT(table.size() < kInside);  // rule numbers fit in the marks
+  for (const TokenRule& rule : table) {
+    const char16_t first = rule.find.front().unicode();
+    Q_ASSERT(first < kAsciiLimit);
+    int& bucket = plan.bucketOf[first];
+    if (bucket < 0) bucket = plan.bucketCount++;
+    plan.rules.push_back({QStringView(rule.find), TokenChars(rule.byte), bucket});
+  }
+  return plan;
+}
+
+const Plan& EncoderPlan() {
+  static const Plan plan = BuildPlan();
+  return plan;
+}
+
+// Emits the string the substitution passes leave, and runs the final walk
+// over it as it grows. `skip_` is how many characters the walk still passes
+// over unexamined after a "<".
+class WalkingWriter {
+ public:
+  explicit WalkingWriter(qsizetype expected) : out_(expected, Qt::Uninitialized) {
+    at_ = out_.data();
+    end_ = at_ + out_.size();
+  }
+
+  void Token(const std::array<char16_t, 4>& token) {
+    if (skip_ == 0) {  // the walk steps over a whole token at once
+      Append(token);
+      return;
+    }
+    for (char16_t c : token) Raw(c);
+  }
+
+  void Raw(char16_t c) {
+    if (skip_ > 0) {
+      --skip_;
+      Put(c);
+      return;
+    }
+    if (c == u'<') {
+      skip_ = 3;
+      Put(c);
+    } else if (const auto byte = FinalWalkByte(QChar(c))) {
+      Append(TokenChars(*byte));
+    } else if (c == u'"') {
+      Append(TokenChars(closing_ ? kClosingQuoteByte : kOpeningQuoteByte));
+      closing_ = !closing_;
+    } else {
+      Put(c);
+    }
+  }
+
+  QString Take() {
+    out_.truncate(at_ - out_.data());
+    return std::move(out_);
+  }
+  qint64 byteCount() const { return bytes_; }
+
+ private:
+  void Append(const std::array<char16_t, 4>& token) {
+    Room(4);
+    for (char16_t c : token) *at_++ = QChar(c);
+    ++bytes_;
+  }
+  void Put(char16_t c) {
+    Room(1);
+    *at_++ = QChar(c);
+    if (c == u'<') ++bytes_;
+  }
+  // Only a typed "<" that cuts a token apart can outgrow the first guess.
+  void Room(qsizetype k) {
+    if (end_ - at_ >= k) return;
+    const qsizetype used = at_ - out_.data();
+    out_.resize(2 * out_.size() + k);
+    at_ = out_.data() + used;
+    end_ = out_.data() + out_.size();
+  }
+
+  QString out_;
+  QChar* at_ = nullptr;
+  QChar* end_ = nullptr;
+  qint64 skip_ = 0;
+  qint64 bytes_ = 0;
+  bool closing_ = false;
+};
+
+// Claims the matches of every rule in order. mark[i] becomes the rule whose
+// match starts at i, kInside, or stays kUntaken. `Index` holds an input
+// position: 32 bits halves the work memory of any text that fits in it.
+template <typename Index>
+std::vector<std::uint8_t> MarkMatches(const Plan& plan, const char16_t* s, qsizetype n) {
+  // Input positions grouped by first character of the rules (counting sort),
+  // each group in ascending order.
+  std::vector<qsizetype> groupEnd(std::size_t(plan.bucketCount) + 1, 0);
+  for (qsizetype i = 0; i < n; ++i) {
+    if (s[i] < kAsciiLimit && plan.bucketOf[s[i]] >= 0) ++groupEnd[std::size_t(plan.bucketOf[s[i]]) + 1];
+  }
+  for (std::size_t b = 1; b < groupEnd.size(); ++b) groupEnd[b] += groupEnd[b - 1];
+  std::vector<qsizetype> groupBegin(groupEnd.begin(), groupEnd.end() - 1);
+  const auto positions = std::make_unique_for_overwrite<Index[]>(std::size_t(groupEnd.back()));
+  {
+    std::vector<qsizetype> fill(groupBegin);
+    for (qsizetype i = 0; i < n; ++i) {
+      if (s[i] < kAsciiLimit && plan.bucketOf[s[i]] >= 0) positions[fill[std::size_t(plan.bucketOf[s[i]])]++] = Index(i);
+    }
+  }
+  groupEnd.erase(groupEnd.begin());
+
+  std::vector<std::uint8_t> mark(std::size_t(n), kUntaken);
+  for (std::size_t r = 0; r < plan.rules.size(); ++r) {
+    const PlannedRule& rule = plan.rules[r];
+    const qsizetype len = rule.find.size();
+    const char16_t* find = rule.find.utf16();
+    const std::size_t b = std::size_t(rule.bucket);
+    qsizetype keep = groupBegin[b];  // the group shrinks to positions still raw
+    qsizetype matchEnd = 0;
+    for (qsizetype k = groupBegin[b]; k < groupEnd[b]; ++k) {
+      const qsizetype at = qsizetype(positions[k]);
+      if (mark[std::size_t(at)] != kUntaken) continue;
+      bool match = at >= matchEnd && at + len <= n;
+      for (qsizetype j = 1; match && j < len; ++j) {
+        match = s[at + j] == find[j] && mark[std::size_t(at + j)] == kUntaken;
+      }
+      if (!match) {
+        positions[keep++] = Index(at);
+        continue;
+      }
+      mark[std::size_t(at)] = std::uint8_t(r);
+      for (qsizetype j = 1; j < len; ++j) mark[std::size_t(at + j)] = kInside;
+      matchEnd = at + len;
+    }
+    groupEnd[b] = keep;
+  }
+  return mark;
+}
+
+// The output length when no typed "<" throws the walk out of step.
+qsizetype OutputLength(const std::vector<std::uint8_t>& mark, const char16_t* s, qsizetype n) {
+  qsizetype length = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const std::uint8_t m = mark[std::size_t(i)];
+    if (m == kInside) continue;
+    const bool token = m != kUntaken || s[i] == u'"' || FinalWalkByte(QChar(s[i]));
+    length += token ? 4 : 1;
+  }
+  return length;
+}
+
+}  // namespace
+
+EncodeResult EncodeDialogue(QStringView text) {
+  const Plan& plan = EncoderPlan();
+  const qsizetype n = text.size();
+  const char16_t* s = text.utf16();
+  const std::vector<std::uint8_t> mark = n <= std::numeric_limits<std::uint32_t>::max()
+                                             ? MarkMatches<std::uint32_t>(plan, s, n)
+                                             : MarkMatches<qsizetype>(plan, s, n);
+
+  WalkingWriter writer(OutputLength(mark, s, n));
+  for (qsizetype i = 0; i < n;) {
+    const std::uint8_t m = mark[std::size_t(i)];
+    if (m == kUntaken) {
+      writer.Raw(s[i]);
+      ++i;
+    } else {
+      writer.Token(plan.rules[m].token);
+      i += plan.rules[m].find.size();
+    }
+  }
+
+  EncodeResult result;
+  result.tokens = writer.Take();
+  result.charCount = n;
+  result.byteCount = writer.byteCount();
+  return result;
+}
+
+QString FormatStatistics(qint64 charCount, qint64 byteCount) {
+  if (charCount < 1) return {};
+  // Division first, then the multiplication, in doubles: 29 of 100 gives 28.
+  const double ratio = double(byteCount) / double(charCount);
+  const auto percent = qint64(std::floor(ratio * 100.0));
+  return QStringLiteral("char=%1  bytes=%2  {%3%}").arg(charCount).arg(byteCount).arg(percent);
+}
+
+}  // namespace varnel

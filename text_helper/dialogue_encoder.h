@@ -1,0 +1,25 @@
+#pragma once
+// Typed English dialogue to the game's text tokens, and how much it shrinks.
+// A pure function: the whole text is encoded from scratch on every call.
+
+#include <QString>
+#include <QStringView>
+
+namespace varnel {
+
+struct EncodeResult {
+  QString tokens;        // tokens, with any character no rule converts left in place
+  qint64 charCount = 0;  // characters of the input; CR and LF count one each
+  qint64 byteCount = 0;  // number of "<" in `tokens`
+};
+
+// Runs the 189 substitution passes of TokenTable() in order, then the final
+// walk (digits, "A" to "F", alternating double quotes). Counts are 64-bit,
+// so texts of any length are encoded in full.
+EncodeResult EncodeDialogue(QStringView text);
+
+// "char=3  bytes=1  {33%}". Only meaningful for a char count of 1 or more;
+// gives an empty text otherwise.
+QString FormatStatistics(qint64 charCount, qint64 byteCount);
+
+}  // namespace varnel

@@ -1,0 +1,15 @@
+// Varnel_Text: turns typed dialogue into the game's text tokens.
+#include "text_helper_window.h"
+
+#include <QApplication>
+#include <QScreen>
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  varnel::TextHelperWindow window;
+  if (const QScreen* screen = window.screen()) {
+    window.move(screen->availableGeometry().center() - window.rect().center());
+  }
+  window.show();
+  return app.exec();
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The text helper's window icon, drawn here rather than loaded.
+
+#include <QIcon>
+
+namespace varnel {
+
+// A speech bubble holding a token bracket. Needs a QGuiApplication.
+QIcon TextHelperIcon();
+
+}  // namespace varnel

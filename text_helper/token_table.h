@@ -1,0 +1,33 @@
+#pragma once
+// The game's dialogue encoding as data: the ordered substitution rules and
+// the per-character rules of the final walk.
+
+#include <QChar>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace varnel {
+
+// One substitution: every occurrence of `find` becomes the token of `byte`.
+struct TokenRule {
+  QString find;
+  std::uint8_t byte;
+};
+
+// The 189 rules in order of application; the order decides overlaps.
+const std::vector<TokenRule>& TokenTable();
+
+// Final walk: digits and the capitals "A" to "F", one character at a time.
+std::optional<std::uint8_t> FinalWalkByte(QChar c);
+inline constexpr std::uint8_t kOpeningQuoteByte = 0xE1;
+inline constexpr std::uint8_t kClosingQuoteByte = 0xE2;
+
+// "<" + two upper-case hex digits + ">".
+std::array<char16_t, 4> TokenChars(std::uint8_t byte);
+QString TokenText(std::uint8_t byte);
+
+}  // namespace varnel
