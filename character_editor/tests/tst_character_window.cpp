@@ -1,4 +1,5 @@
 #include "character_pictures.h"
+#include "character_program.h"
 #include "character_window.h"
 #include "item_picker.h"
 #include "numeric_field.h"
@@ -69,6 +70,39 @@ class TstCharacterWindow : public QObject {
     QVERIFY(window.tables().CharacterSelected);
     QCOMPARE(window.tables().CurrentCharacter, 0);
     QVERIFY(dialogs.shown.isEmpty());
+    QCOMPARE(image.contents(), image.original());
+  }
+
+  void chooserStartWritesNothing() {
+    ScriptedDialogs dialogs;
+    SyntheticImage image;
+    QTimer::singleShot(0, [] {
+      QWidget* chooser = QApplication::activeModalWidget();
+      QVERIFY(chooser);
+      QCOMPARE(chooser->objectName(), QStringLiteral("CF1"));
+      auto* files = chooser->findChild<QListWidget*>(QStringLiteral("File1"));
+      const QList<QListWidgetItem*> found = files->findItems(QStringLiteral("game.SMC"), Qt::MatchExactly);
+      QCOMPARE(found.size(), 1);
+      const QPoint at = files->visualItemRect(found.first()).center();
+      QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, at);
+    });
+    const std::unique_ptr<CharacterWindow> window = StartCharacterEditor(image.folder());
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Chrono"));
+    QCOMPARE(image.contents(), image.original());
+    QVERIFY(dialogs.shown.isEmpty());
+  }
+
+  void chooserCancelEndsWithoutWindow() {
+    SyntheticImage image;
+    QTimer::singleShot(0, [] {
+      QWidget* chooser = QApplication::activeModalWidget();
+      QVERIFY(chooser);
+      QTest::mouseClick(chooser->findChild<QPushButton*>(QStringLiteral("Command1(0)")), Qt::LeftButton);
+    });
+    QVERIFY(!StartCharacterEditor(image.folder()));
     QCOMPARE(image.contents(), image.original());
   }
 

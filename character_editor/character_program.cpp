@@ -1,0 +1,16 @@
+#include "character_program.h"
+
+#include "rom_chooser.h"
+
+namespace varnel {
+
+std::unique_ptr<CharacterWindow> StartCharacterEditor(const QString& startFolder) {
+  CharacterTables tables = MakeCharacterTables();
+  const std::optional<RomLocation> location = RomChooser::Choose(kCharacterImageEnd, startFolder);
+  if (!location) return nullptr;
+  auto window = std::make_unique<CharacterWindow>(std::move(tables), *location);
+  window->show();
+  return window;
+}
+
+}  // namespace varnel

@@ -1,0 +1,17 @@
+#pragma once
+// The start of Varnel_Char: tables, the chooser, then Form1.
+
+#include "character_window.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace varnel {
+
+// Builds the tables and shows the chooser; when a file was chosen, shows
+// Form1 on it (which loads Chrono) and returns it. Null when nothing was
+// chosen: the program then ends without touching any file.
+std::unique_ptr<CharacterWindow> StartCharacterEditor(const QString& startFolder = QString());
+
+}  // namespace varnel

@@ -1,0 +1,17 @@
+// Varnel_Char: the party's stats, equipment and money, and item strengths.
+
+#include "character_program.h"
+#include "widget_dialogs.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Varnel_Char"));
+  varnel::WidgetDialogs dialogs;
+  varnel::InstallDialogs(&dialogs);
+
+  const std::unique_ptr<varnel::CharacterWindow> window = varnel::StartCharacterEditor();
+  if (!window) return 0;
+  return app.exec();
+}
