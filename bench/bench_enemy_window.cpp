@@ -1,0 +1,35 @@
+// One picture click in the Varnel window: commit the shown enemy, reload
+// all 194, fill the fields.
+#include "enemy_records.h"
+#include "enemy_window.h"
+#include "synthetic_image.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+using namespace varnel;
+
+static void BM_PictureClick(benchmark::State& state) {
+  testing::SyntheticImage image;
+  EnemyTables tables = MakeEnemyTables();
+  EnemyWindow window(tables, RomLocation::FromChosenFile(image.path()));
+  auto* hp = window.findChild<QLineEdit*>(QStringLiteral("PROP(0)"));
+  int round = 0;
+  for (auto _ : state) {
+    hp->setText(QString::number(++round % 60000));
+    window.SelectEnemy(round % 2 ? 3 : 5);
+  }
+  benchmark::DoNotOptimize(tables.values[0][3]);
+}
+BENCHMARK(BM_PictureClick)->Repetitions(5)->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

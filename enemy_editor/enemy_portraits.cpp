@@ -1,0 +1,172 @@
+#include "enemy_portraits.h"
+
+#include "enemy_roster.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QtMath>
+
+namespace varnel {
+namespace {
+
+constexpr int kPictureSide = 36;
+constexpr int kPartSide = 44;  // each of the three parts of the composite
+const int kCompositeParts[] = {9, 10, 8};  // left to right: Grinder, Dragon Tank, Tank Head
+
+// One hue per era page, so a page reads as one family.
+QColor EraColour(int page, int shade) {
+  static const int hues[kEraPageCount] = {30, 120, 200, 90, 270, 330, 0};
+  return QColor::fromHsv(hues[page], 120 + (shade % 5) * 25, 150 + (shade % 3) * 35);
+}
+
+QString Initials(const QString& name) {
+  QString letters;
+  const QStringList words = name.split(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")),
+                                       Qt::SkipEmptyParts);
+  for (const QString& w : words) {
+    letters += w.at(0).toUpper();
+    if (letters.size() == 2) break;
+  }
+  if (letters.size() == 1 && words.first().size() > 1) letters += words.first().at(1).toLower();
+  return letters.isEmpty() ? QStringLiteral("?") : letters;
+}
+
+QPainterPath Shape(int kind, const QRectF& r) {
+  QPainterPath path;
+  const QPointF c = r.center();
+  const qreal w = r.width() / 2, h = r.height() / 2;
+  auto polygon = [&](int corners, qreal turn, qreal inner) {
+    QPolygonF points;
+    const int steps = inner > 0 ? corners * 2 : corners;
+    for (int k = 0; k < steps; ++k) {
+      const qreal radius = (inner > 0 && k % 2) ? inner : 1.0;
+      const qreal angle = turn + 2 * M_PI * k / steps;
+      points << QPointF(c.x() + w * radius * qCos(angle), c.y() + h * radius * qSin(angle));
+    }
+    path.addPolygon(points);
+    path.closeSubpath();
+  };
+  switch (kind % 6) {
+    case 0: path.addEllipse(r); break;
+    case 1: path.addRoundedRect(r, w / 3, h / 3); break;
+    case 2: polygon(3, -M_PI / 2, 0); break;
+    case 3: polygon(4, 0, 0); break;
+    case 4: polygon(6, 0, 0); break;
+    default: polygon(5, -M_PI / 2, 0.5); break;
+  }
+  return path;
+}
+
+QPixmap DrawSingle(int entry) {
+  const EnemyEntry& e = EnemyRoster[std::size_t(entry)];
+  QPixmap pixmap(kPictureSide * 4, kPictureSide * 4);  // drawn large, shown stretched
+  pixmap.fill(EraColour(e.page, entry).darker(160));
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF area(14, 14, pixmap.width() - 28, pixmap.height() - 28);
+  p.setPen(QPen(Qt::black, 5));
+  p.setBrush(EraColour(e.page, entry * 7 + 3));
+  p.drawPath(Shape(entry * 5 + e.statsRecord, area));
+  // Eyes, spaced by the stats record so look-alike names still differ.
+  p.setBrush(Qt::white);
+  const qreal gap = 14 + (e.statsRecord % 4) * 6;
+  const QPointF c = area.center() - QPointF(0, 22);
+  p.drawEllipse(c + QPointF(-gap, 0), 9, 9);
+  p.drawEllipse(c + QPointF(gap, 0), 9, 9);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setBold(true);
+  font.setPixelSize(46);
+  p.setFont(font);
+  p.setPen(Qt::black);
+  p.drawText(area.adjusted(0, 30, 0, 0), Qt::AlignCenter, Initials(QString::fromUtf8(e.name)));
+  return pixmap;
+}
+
+// Grinder, Dragon Tank and Tank Head: one tank with a dragon's head.
+QPixmap DrawComposite() {
+  const int scale = 4;
+  QPixmap pixmap(kPartSide * 3 * scale, kPartSide * scale);
+  pixmap.fill(EraColour(0, 2).darker(170));
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(scale, scale);
+  p.setPen(QPen(Qt::black, 1.2));
+  p.setBrush(QColor(120, 130, 140));
+  p.drawRoundedRect(QRectF(6, 14, 104, 20), 5, 5);  // hull
+  p.setBrush(QColor(90, 100, 110));
+  for (int k = 0; k < 6; ++k) p.drawEllipse(QPointF(14 + k * 17.5, 36), 5.5, 5.5);  // wheels
+  p.setBrush(QColor(180, 80, 60));
+  p.drawEllipse(QPointF(20, 24), 14, 14);  // the grinder wheel at the back
+  for (int k = 0; k < 8; ++k) {
+    const qreal a = k * M_PI / 4;
+    p.drawLine(QPointF(20, 24), QPointF(20 + 14 * qCos(a), 24 + 14 * qSin(a)));
+  }
+  p.setBrush(QColor(60, 150, 80));
+  QPolygonF neck;
+  neck << QPointF(92, 18) << QPointF(104, 6) << QPointF(114, 6) << QPointF(104, 22);
+  p.drawPolygon(neck);
+  p.drawRoundedRect(QRectF(104, 2, 22, 14), 4, 4);  // head
+  p.setBrush(Qt::yellow);
+  p.drawEllipse(QPointF(118, 7), 2.2, 2.2);
+  p.setBrush(QColor(230, 200, 60));
+  p.drawRect(QRectF(48, 8, 24, 8));  // turret
+  return pixmap;
+}
+
+}  // namespace
+
+int CompositePart(int entry) {
+  for (int k = 0; k < 3; ++k) {
+    if (kCompositeParts[k] == entry) return k;
+  }
+  return -1;
+}
+
+QSize EnemyPictureSize(int entry) {
+  return CompositePart(entry) < 0 ? QSize(kPictureSide, kPictureSide) : QSize(kPartSide, kPartSide);
+}
+
+QPixmap EnemyPortrait(int entry) {
+  const int part = CompositePart(entry);
+  if (part < 0) return DrawSingle(entry);
+  static const QPixmap composite = DrawComposite();
+  const int side = composite.height();
+  return composite.copy(part * side, 0, side, side);
+}
+
+QPixmap VarnelIconPixmap(int size) {
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(size / 64.0, size / 64.0);
+  p.setPen(QPen(QColor(40, 20, 20), 2.5));
+  p.setBrush(QColor(200, 60, 50));
+  QPolygonF horns;
+  horns << QPointF(14, 22) << QPointF(8, 4) << QPointF(24, 16) << QPointF(40, 16) << QPointF(56, 4)
+        << QPointF(50, 22);
+  p.drawPolygon(horns);
+  p.drawEllipse(QRectF(10, 14, 44, 44));
+  p.setBrush(Qt::white);
+  p.drawEllipse(QPointF(24, 32), 6, 6);
+  p.drawEllipse(QPointF(40, 32), 6, 6);
+  p.setBrush(Qt::black);
+  p.drawEllipse(QPointF(25, 33), 2.5, 2.5);
+  p.drawEllipse(QPointF(41, 33), 2.5, 2.5);
+  p.setPen(QPen(QColor(40, 20, 20), 3, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(24, 46), QPointF(40, 46));
+  return pixmap;
+}
+
+QIcon VarnelIcon() {
+  QIcon icon;
+  for (int size : {16, 32, 48, 64, 128, 256}) icon.addPixmap(VarnelIconPixmap(size));
+  return icon;
+}
+
+}  // namespace varnel

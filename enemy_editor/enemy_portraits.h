@@ -1,0 +1,26 @@
+#pragma once
+// Our own drawings of the 194 enemies and the program icon.
+
+#include <QIcon>
+#include <QPixmap>
+#include <QSize>
+
+namespace varnel {
+
+// The portrait of roster entry `entry`, at its gallery size. Entries 8, 9
+// and 10 are the three parts of one larger picture.
+QPixmap EnemyPortrait(int entry);
+
+// 0, 1 or 2: the place, left to right, of entry `entry` among the three
+// parts of the composite picture; -1 for every other entry.
+int CompositePart(int entry);
+
+// The gallery size of an entry's picture: 36 px square, except the parts
+// of the composite picture.
+QSize EnemyPictureSize(int entry);
+
+// The program's icon, drawn at any size.
+QPixmap VarnelIconPixmap(int size);
+QIcon VarnelIcon();
+
+}  // namespace varnel

@@ -1,0 +1,24 @@
+// Varnel, the enemy editor.
+#include "enemy_portraits.h"
+#include "enemy_records.h"
+#include "enemy_window.h"
+#include "rom_chooser.h"
+#include "widget_dialogs.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Varnel"));
+  QApplication::setWindowIcon(varnel::VarnelIcon());
+  varnel::WidgetDialogs dialogs;
+  varnel::InstallDialogs(&dialogs);
+
+  varnel::EnemyTables tables = varnel::MakeEnemyTables();
+  const std::optional<varnel::RomLocation> chosen = varnel::RomChooser::Choose(varnel::kEnemyImageEnd);
+  if (!chosen) return 0;
+
+  varnel::EnemyWindow window(tables, *chosen);
+  window.show();
+  return app.exec();
+}

@@ -1,0 +1,227 @@
+#include "enemy_gallery.h"
+#include "enemy_records.h"
+#include "enemy_window.h"
+#include "item_picker.h"
+#include "numeric_field.h"
+#include "scripted_dialogs.h"
+#include "synthetic_image.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QtTest>
+
+using namespace varnel;
+using namespace varnel::testing;
+
+namespace {
+
+constexpr qint64 kGatoStats = 0xC561E;
+constexpr qint64 kGatoRewards = 0xC63FE;
+
+// A window on a fresh synthetic image, with scripted dialogs.
+struct Fixture {
+  explicit Fixture(qint64 size = kSyntheticImageSize) : image(size) {
+    window = std::make_unique<EnemyWindow>(tables, RomLocation::FromChosenFile(image.path()));
+    window->show();
+  }
+
+  template <typename T = QWidget>
+  T* find(const QString& name) const {
+    T* child = window->findChild<T*>(name);
+    if (!child) qFatal("no control %s", qPrintable(name));
+    return child;
+  }
+  NumericField* field(const QString& name) const { return find<NumericField>(name); }
+  void click(int entry) const {
+    QTest::mouseClick(find<EnemyPicture>(QStringLiteral("Image1(%1)").arg(entry)), Qt::LeftButton);
+  }
+  // The era page drawn in front at a point of the gallery.
+  QString pageInFront() const {
+    QWidget* w = window->childAt(QPoint(300, 390));
+    while (w && !w->objectName().startsWith(QLatin1String("Frame1("))) w = w->parentWidget();
+    return w ? w->objectName() : QString();
+  }
+
+  ScriptedDialogs dialogs;
+  SyntheticImage image;
+  EnemyTables tables = MakeEnemyTables();
+  std::unique_ptr<EnemyWindow> window;
+};
+
+QString Word(const SyntheticImage& image, qint64 at) {
+  return QString::number(image.byteAt(at) | (image.byteAt(at + 1) << 8));
+}
+
+void Hover(QWidget* picture) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), picture->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(picture, &move);
+}
+
+}  // namespace
+
+class TstEnemyWindow : public QObject {
+  Q_OBJECT
+ private slots:
+  void startShowsGato() {
+    Fixture f;
+    QCOMPARE(f.window->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Varnel"));
+    QCOMPARE(f.find<QLineEdit>(QStringLiteral("CharName"))->text(), QStringLiteral("Gato"));
+    QCOMPARE(f.field(QStringLiteral("PROP(0)"))->text(), Word(f.image, kGatoStats));
+    QCOMPARE(f.field(QStringLiteral("PROP(21)"))->text(), QString::number(f.image.byteAt(kGatoStats + 21)));
+    QCOMPARE(f.field(QStringLiteral("PROP2(2)"))->text(), Word(f.image, kGatoRewards + 2));
+    QCOMPARE(f.field(QStringLiteral("PROP2(6)"))->text(), QString::number(f.image.byteAt(kGatoRewards + 6)));
+    QCOMPARE(f.pageInFront(), QStringLiteral("Frame1(0)"));
+    QCOMPARE(f.find<QScrollBar>(QStringLiteral("MenuScroll"))->maximum(), 6);
+    QCOMPARE(f.find<QScrollBar>(QStringLiteral("MenuScroll"))->value(), 0);
+    QCOMPARE(f.find<QGroupBox>(QStringLiteral("PreviewFrame"))->height(), 153);
+    QVERIFY(!f.find<QWidget>(QStringLiteral("ItemChanger(4)"))->isVisible());
+    QVERIFY(f.dialogs.shown.isEmpty());
+    QVERIFY(f.image.changedOffsets().isEmpty());  // the start-up selection writes nothing
+    // Borders at start, then only under the mouse.
+    QVERIFY(f.find<EnemyPicture>(QStringLiteral("Image1(0)"))->bordered());
+    QVERIFY(!f.find<EnemyPicture>(QStringLiteral("Image1(50)"))->bordered());
+    Hover(f.find<QWidget>(QStringLiteral("Image1(5)")));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Varnel - Blue Shield"));
+    for (int i = 0; i < kEnemyCount; ++i) {
+      QCOMPARE(f.find<EnemyPicture>(QStringLiteral("Image1(%1)").arg(i))->bordered(), i == 5);
+    }
+  }
+
+  void clickCommitsTheShownEnemyAndShowsTheNext() {
+    Fixture f;
+    const std::uint8_t offense = std::uint8_t(f.image.byteAt(kGatoStats + 14) ^ 0x55);
+    f.field(QStringLiteral("PROP(14)"))->setText(QString::number(offense));
+    f.click(5);
+    QCOMPARE(f.image.changedOffsets(), QList<qint64>{kGatoStats + 14});
+    QCOMPARE(f.image.byteAt(kGatoStats + 14), offense);
+    QCOMPARE(f.find<QLineEdit>(QStringLiteral("CharName"))->text(), QStringLiteral("Blue Shield"));
+    QCOMPARE(f.field(QStringLiteral("PROP(0)"))->text(), Word(f.image, 0xC4E92));
+    QCOMPARE(f.field(QStringLiteral("PROP2(0)"))->text(), Word(f.image, 0xC61B9));
+    QCOMPARE(f.pageInFront(), QStringLiteral("Frame1(0)"));
+  }
+
+  void clickOnTheShownPictureCommitsAndReloads() {
+    Fixture f;
+    f.field(QStringLiteral("PROP(16)"))->setText(QStringLiteral("300"));
+    f.field(QStringLiteral("PROP(0)"))->setText(QStringLiteral("70000"));
+    QCOMPARE(f.field(QStringLiteral("PROP(16)"))->colour(), FieldColour::Red);
+    f.click(3);
+    QCOMPARE(f.field(QStringLiteral("PROP(16)"))->text(), QStringLiteral("255"));
+    QCOMPARE(f.field(QStringLiteral("PROP(16)"))->colour(), FieldColour::White);
+    QCOMPARE(f.field(QStringLiteral("PROP(0)"))->text(), QStringLiteral("65535"));
+    QCOMPARE(f.image.byteAt(kGatoStats + 16), std::uint8_t(255));
+    QCOMPARE(Word(f.image, kGatoStats), QStringLiteral("65535"));
+    for (qint64 at : f.image.changedOffsets()) QVERIFY(at == kGatoStats + 16 || at == kGatoStats || at == kGatoStats + 1);
+  }
+
+  void entryWithoutRewardsNeverWritesThem() {
+    Fixture f;
+    f.click(8);  // Tank Head
+    for (int offset : {0, 2, 4, 5, 6}) QVERIFY(!f.field(QStringLiteral("PROP2(%1)").arg(offset))->isEnabled());
+    QVERIFY(f.field(QStringLiteral("PROP(0)"))->isEnabled());
+    QCOMPARE(f.field(QStringLiteral("PROP2(4)"))->text(), QStringLiteral("0"));
+    auto* button = f.find<QPushButton>(QStringLiteral("Command1(4)"));
+    QVERIFY(button->isEnabled());
+    button->click();
+    auto* picker = f.find<ItemPicker>(QStringLiteral("ItemChanger(4)"));
+    QVERIFY(picker->isVisible());
+    QVERIFY(!f.find<QWidget>(QStringLiteral("ItemChanger(5)"))->isVisible());
+    picker->choose(61);
+    QCOMPARE(f.field(QStringLiteral("PROP2(4)"))->text(), QStringLiteral("61"));
+    QVERIFY(!picker->isVisible());
+    f.image.rebase();
+    f.click(8);
+    f.click(3);
+    QVERIFY(f.image.changedOffsets().isEmpty());  // same stats written back, no rewards at all
+    QCOMPARE(f.tables.values[std::size_t(EnemyFieldAt(EnemyRecordKind::Rewards, 4))][8], 61);
+  }
+
+  void itemPickedIntoARecordLandsAtTheNextCommit() {
+    Fixture f;
+    f.find<QPushButton>(QStringLiteral("Command1(5)"))->click();
+    f.find<ItemPicker>(QStringLiteral("ItemChanger(5)"))->choose(217);
+    QCOMPARE(f.field(QStringLiteral("PROP2(5)"))->text(), QStringLiteral("217"));
+    QVERIFY(f.image.changedOffsets().isEmpty());
+    f.click(0);
+    const bool same = f.image.original().at(kGatoRewards + 5) == char(217);
+    QCOMPARE(f.image.changedOffsets(), same ? QList<qint64>{} : QList<qint64>{kGatoRewards + 5});
+    QCOMPARE(f.image.byteAt(kGatoRewards + 5), std::uint8_t(217));
+  }
+
+  void addressMessages_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Gato") << kSyntheticImageSize << 3 << "HP Address = C561E\r\nEXP Address = C63FE";
+    QTest::newRow("Tank Head") << kSyntheticImageSize << 8 << "HP Address = C588B\r\nEXP Address = 0";
+    QTest::newRow("Gato, headerless") << kHeaderlessImageSize << 3 << "HP Address = C541E\r\nEXP Address = C61FE";
+  }
+  void addressMessages() {
+    QFETCH(qint64, size);
+    QFETCH(int, entry);
+    QFETCH(QString, text);
+    Fixture f(size);
+    f.find<QCheckBox>(QStringLiteral("ShowAddresses1"))->setChecked(true);
+    f.click(entry);
+    QCOMPARE(f.dialogs.messages(), QStringList{text});
+    QCOMPARE(f.dialogs.shown.first().title, QStringLiteral("Varnel"));
+  }
+
+  void closingSavesWithoutAMessage() {
+    Fixture f;
+    f.find<QCheckBox>(QStringLiteral("ShowAddresses1"))->setChecked(true);
+    f.click(130);  // Magus
+    f.dialogs.shown.clear();
+    f.field(QStringLiteral("PROP(15)"))->setText(QStringLiteral("7"));
+    QVERIFY(f.window->close());
+    QVERIFY(f.dialogs.shown.isEmpty());
+    QCOMPARE(f.image.byteAt(0xC5F76 + 15), std::uint8_t(7));
+  }
+
+  void scrollingShowsAPageAndKeepsTheSelection() {
+    Fixture f;
+    f.field(QStringLiteral("PROP(6)"))->setText(QStringLiteral("12"));
+    f.find<QScrollBar>(QStringLiteral("MenuScroll"))->setValue(6);
+    QCOMPARE(f.pageInFront(), QStringLiteral("Frame1(6)"));
+    QCOMPARE(f.find<QGroupBox>(QStringLiteral("Frame1(6)"))->title(), QStringLiteral("Lavos"));
+    QCOMPARE(f.find<QLineEdit>(QStringLiteral("CharName"))->text(), QStringLiteral("Gato"));
+    QCOMPARE(f.field(QStringLiteral("PROP(6)"))->text(), QStringLiteral("12"));
+    QVERIFY(f.image.changedOffsets().isEmpty());
+  }
+
+  void typedLettersNeverReachAField() {
+    Fixture f;
+    NumericField* hp = f.field(QStringLiteral("PROP(0)"));
+    hp->setFocus();
+    hp->clear();
+    f.find<QPushButton>(QStringLiteral("Command1(4)"))->click();
+    QTest::keyClicks(hp, QStringLiteral("a1 b-2.x3"));
+    QCOMPARE(hp->text(), QStringLiteral("123"));
+    QVERIFY(!f.find<QWidget>(QStringLiteral("ItemChanger(4)"))->isVisible());
+    // Even with the focus on a button, nothing typed reaches anything.
+    auto* scroll = f.find<QScrollBar>(QStringLiteral("MenuScroll"));
+    QTest::keyClicks(scroll, QStringLiteral("q"));
+    QCOMPARE(hp->text(), QStringLiteral("123"));
+  }
+
+  void failedCommitOffersRetryAndKeepsTheTyping() {
+    Fixture f;
+    f.field(QStringLiteral("PROP(20)"))->setText(QStringLiteral("42"));
+    f.image.setWritable(false);
+    f.dialogs.failureAnswers = {FailureChoice::Retry};
+    f.dialogs.onFailure = [&] { f.image.setWritable(true); };
+    f.click(0);
+    QCOMPARE(f.dialogs.count(QStringLiteral("failure")), 1);
+    QCOMPARE(f.dialogs.quitCode, -1);
+    QCOMPARE(f.image.byteAt(kGatoStats + 20), std::uint8_t(42));
+    QCOMPARE(f.find<QLineEdit>(QStringLiteral("CharName"))->text(), QStringLiteral("Hetake"));
+  }
+};
+
+QTEST_MAIN(TstEnemyWindow)
+#include "tst_enemy_window.moc"
