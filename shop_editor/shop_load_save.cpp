@@ -1,0 +1,61 @@
+#include "shop_load_save.h"
+
+namespace varnel {
+namespace {
+
+RomStatus NoSuchShop(int shop) {
+  return RomStatus::Failure(QStringLiteral("There is no shop %1.").arg(shop));
+}
+
+}  // namespace
+
+RomStatus CheckShopImage(const QString& path) { return CheckRomImage(path, kShopImageEnd); }
+
+RomStatus LoadShop(const QString& path, int shop, ShopSlots& slotBytes) {
+  const ShopEntry* entry = FindShop(shop);
+  if (!entry) return NoSuchShop(shop);
+  ShopSlots read(std::size_t(entry->slotCount));
+  const RomStatus status = WithRomImage(path, kShopImageEnd, [&](RomImage& image) {
+    for (int s = 1; s <= entry->slotCount; ++s) {
+      read[std::size_t(s - 1)] = ReadRomByte(image, entry->slotOffset(s));
+    }
+  });
+  if (status.ok) slotBytes = std::move(read);
+  return status;
+}
+
+RomStatus SaveShop(const QString& path, int shop, const ShopSlots& slotBytes) {
+  const ShopEntry* entry = FindShop(shop);
+  if (!entry) return NoSuchShop(shop);
+  if (slotBytes.size() != std::size_t(entry->slotCount)) {
+    return RomStatus::Failure(QStringLiteral("Shop %1 has %2 slots, not %3; nothing was saved.")
+                                  .arg(shop)
+                                  .arg(entry->slotCount)
+                                  .arg(slotBytes.size()));
+  }
+  return WithRomImage(path, kShopImageEnd, [&](RomImage& image) {
+    for (int s = 1; s <= entry->slotCount; ++s) {
+      WriteRomByte(image, entry->slotOffset(s), slotBytes[std::size_t(s - 1)]);
+    }
+  });
+}
+
+SaveValues SaveValuesFor(int shop, const SlotInputs& inputs) {
+  SaveValues values;
+  const ShopEntry* entry = FindShop(shop);
+  if (!entry) return values;
+  for (int s = 1; s <= entry->slotCount; ++s) {
+    const auto i = std::size_t(s - 1);
+    bool isNumber = false;
+    const uint value = inputs.numberTexts[i].toUInt(&isNumber, 10);
+    if (!inputs.hasItem[i] || !isNumber || value > 255) {
+      values.bytes.clear();
+      values.emptySlot = s;
+      return values;
+    }
+    values.bytes.push_back(std::uint8_t(value));
+  }
+  return values;
+}
+
+}  // namespace varnel

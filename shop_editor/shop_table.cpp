@@ -1,0 +1,37 @@
+#include "shop_table.h"
+
+namespace varnel {
+
+// Captions are kept as the shops have always been labelled, spellings and all.
+const std::array<ShopEntry, kShopCount> ShopTable = {{
+    {1, "Melchior's Weapon Millenial Fair, 1000 AD", 0xC2E9D, 2, true},
+    {2, "Truce Market, 600 AD", 0xC2EA0, 8, true},
+    {3, "'Porre Market, 1000 AD", 0xC2EA9, 9, true},
+    {4, "Trann Dome, 2300 AD", 0xC2EB3, 7, true},
+    {5, "Fritz's Shop, Truce 1000 AD", 0xC2EBB, 9, true},
+    {6, "Dorino Village market, 600 AD", 0xC2EC5, 5, false},
+    {7, "Porre Village Market, 600 AD", 0xC2ECB, 7, false},
+    {8, "Zeal Enhasa, 12,000 BC", 0xC2ED3, 7, false},
+    {9, "Ioka Village, 65 million BC.", 0xC2EDB, 3, false},
+    {10, "Last Village, 12,000 BC (After Fall of Zeal & Dalton is Defeated)", 0xC2EDF, 16, false},
+    {11, "Unused store.???", 0xC2EF0, 12, false},
+    {12, "Enhansa Shop, Kajar Shop, and Last Village Shop (after fall of Zeal)... All these shops have the same", 0xC2EFD, 7, false},
+    {13, "Unused... But replace FlintEdge with Tonic and you have Porre Market 1000 AD...", 0xC2F05, 10, false},
+    {14, "Terra Cave, 12,000 BC", 0xC2F10, 15, false},
+    {15, "Choras Market, 1000AD", 0xC2F20, 8, false},
+    {16, "Choras Market, 600AD", 0xC2F29, 8, false},
+    {17, "Merchant in Leene Square during Millenial Fair", 0xC2F32, 3, false},
+    {18, "Item Tent lene square", 0xC2F35, 4, false},
+    {19, "Arris Dome, 2300 AD", 0xC2F3B, 8, false},
+    {20, "Unused Shop???", 0xC2F44, 10, false},
+    {21, "Medina Village, 1000 AD", 0xC2F4F, 13, false},
+    {22, "", 0xC2F5D, 4, false},
+    {23, "Black Omen (Nu's Shop)", 0xC2F62, 5, false},
+}};
+
+const ShopEntry* FindShop(int number) {
+  if (number < 1 || number > kShopCount) return nullptr;
+  return &ShopTable[std::size_t(number - 1)];
+}
+
+}  // namespace varnel
