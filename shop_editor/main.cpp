@@ -1,0 +1,20 @@
+// Quillop: the shop editor.
+
+#include "shop_window.h"
+#include "widget_dialogs.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Quillop"));
+  varnel::WidgetDialogs dialogs;
+  varnel::InstallDialogs(&dialogs);
+
+  varnel::Form1 window;
+  window.show();
+  // The program ends when the last window, main or About, is closed.
+  const int code = app.exec();
+  varnel::InstallDialogs(nullptr);
+  return code;
+}

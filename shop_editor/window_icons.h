@@ -1,0 +1,11 @@
+#pragma once
+// The two windows' icons, painted here rather than loaded from files.
+
+#include <QIcon>
+
+namespace varnel {
+
+QIcon ShopWindowIcon();   // a market stall
+QIcon AboutWindowIcon();  // an "i" in a circle
+
+}  // namespace varnel
