@@ -1,0 +1,32 @@
+// One portrait click in Varnel_Char: commit the shown character, reload all
+// seven and the money, fill the fields.
+#include "character_window.h"
+#include "synthetic_image.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+using namespace varnel;
+
+static void BM_PortraitClick(benchmark::State& state) {
+  testing::SyntheticImage image;
+  CharacterWindow window(MakeCharacterTables(), RomLocation::FromChosenFile(image.path()));
+  auto* hp = window.findChild<QLineEdit*>(QStringLiteral("PROP(0)"));
+  int round = 0;
+  for (auto _ : state) {
+    hp->setText(QString::number(++round % 60000));
+    window.select(round % 2 ? 1 : 6);
+  }
+}
+BENCHMARK(BM_PortraitClick)->Repetitions(5)->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
