@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 
 namespace varnel {
@@ -115,6 +116,7 @@ EnemyWindow::EnemyWindow(EnemyTables& tables, RomLocation location, QWidget* par
   preview_->resize(preview_->width(), 153);
   for (QGroupBox* page : pages_) page->move(0, 0);
   pages_[0]->raise();
+  if (const QScreen* display = screen()) move(display->availableGeometry().center() - rect().center());
 }
 
 void EnemyWindow::buildGallery() {
