@@ -1,4 +1,5 @@
 #include "enemy_gallery.h"
+#include "enemy_portraits.h"
 #include "enemy_records.h"
 #include "enemy_window.h"
 #include "item_picker.h"
@@ -8,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -90,6 +92,34 @@ class TstEnemyWindow : public QObject {
     for (int i = 0; i < kEnemyCount; ++i) {
       QCOMPARE(f.find<EnemyPicture>(QStringLiteral("Image1(%1)").arg(i))->bordered(), i == 5);
     }
+  }
+
+  void captionTooltipsNameTheFieldsBytes() {
+    Fixture f;
+    QString techTip;
+    for (QLabel* label : f.window->findChildren<QLabel*>()) {
+      if (label->text() == QLatin1String("TECH=")) techTip = label->toolTip();
+    }
+    QCOMPARE(techTip, QStringLiteral("+6"));
+    QCOMPARE(f.find<QPushButton>(QStringLiteral("Command1(4)"))->toolTip(), QStringLiteral("+4"));
+    QCOMPARE(f.find<QPushButton>(QStringLiteral("Command1(5)"))->toolTip(), QStringLiteral("+5"));
+  }
+
+  void portraitsAreDistinct() {
+    QSet<QByteArray> seen;
+    for (int i = 0; i < kEnemyCount; ++i) {
+      const QImage picture = EnemyPortrait(i).toImage();
+      const QByteArray key(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes());
+      QVERIFY2(!seen.contains(key), qPrintable(QString::number(i)));
+      seen.insert(key);
+    }
+    // Tank Head, Grinder and Dragon Tank touch, forming one picture.
+    const QRect grinder(EnemyPicturePosition(9), EnemyPictureSize(9));
+    const QRect tank(EnemyPicturePosition(10), EnemyPictureSize(10));
+    const QRect head(EnemyPicturePosition(8), EnemyPictureSize(8));
+    QCOMPARE(grinder.right() + 1, tank.left());
+    QCOMPARE(tank.right() + 1, head.left());
+    QCOMPARE(grinder.top(), head.top());
   }
 
   void clickCommitsTheShownEnemyAndShowsTheNext() {
