@@ -4,7 +4,9 @@
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev libbenchmark-dev fonts-dejavu-core)
-if [ "${VARNEL_WITH_SCREENSHOTS:-0}" = 1 ]; then packages+=(xvfb xauth); fi
+# The install and package checks: desktop-file-validate, and dpkg-shlibdeps
+# for the package's dependencies.
+packages+=(desktop-file-utils dpkg-dev)
 
 missing=()
 for p in "${packages[@]}"; do

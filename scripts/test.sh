@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test headless.
+# Installs what is missing, builds everything and runs every test headless,
+# including the install, Debian package and guide picture checks (packaging/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

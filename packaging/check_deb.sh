@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a built tree into a temporary folder and
+# checks its control fields and contents.   check_deb.sh <build folder>
+set -euo pipefail
+build=${1:?usage: check_deb.sh <build folder>}
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 || {
+  cat "$out/cpack.log" >&2
+  echo "FAIL: cpack -G DEB" >&2
+  exit 1
+}
+shopt -s nullglob
+debs=("$out"/*.deb)
+[ ${#debs[@]} -eq 1 ] || { echo "FAIL: expected one .deb, found ${#debs[@]}" >&2; exit 1; }
+deb=${debs[0]}
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+[ "$(dpkg-deb -f "$deb" Package)" = varnel-suite ] || fail "package name is $(dpkg-deb -f "$deb" Package)"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+# From dpkg-shlibdeps (the libraries the programs link) and the run-time extras.
+names=$(sed -e 's/ *([^)]*)//g' -e 's/ *| */\n/g' -e 's/, */\n/g' <<<"$depends")
+for needed in libqt6core6 libqt6gui6 libqt6widgets6 libc6 libstdc++6 qt6-qpa-plugins fonts-dejavu-core; do
+  grep -qxF "$needed" <<<"$names" || fail "Depends lacks $needed"
+done
+contents=$(dpkg-deb -c "$deb")
+for file in Varnel Varnel_Char Varnel_Text Quillop; do
+  grep -Eq " \./usr/bin/$file$" <<<"$contents" || fail "the package lacks /usr/bin/$file"
+  grep -Eq " \./usr/share/applications/org\.example\.varnel\.$file\.desktop$" <<<"$contents" ||
+    fail "the package lacks the desktop entry of $file"
+  grep -Eq " \./usr/share/icons/hicolor/256x256/apps/org\.example\.varnel\.$file\.png$" <<<"$contents" ||
+    fail "the package lacks the 256 px icon of $file"
+done
+
+[ "$failures" -eq 0 ] || exit 1
+echo "Package OK: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB"
