@@ -7,9 +7,9 @@ set(CPACK_PACKAGE_VENDOR "Varnel developers")
 set(CPACK_PACKAGE_CONTACT "Varnel developers <varnel@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Chrono Trigger ROM editors: enemies, characters, shops, dialogue text")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Varnel developers <varnel@example.org>")
+# The summary above becomes the first line; this is the long description.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "Chrono Trigger ROM editors: enemies, characters, shops, dialogue text
-Four small desktop programs for the ROM image of the Super Nintendo game
+  "Four small desktop programs for the ROM image of the Super Nintendo game
 Chrono Trigger (.SMC with a copier header, or headerless .sfc): Varnel
 edits the enemies' stats and rewards, Varnel_Char the party's stats,
 equipment, money and item strengths, Quillop the shops' item lists, and
