@@ -160,7 +160,7 @@ QPixmap ToggleStripPicture(bool ticked, QSize size) {
 
 QIcon CharacterEditorIcon() {
   QIcon icon;
-  for (const int side : {16, 32, 48}) {
+  for (const int side : {16, 32, 48, 64, 128, 256}) {
     QPixmap picture(side, side);
     picture.fill(Qt::transparent);
     QPainter p(&picture);

@@ -8,6 +8,7 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Varnel_Char"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.example.varnel.Varnel_Char"));
   varnel::WidgetDialogs dialogs;
   varnel::InstallDialogs(&dialogs);
 

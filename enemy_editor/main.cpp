@@ -10,6 +10,7 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Varnel"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.example.varnel.Varnel"));
   QApplication::setWindowIcon(varnel::VarnelIcon());
   varnel::WidgetDialogs dialogs;
   varnel::InstallDialogs(&dialogs);

@@ -8,6 +8,7 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillop"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.example.varnel.Quillop"));
   varnel::WidgetDialogs dialogs;
   varnel::InstallDialogs(&dialogs);
 

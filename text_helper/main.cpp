@@ -6,6 +6,8 @@
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Varnel_Text"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.example.varnel.Varnel_Text"));
   varnel::TextHelperWindow window;
   if (const QScreen* screen = window.screen()) {
     window.move(screen->availableGeometry().center() - window.rect().center());

@@ -41,7 +41,7 @@ QPixmap DrawIcon(int size) {
 
 QIcon TextHelperIcon() {
   QIcon icon;
-  for (int size : {16, 32, 64}) icon.addPixmap(DrawIcon(size));
+  for (int size : {16, 32, 48, 64, 128, 256}) icon.addPixmap(DrawIcon(size));
   return icon;
 }
 
