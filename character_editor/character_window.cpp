@@ -110,33 +110,33 @@ void CharacterWindow::buildPortraits() {
 
 void CharacterWindow::buildFields() {
   for (int f = 0; f < kCharacterFieldCount; ++f) {
-    const CharacterField& spec = CharacterFields[std::size_t(f)];
-    auto* field = new NumericField(spec.limit, spec.maxLength(), false, this);
-    field->setObjectName(Indexed("PROP", spec.index));
+    const CharacterField& layout = CharacterFields[std::size_t(f)];
+    auto* field = new NumericField(layout.limit, layout.maxLength(), false, this);
+    field->setObjectName(Indexed("PROP", layout.index));
     field->setFont(FixedFont());
     field->installEventFilter(this);
     fields_[std::size_t(f)] = field;
-    const QString offset = QStringLiteral("+%1").arg(spec.index);
+    const QString offset = QStringLiteral("+%1").arg(layout.index);
 
-    if (spec.isMoney()) {
-      FieldLabel(QString::fromLatin1(spec.caption), 13, TwipRect(120, 6000, 855, 360), this);
+    if (layout.isMoney()) {
+      FieldLabel(QString::fromLatin1(layout.caption), 13, TwipRect(120, 6000, 855, 360), this);
       field->setGeometry(TwipRect(1080, 6000, 855, 360));
     } else if (f < kFirstEquipmentField) {
       const int y = kRowStep * f;
-      QLabel* label = FieldLabel(QString::fromLatin1(spec.caption), f, TwipRect(2925, y, 1350, 360), this);
+      QLabel* label = FieldLabel(QString::fromLatin1(layout.caption), f, TwipRect(2925, y, 1350, 360), this);
       label->setToolTip(offset);
       field->setGeometry(TwipRect(4320, y, 855, 360));
     } else {
       const int row = f - kFirstEquipmentField;
       const int y = kButtonRows[row];
-      auto* button = new QPushButton(QString::fromLatin1(spec.caption), this);
-      button->setObjectName(Indexed("Command1", spec.index));
+      auto* button = new QPushButton(QString::fromLatin1(layout.caption), this);
+      button->setObjectName(Indexed("Command1", layout.index));
       button->setGeometry(TwipRect(3240, y, 1050, 375));
       button->setFont(SansFont());
       field->setGeometry(TwipRect(4275, y, 855, 360));
       field->setToolTip(offset);
       auto* picker = new ItemPicker(field, this);
-      picker->setObjectName(Indexed("ItemChanger", spec.index));
+      picker->setObjectName(Indexed("ItemChanger", layout.index));
       picker->setGeometry(TwipRect(2760, y, 2415, 315));
       picker->hide();
       connect(button, &QPushButton::clicked, picker, &ItemPicker::open);
