@@ -40,7 +40,7 @@ qint64 FileOffsetIn(const QString& path, std::uint32_t romOffset);
 // `romEnd`. The same checks run at every open.
 RomStatus CheckRomImage(const QString& path, std::uint32_t romEnd);
 
-// The open file of one load or save. Reads are served from whole pages read
+// The open file of one load or save. Reads are served from 16 KiB pages read
 // on first use; writes are kept and reach the file, in runs of adjacent
 // bytes, at CloseRomImage. The first failure sticks: later reads give 0,
 // later writes are dropped, and CloseRomImage reports it without writing.
@@ -61,7 +61,8 @@ class RomImage {
   friend std::uint8_t ReadRomByte(RomImage&, std::uint32_t);
   friend void WriteRomByte(RomImage&, std::uint32_t, std::uint8_t);
 
-  static constexpr qint64 kPageSize = 4096;
+  // Large enough that one read covers all of a program's records in a region.
+  static constexpr qint64 kPageSize = 16384;
   struct Page {
     qint64 start;
     std::array<std::uint8_t, kPageSize> bytes;

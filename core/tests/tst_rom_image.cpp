@@ -86,9 +86,9 @@ class TstRomImage : public QObject {
     // Every byte of a range that crosses page boundaries reads as the file holds it.
     QByteArray read;
     QVERIFY(WithRomImage(image.path(), kEnd, [&](RomImage& rom) {
-              for (std::uint32_t at = 0xC0F00; at < 0xC2100; ++at) read.append(char(ReadRomByte(rom, at)));
+              for (std::uint32_t at = 0xBFF00; at < 0xC4100; ++at) read.append(char(ReadRomByte(rom, at)));
             }).ok);
-    QCOMPARE(read, image.original().mid(0xC0F00, 0xC2100 - 0xC0F00));
+    QCOMPARE(read, image.original().mid(0xBFF00, 0xC4100 - 0xBFF00));
   }
 
   void missingFileIsReportedAndNotCreated() {
