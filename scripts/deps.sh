@@ -5,8 +5,8 @@ set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev libbenchmark-dev fonts-dejavu-core)
 # The install and package checks: desktop-file-validate, and dpkg-shlibdeps
-# for the package's dependencies.
-packages+=(desktop-file-utils dpkg-dev)
+# with file(1), which CPack uses to find the binaries' dependencies.
+packages+=(desktop-file-utils dpkg-dev file)
 
 missing=()
 for p in "${packages[@]}"; do
