@@ -3,7 +3,6 @@
 #include "character_window.h"
 #include "synthetic_image.h"
 
-#include <QApplication>
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>
@@ -21,12 +20,3 @@ static void BM_PortraitClick(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PortraitClick)->Repetitions(5)->ReportAggregatesOnly(true);
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

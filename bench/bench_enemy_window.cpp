@@ -4,7 +4,6 @@
 #include "enemy_window.h"
 #include "synthetic_image.h"
 
-#include <QApplication>
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>
@@ -24,12 +23,3 @@ static void BM_PictureClick(benchmark::State& state) {
   benchmark::DoNotOptimize(tables.values[0][3]);
 }
 BENCHMARK(BM_PictureClick)->Repetitions(5)->ReportAggregatesOnly(true);
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

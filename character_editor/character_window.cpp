@@ -192,7 +192,7 @@ void CharacterWindow::select(int character) {
   const QString path = location_.imagePath();
   if (showAddresses_->isChecked()) ShowAddress(path, std::uint32_t(CharacterStart[std::size_t(character)]));
   for (int c = 0; c < kCharacterCount; ++c) portraits_[std::size_t(c)]->setSelected(c == character);
-  preview_->setPixmap(CharacterPortrait(character));
+  preview_->setPixmap(portraits_[std::size_t(character)]->pixmap());
   setWindowTitle(QString::fromLatin1(CharacterNames[std::size_t(character)]));
   hidePickers();
 

@@ -89,7 +89,11 @@ void NumericField::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void NumericField::recolour() {
-  colour_ = ColourFor(value(), limit_, hpBand_);
+  const FieldColour colour = ColourFor(value(), limit_, hpBand_);
+  // Most changes keep the colour; a new palette would repolish the field.
+  if (painted_ && colour == colour_) return;
+  painted_ = true;
+  colour_ = colour;
   QPalette p = palette();
   p.setColor(QPalette::Base, BackgroundFor(colour_));
   p.setColor(QPalette::Text, Qt::black);  // readable on every background, whatever the theme

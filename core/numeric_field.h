@@ -42,6 +42,7 @@ class NumericField : public QLineEdit {
   std::uint32_t limit_;
   bool hpBand_;
   FieldColour colour_ = FieldColour::White;
+  bool painted_ = false;
 };
 
 }  // namespace varnel
