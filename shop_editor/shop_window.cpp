@@ -60,7 +60,10 @@ void Form1::buildControls() {
   hscroll1_->setValue(1);
   hscroll1_->setEnabled(false);
   connect(hscroll1_, &QScrollBar::valueChanged, this, &Form1::scrollDispatch);
-  connect(hscroll1_, &QScrollBar::sliderMoved, this, &Form1::scrollDispatch);
+  // While tracking, a drag already changes the value at every position.
+  connect(hscroll1_, &QScrollBar::sliderMoved, this, [this](int position) {
+    if (!hscroll1_->hasTracking()) scrollDispatch(position);
+  });
 
   auto* label1 = new QLabel(QStringLiteral("Store Location"), client);
   label1->setObjectName(QStringLiteral("Label1"));
