@@ -40,6 +40,11 @@ void EncodeText(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(EncodeText)->Arg(32767)->Arg(200)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(EncodeText)
+    ->Arg(32767)
+    ->Arg(200)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -19,7 +19,7 @@ struct Look {
 
 // One clearly different hue per character, in roster order.
 const Look kLooks[kCharacterCount] = {
-    {QColor(200, 56, 40), QColor(255, 150, 60)},   // Chrono: red, spiky hair
+    {QColor(200, 56, 40), QColor(255, 150, 60)},    // Chrono: red, spiky hair
     {QColor(70, 140, 220), QColor(250, 230, 150)},  // Marle: sky blue, ponytail
     {QColor(130, 70, 170), QColor(190, 120, 60)},   // Lucca: purple, helmet and glasses
     {QColor(140, 140, 130), QColor(200, 160, 60)},  // Robo: steel, square head

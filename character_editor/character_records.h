@@ -43,9 +43,7 @@ std::uint32_t CharacterFieldOffset(int field, int character);
 
 // The SPEED transform: shown = stored + 1; a shown 0 is stored as 0.
 constexpr std::int32_t SpeedShown(std::uint8_t stored) { return std::int32_t(stored) + 1; }
-constexpr std::uint8_t SpeedStored(std::int32_t shown) {
-  return std::uint8_t(shown <= 0 ? 0 : shown - 1);
-}
+constexpr std::uint8_t SpeedStored(std::int32_t shown) { return std::uint8_t(shown <= 0 ? 0 : shown - 1); }
 
 struct CharacterTables {
   // values[field][character] for the 16 block fields, as shown (SPEED plus one).

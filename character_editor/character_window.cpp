@@ -33,8 +33,8 @@ constexpr int kButtonRows[] = {4440, 4800, 5160, 5520};
 constexpr int kFirstEquipmentField = 12;
 
 // Top-left corners inside Frame1, by character.
-constexpr QPoint kPortraitCorners[kCharacterCount] = {
-    {50, 120}, {50, 1560}, {1485, 1560}, {45, 3000}, {1485, 3000}, {50, 4440}, {1485, 4440}};
+constexpr QPoint kPortraitCorners[kCharacterCount] = {{50, 120},    {50, 1560}, {1485, 1560}, {45, 3000},
+                                                      {1485, 3000}, {50, 4440}, {1485, 4440}};
 
 QFont FixedFont() {
   QFont font(QStringLiteral("DejaVu Sans Mono"));
@@ -50,7 +50,9 @@ QFont SansFont() {
   return font;
 }
 
-QString Indexed(const char* name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
+QString Indexed(const char* name, int index) {
+  return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
 
 QLabel* FieldLabel(const QString& text, int index, const QRect& place, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -64,8 +66,8 @@ QLabel* FieldLabel(const QString& text, int index, const QRect& place, QWidget* 
 }  // namespace
 
 CharacterWindow::CharacterWindow(CharacterTables tables, RomLocation location, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
       tables_(std::move(tables)),
       location_(std::move(location)) {
   setObjectName(QStringLiteral("Form1"));
@@ -151,7 +153,8 @@ void CharacterWindow::buildFields() {
 
 void CharacterWindow::buildItemPane() {
   const QRect strip = TwipRect(5190, 0, 255, 5895);
-  strip_ = new PictureToggle(ToggleStripPicture(false, strip.size()), ToggleStripPicture(true, strip.size()), this);
+  strip_ = new PictureToggle(ToggleStripPicture(false, strip.size()), ToggleStripPicture(true, strip.size()),
+                             this);
   strip_->setObjectName(QStringLiteral("Check1"));
   strip_->setGeometry(strip);
   connect(strip_, &PictureToggle::toggled, this, &CharacterWindow::setWide);
@@ -163,7 +166,8 @@ void CharacterWindow::buildItemPane() {
   itemList_->setObjectName(QStringLiteral("ItemList"));
   itemList_->setGeometry(TwipRect(120, 240, 2655, 5580));
   itemList_->setFont(SansFont());
-  for (int id = 0; id < kStrengthItemCount; ++id) itemList_->addItem(QString::fromLatin1(ItemCatalogue[std::size_t(id)]));
+  for (int id = 0; id < kStrengthItemCount; ++id)
+    itemList_->addItem(QString::fromLatin1(ItemCatalogue[std::size_t(id)]));
   connect(itemList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     EditItemStrength(itemList_->row(item), item->text(), showAddresses_->isChecked(), location_.imagePath());
   });

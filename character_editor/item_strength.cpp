@@ -65,8 +65,7 @@ QString StrengthPrompt(const QString& entryText) {
   return QStringLiteral("Give the ") + entryText.toUpper() + QStringLiteral(" what strength (1-255)?");
 }
 
-void EditItemStrength(int listIndex, const QString& entryText, bool showAddress,
-                      const QString& imagePath) {
+void EditItemStrength(int listIndex, const QString& entryText, bool showAddress, const QString& imagePath) {
   if (listIndex < 0 || listIndex >= kStrengthItemCount) return;
   const std::uint32_t offset = ItemStrengthOffset(listIndex);
   if (showAddress) ShowAddress(imagePath, offset);

@@ -9,7 +9,7 @@
 namespace varnel {
 
 inline constexpr int kStrengthItemCount = 148;  // ids 0..147, the item list's entries
-inline constexpr int kLastFiveByteItem = 90;     // ids above it use the 3-byte table
+inline constexpr int kLastFiveByteItem = 90;    // ids above it use the 3-byte table
 
 // Ids 0..90: 0xC0462 + 5 x id; ids 91..147: 0xC0681 + 3 x (id - 91).
 std::uint32_t ItemStrengthOffset(int itemId);
@@ -25,7 +25,6 @@ QString StrengthPrompt(const QString& entryText);
 // Asks for the new strength of the list entry `listIndex` (its id) and writes
 // it. Does nothing without a selected entry (-1). The image is not held open
 // while the user answers: one bracket reads, a second one writes.
-void EditItemStrength(int listIndex, const QString& entryText, bool showAddress,
-                      const QString& imagePath);
+void EditItemStrength(int listIndex, const QString& entryText, bool showAddress, const QString& imagePath);
 
 }  // namespace varnel

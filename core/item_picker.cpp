@@ -17,7 +17,8 @@ ItemPicker::ItemPicker(NumericField* field, QWidget* parent) : QComboBox(parent)
   QPalette p = palette();
   const QColor lightYellow(255, 255, 192);
   for (const auto role : {QPalette::Base, QPalette::Button, QPalette::Window}) p.setColor(role, lightYellow);
-  for (const auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}) p.setColor(role, Qt::black);
+  for (const auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+    p.setColor(role, Qt::black);
   setPalette(p);
   view()->setPalette(p);
 

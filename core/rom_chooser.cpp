@@ -15,7 +15,8 @@ constexpr int kFolderRole = Qt::UserRole;
 void Paint(QWidget* widget, QPalette::ColorRole background, const QColor& colour) {
   QPalette p = widget->palette();
   p.setColor(background, colour);
-  for (const auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}) p.setColor(role, Qt::black);
+  for (const auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+    p.setColor(role, Qt::black);
   widget->setPalette(p);
   widget->setAutoFillBackground(true);
 }
@@ -94,7 +95,8 @@ void RomChooser::showFolder(const QString& path) {
     auto* up = new QListWidgetItem(QStringLiteral(".."), dirList_);
     up->setData(kFolderRole, QDir::cleanPath(folder_.absoluteFilePath(QStringLiteral(".."))));
   }
-  const QFileInfoList dirs = folder_.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+  const QFileInfoList dirs =
+      folder_.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
   for (const QFileInfo& dir : dirs) {
     auto* item = new QListWidgetItem(dir.fileName(), dirList_);
     item->setData(kFolderRole, dir.absoluteFilePath());

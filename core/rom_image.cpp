@@ -20,16 +20,13 @@ QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error));
 QString Quoted(const QString& path) { return QStringLiteral("\"%1\"").arg(path); }
 
 QString Bytes(qint64 n) {
-  return QStringLiteral("%1 bytes (0x%2)")
-      .arg(n)
-      .arg(QString::number(n, 16).toUpper());
+  return QStringLiteral("%1 bytes (0x%2)").arg(n).arg(QString::number(n, 16).toUpper());
 }
 
 // Size and permission checks shared by CheckRomImage and OpenRomImage.
 RomStatus Examine(const QString& path, const struct stat& st, std::uint32_t romEnd) {
   if (!S_ISREG(st.st_mode)) {
-    return RomStatus::Failure(
-        QStringLiteral("Cannot open %1: it is not a regular file.").arg(Quoted(path)));
+    return RomStatus::Failure(QStringLiteral("Cannot open %1: it is not a regular file.").arg(Quoted(path)));
   }
   // Root may write anything; a file marked read-only is still left alone.
   if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
@@ -39,10 +36,9 @@ RomStatus Examine(const QString& path, const struct stat& st, std::uint32_t romE
   const qint64 size = st.st_size;
   const qint64 needed = FileOffsetFor(romEnd, HeaderKindForSize(size));
   if (size < needed || needed <= 0) {
-    return RomStatus::Failure(
-        QStringLiteral("%1 is too short to be this game's ROM image: it holds %2, "
-                       "and this program needs at least %3.")
-            .arg(Quoted(path), Bytes(size), Bytes(needed)));
+    return RomStatus::Failure(QStringLiteral("%1 is too short to be this game's ROM image: it holds %2, "
+                                             "and this program needs at least %3.")
+                                  .arg(Quoted(path), Bytes(size), Bytes(needed)));
   }
   return RomStatus::Success();
 }
@@ -66,8 +62,7 @@ qint64 FileOffsetIn(const QString& path, std::uint32_t romOffset) {
 RomStatus CheckRomImage(const QString& path, std::uint32_t romEnd) {
   struct stat st {};
   if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
-    return RomStatus::Failure(
-        QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), Reason(errno)));
+    return RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), Reason(errno)));
   }
   return Examine(path, st, romEnd);
 }
@@ -83,17 +78,15 @@ void RomImage::release() {
 
 void RomImage::fail(const QString& what, int error) {
   if (!status_.ok) return;
-  status_ = RomStatus::Failure(
-      QStringLiteral("Cannot %1 %2: %3.").arg(what, Quoted(path_), Reason(error)));
+  status_ = RomStatus::Failure(QStringLiteral("Cannot %1 %2: %3.").arg(what, Quoted(path_), Reason(error)));
 }
 
 bool RomImage::locate(std::uint32_t romOffset, qint64& fileOffset) {
   if (fd_ < 0 || !status_.ok) return false;
   fileOffset = FileOffsetFor(romOffset, header_);
   if (romOffset >= romEnd_ || fileOffset < 0 || fileOffset >= size_) {
-    status_ = RomStatus::Failure(
-        QStringLiteral("Offset 0x%1 lies outside the checked part of %2.")
-            .arg(QString::number(romOffset, 16).toUpper(), Quoted(path_)));
+    status_ = RomStatus::Failure(QStringLiteral("Offset 0x%1 lies outside the checked part of %2.")
+                                     .arg(QString::number(romOffset, 16).toUpper(), Quoted(path_)));
     return false;
   }
   return true;
@@ -107,15 +100,13 @@ RomStatus OpenRomImage(RomImage& image, const QString& path, std::uint32_t romEn
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
-    return RomStatus::Failure(
-        QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), Reason(error)));
+    return RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), Reason(error)));
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     const int error = errno;
     ::close(fd);
-    return RomStatus::Failure(
-        QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), Reason(error)));
+    return RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), Reason(error)));
   }
   if (RomStatus checked = Examine(path, st, romEnd); !checked.ok) {
     ::close(fd);
@@ -142,8 +133,8 @@ RomStatus CloseRomImage(RomImage& image) {
       }
       std::size_t done = 0;
       while (done < run.size()) {
-        const ssize_t n = ::pwrite(image.fd_, run.data() + done, run.size() - done,
-                                   off_t(start + qint64(done)));
+        const ssize_t n =
+            ::pwrite(image.fd_, run.data() + done, run.size() - done, off_t(start + qint64(done)));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
           image.fail(QStringLiteral("write"), n < 0 ? errno : EIO);
@@ -175,8 +166,8 @@ std::uint8_t ReadRomByte(RomImage& image, std::uint32_t offset) {
   const qint64 want = std::min(RomImage::kPageSize, image.size_ - start);
   qint64 got = 0;
   while (got < want) {
-    const ssize_t n = ::pread(image.fd_, page.bytes.data() + got, std::size_t(want - got),
-                              off_t(start + got));
+    const ssize_t n =
+        ::pread(image.fd_, page.bytes.data() + got, std::size_t(want - got), off_t(start + got));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       // A file that shrank since the open reads short: report it, never invent bytes.

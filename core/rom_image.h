@@ -96,7 +96,6 @@ std::uint16_t ReadRomWord(RomImage& image, std::uint32_t offset);
 void WriteRomWord(RomImage& image, std::uint32_t offset, std::int32_t value);
 
 // One whole bracket: open, run `body`, close.
-RomStatus WithRomImage(const QString& path, std::uint32_t romEnd,
-                       const std::function<void(RomImage&)>& body);
+RomStatus WithRomImage(const QString& path, std::uint32_t romEnd, const std::function<void(RomImage&)>& body);
 
 }  // namespace varnel

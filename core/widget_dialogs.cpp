@@ -17,8 +17,8 @@ void WidgetDialogs::Message(const QString& title, const QString& text) {
 std::optional<QString> WidgetDialogs::Input(const QString& title, const QString& prompt,
                                             const QString& defaultAnswer) {
   bool accepted = false;
-  const QString answer = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
-                                               QLineEdit::Normal, defaultAnswer, &accepted);
+  const QString answer = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal,
+                                               defaultAnswer, &accepted);
   if (!accepted) return std::nullopt;
   return answer;
 }

@@ -30,8 +30,8 @@ QPoint EnemyPicturePosition(int entry) {
 }
 
 bool EnemyPictureFramedAtStart(int entry) {
-  static const std::pair<int, int> unframed[] = {
-      {50, 51}, {113, 130}, {147, 149}, {162, 163}, {177, 180}, {184, 186}, {188, 190}};
+  static const std::pair<int, int> unframed[] = {{50, 51},   {113, 130}, {147, 149}, {162, 163},
+                                                 {177, 180}, {184, 186}, {188, 190}};
   for (const auto& [first, last] : unframed) {
     if (entry >= first && entry <= last) return false;
   }

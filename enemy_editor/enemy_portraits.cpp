@@ -14,7 +14,7 @@ namespace varnel {
 namespace {
 
 constexpr int kPictureSide = 36;
-constexpr int kPartSide = 44;  // each of the three parts of the composite
+constexpr int kPartSide = 44;              // each of the three parts of the composite
 const int kCompositeParts[] = {9, 10, 8};  // left to right: Grinder, Dragon Tank, Tank Head
 
 // One hue per era page, so a page reads as one family.
@@ -25,8 +25,8 @@ QColor EraColour(int page, int shade) {
 
 QString Initials(const QString& name) {
   QString letters;
-  const QStringList words = name.split(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")),
-                                       Qt::SkipEmptyParts);
+  const QStringList words =
+      name.split(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), Qt::SkipEmptyParts);
   for (const QString& w : words) {
     letters += w.at(0).toUpper();
     if (letters.size() == 2) break;

@@ -9,8 +9,7 @@ using Kind = EnemyRecordKind;
 
 std::uint32_t Base(const EnemyTables& tables, const EnemyField& field, int entry) {
   const auto e = std::size_t(entry);
-  return std::uint32_t(field.record == Kind::Stats ? tables.statsOffset[e]
-                                                   : tables.rewardsOffset[e]);
+  return std::uint32_t(field.record == Kind::Stats ? tables.statsOffset[e] : tables.rewardsOffset[e]);
 }
 
 }  // namespace
@@ -104,8 +103,7 @@ EnemyFieldTexts EnemyFieldTextsFor(const EnemyTables& tables, int entry) {
   return texts;
 }
 
-EnemyCommit CommitCurrentEnemy(EnemyTables& tables, const EnemyFieldTexts& texts,
-                               const QString& imagePath) {
+EnemyCommit CommitCurrentEnemy(EnemyTables& tables, const EnemyFieldTexts& texts, const QString& imagePath) {
   EnemyCommit commit{texts, {}};
   ClampEnemyFields(commit.texts);
   const auto c = std::size_t(tables.currentEnemy);

@@ -72,7 +72,6 @@ struct EnemyCommit {
 
 // Clamps the texts, copies their values into the tables at the current
 // entry and saves it. Running it again after a failure gives the same result.
-EnemyCommit CommitCurrentEnemy(EnemyTables& tables, const EnemyFieldTexts& texts,
-                               const QString& imagePath);
+EnemyCommit CommitCurrentEnemy(EnemyTables& tables, const EnemyFieldTexts& texts, const QString& imagePath);
 
 }  // namespace varnel

@@ -68,10 +68,10 @@ struct Row {
   int top;
 };
 constexpr Row kRows[] = {
-    {"EXP=", 0, 16},      {"MONEY=", 0, 40},   {"TECH=", 0, 64},    {"ITEM=", 0, 88},
-    {"CHARM=", 0, 112},   {"HP=", 1, 16},      {"OFFENSE=", 1, 40}, {"DEFENSE=", 1, 64},
-    {"SPEED=", 1, 88},    {"EVADE=", 1, 112},  {"HOSTILE=", 1, 136}, {"ENDING=", 1, 160},
-    {"LIGHTNING=", 2, 32}, {"SHADOW=", 2, 56}, {"WATER=", 2, 80},   {"FIRE=", 2, 104},
+    {"EXP=", 0, 16},       {"MONEY=", 0, 40},  {"TECH=", 0, 64},     {"ITEM=", 0, 88},
+    {"CHARM=", 0, 112},    {"HP=", 1, 16},     {"OFFENSE=", 1, 40},  {"DEFENSE=", 1, 64},
+    {"SPEED=", 1, 88},     {"EVADE=", 1, 112}, {"HOSTILE=", 1, 136}, {"ENDING=", 1, 160},
+    {"LIGHTNING=", 2, 32}, {"SHADOW=", 2, 56}, {"WATER=", 2, 80},    {"FIRE=", 2, 104},
 };
 
 int FieldByCaption(const char* caption) {
@@ -90,8 +90,8 @@ QString ControlName(const EnemyField& field) {
 }  // namespace
 
 EnemyWindow::EnemyWindow(EnemyTables& tables, RomLocation location, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
       tables_(tables),
       location_(std::move(location)) {
   setObjectName(QStringLiteral("Form1"));
@@ -151,7 +151,8 @@ NumericField* EnemyWindow::addField(QGroupBox* group, int f, int rowTop, qreal c
   edit->setGeometry(kFieldLeft, rowTop, kFieldWidth, kFieldHeight);
   edit->setFont(FixedFont(12));
   const QString tooltip = QStringLiteral("+%1").arg(field.offset);
-  const bool isPickerRow = field.record == EnemyRecordKind::Rewards && (field.offset == 4 || field.offset == 5);
+  const bool isPickerRow =
+      field.record == EnemyRecordKind::Rewards && (field.offset == 4 || field.offset == 5);
   if (isPickerRow) {
     auto* button = new QPushButton(QString::fromLatin1(field.caption), group);
     button->setObjectName(QStringLiteral("Command1(%1)").arg(field.offset));
@@ -182,9 +183,12 @@ NumericField* EnemyWindow::addField(QGroupBox* group, int f, int rowTop, qreal c
 
 void EnemyWindow::buildFieldGroups() {
   QGroupBox* groups[] = {
-      MakeGroup(this, "Frame3", QStringLiteral("VICTORY STATS"), QRect(328, 0, kGroupWidth, 161), kVictoryColour),
-      MakeGroup(this, "Frame2", QStringLiteral("ENEMY STATS"), QRect(328, 160, kGroupWidth, 249), kStatsColour),
-      MakeGroup(this, "Frame4", QStringLiteral("MAGIC DEFENSE"), QRect(480, 160, kGroupWidth, 249), kStatsColour),
+      MakeGroup(this, "Frame3", QStringLiteral("VICTORY STATS"), QRect(328, 0, kGroupWidth, 161),
+                kVictoryColour),
+      MakeGroup(this, "Frame2", QStringLiteral("ENEMY STATS"), QRect(328, 160, kGroupWidth, 249),
+                kStatsColour),
+      MakeGroup(this, "Frame4", QStringLiteral("MAGIC DEFENSE"), QRect(480, 160, kGroupWidth, 249),
+                kStatsColour),
   };
   for (const Row& row : kRows) {
     const int f = FieldByCaption(row.caption);
@@ -222,8 +226,8 @@ void EnemyWindow::showAddresses(int entry) {
   const qint64 stats = FileOffsetIn(path, std::uint32_t(tables_.statsOffset[std::size_t(entry)]));
   const std::int32_t rewards = tables_.rewardsOffset[std::size_t(entry)];
   const qint64 shownRewards = rewards == 0 ? 0 : FileOffsetIn(path, std::uint32_t(rewards));
-  CurrentDialogs().Message(kTitle, QStringLiteral("HP Address = %1\r\nEXP Address = %2")
-                                       .arg(Hex(stats), Hex(shownRewards)));
+  CurrentDialogs().Message(
+      kTitle, QStringLiteral("HP Address = %1\r\nEXP Address = %2").arg(Hex(stats), Hex(shownRewards)));
 }
 
 EnemyFieldTexts EnemyWindow::fieldTexts() const {

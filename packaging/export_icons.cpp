@@ -42,7 +42,8 @@ int main(int argc, char* argv[]) {
       }
       // An icon drawn only small is enlarged rather than left out, and said so.
       if (picture.width() != side || picture.height() != side) {
-        std::printf("note: %s has no %d px drawing; enlarged from %d px\n", program.id, side, picture.width());
+        std::printf("note: %s has no %d px drawing; enlarged from %d px\n", program.id, side,
+                    picture.width());
         picture = picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
       }
       const QString sizeDir = QStringLiteral("%1/%2x%2/apps").arg(folder).arg(side);

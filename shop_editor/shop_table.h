@@ -12,11 +12,11 @@ inline constexpr int kShopCount = 23;
 inline constexpr int kShopSlotLimit = 16;  // item lists in the window
 
 struct ShopEntry {
-  int number;               // 1..23, also the scroll position that shows it
-  const char* caption;      // the location label's text, may be empty
+  int number;                 // 1..23, also the scroll position that shows it
+  const char* caption;        // the location label's text, may be empty
   std::uint32_t firstOffset;  // slot 1's byte
-  int slotCount;            // 2..16
-  bool blankSpare;          // a load also blanks the lists of unused slots
+  int slotCount;              // 2..16
+  bool blankSpare;            // a load also blanks the lists of unused slots
 
   // The byte of slot `s`, 1-based.
   std::uint32_t slotOffset(int s) const { return firstOffset + std::uint32_t(s - 1); }

@@ -145,7 +145,8 @@ std::vector<std::uint8_t> MarkMatches(const Plan& plan, const char16_t* s, qsize
   {
     std::vector<qsizetype> fill(groupBegin);
     for (qsizetype i = 0; i < n; ++i) {
-      if (s[i] < kAsciiLimit && plan.bucketOf[s[i]] >= 0) positions[fill[std::size_t(plan.bucketOf[s[i]])]++] = Index(i);
+      if (s[i] < kAsciiLimit && plan.bucketOf[s[i]] >= 0)
+        positions[fill[std::size_t(plan.bucketOf[s[i]])]++] = Index(i);
     }
   }
   groupEnd.erase(groupEnd.begin());

@@ -23,7 +23,8 @@ const char16_t kTextHelperHelp[] =
 
 namespace {
 
-QFont MakeFont(const char* family, QFont::StyleHint hint, qreal points, bool bold = false, bool italic = false) {
+QFont MakeFont(const char* family, QFont::StyleHint hint, qreal points, bool bold = false,
+               bool italic = false) {
   QFont font(QString::fromLatin1(family));
   font.setStyleHint(hint);
   font.setPointSizeF(points);
@@ -98,7 +99,8 @@ void TextHelperWindow::BuildSplash() {
   SetBase(text1_, QColor(255, 255, 192));
   text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  text1_->setPlainText(QString::fromUtf16(kTextHelperHelp).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  text1_->setPlainText(
+      QString::fromUtf16(kTextHelperHelp).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   // Help only: a press here dismisses the panel, so it never takes focus.
   text1_->setReadOnly(true);
   text1_->setFocusPolicy(Qt::NoFocus);

@@ -62,7 +62,7 @@ class TstCharacterRecords : public QObject {
 
   void loadReadsEveryField() {
     SyntheticImage image;
-    image.poke(0xC0253, QByteArray("\x34\x12", 2));          // Marle's HP
+    image.poke(0xC0253, QByteArray("\x34\x12", 2));            // Marle's HP
     image.poke(kPartyMoneyOffset, QByteArray("\x10\x27", 2));  // money
     const CharacterTables tables = Loaded(image);
     QCOMPARE(tables.values[std::size_t(Field("HP="))][1], 4660);
@@ -170,19 +170,45 @@ class TstCharacterRecords : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QByteArray>("stored");
-    QTest::newRow("MP MAX 300") << "MP MAX=" << "300" << "255" << QByteArray("\xFF\x00", 2);
-    QTest::newRow("MP 65535") << "MP=" << "65535" << "255" << QByteArray("\xFF\x00", 2);
-    QTest::newRow("HP 70000") << "HP=" << "70000" << "65535" << QByteArray("\xFF\xFF", 2);
-    QTest::newRow("HP MAX 65535") << "HP MAX=" << "65535" << "65535" << QByteArray("\xFF\xFF", 2);
-    QTest::newRow("MONEY 70000") << "MONEY=" << "70000" << "65535" << QByteArray("\xFF\xFF", 2);
-    QTest::newRow("POWER 256") << "POWER=" << "256" << "255" << QByteArray("\xFF", 1);
-    QTest::newRow("SPEED 300") << "SPEED=" << "300" << "256" << QByteArray("\xFF", 1);
-    QTest::newRow("SPEED 256") << "SPEED=" << "256" << "256" << QByteArray("\xFF", 1);
-    QTest::newRow("SPEED 1") << "SPEED=" << "1" << "1" << QByteArray("\x00", 1);
-    QTest::newRow("SPEED shown 0") << "SPEED=" << "0" << "0" << QByteArray("\x00", 1);
-    QTest::newRow("SPEED empty") << "SPEED=" << "" << "" << QByteArray("\x00", 1);
-    QTest::newRow("LEVEL empty") << "LEVEL=" << "" << "" << QByteArray("\x00", 1);
-    QTest::newRow("Weapon 007") << "Weapon" << "007" << "007" << QByteArray("\x07", 1);
+    QTest::newRow("MP MAX 300") << "MP MAX="
+                                << "300"
+                                << "255" << QByteArray("\xFF\x00", 2);
+    QTest::newRow("MP 65535") << "MP="
+                              << "65535"
+                              << "255" << QByteArray("\xFF\x00", 2);
+    QTest::newRow("HP 70000") << "HP="
+                              << "70000"
+                              << "65535" << QByteArray("\xFF\xFF", 2);
+    QTest::newRow("HP MAX 65535") << "HP MAX="
+                                  << "65535"
+                                  << "65535" << QByteArray("\xFF\xFF", 2);
+    QTest::newRow("MONEY 70000") << "MONEY="
+                                 << "70000"
+                                 << "65535" << QByteArray("\xFF\xFF", 2);
+    QTest::newRow("POWER 256") << "POWER="
+                               << "256"
+                               << "255" << QByteArray("\xFF", 1);
+    QTest::newRow("SPEED 300") << "SPEED="
+                               << "300"
+                               << "256" << QByteArray("\xFF", 1);
+    QTest::newRow("SPEED 256") << "SPEED="
+                               << "256"
+                               << "256" << QByteArray("\xFF", 1);
+    QTest::newRow("SPEED 1") << "SPEED="
+                             << "1"
+                             << "1" << QByteArray("\x00", 1);
+    QTest::newRow("SPEED shown 0") << "SPEED="
+                                   << "0"
+                                   << "0" << QByteArray("\x00", 1);
+    QTest::newRow("SPEED empty") << "SPEED="
+                                 << ""
+                                 << "" << QByteArray("\x00", 1);
+    QTest::newRow("LEVEL empty") << "LEVEL="
+                                 << ""
+                                 << "" << QByteArray("\x00", 1);
+    QTest::newRow("Weapon 007") << "Weapon"
+                                << "007"
+                                << "007" << QByteArray("\x07", 1);
   }
   void clampAtCommit() {
     QFETCH(QString, caption);
@@ -194,8 +220,8 @@ class TstCharacterRecords : public QObject {
     tables.CurrentCharacter = 0;
     const QByteArray name = caption.toLatin1();
     const int f = Field(name.constData());
-    const CharacterCommit commit = CommitCurrentCharacter(tables, With(tables, name.constData(), typed),
-                                                          image.path());
+    const CharacterCommit commit =
+        CommitCurrentCharacter(tables, With(tables, name.constData(), typed), image.path());
     QVERIFY(commit.status.ok);
     QCOMPARE(commit.texts[std::size_t(f)], shown);
     QCOMPARE(image.contents().mid(CharacterFieldOffset(f, 0), stored.size()), stored);

@@ -27,7 +27,8 @@ void FittingMp(SyntheticImage& image, qint64 header = 0x200) {
 struct Fixture {
   explicit Fixture(qint64 size = kSyntheticImageSize) : image(size) {
     FittingMp(image, size == kSyntheticImageSize ? 0x200 : 0);
-    window = std::make_unique<CharacterWindow>(MakeCharacterTables(), RomLocation::FromChosenFile(image.path()));
+    window =
+        std::make_unique<CharacterWindow>(MakeCharacterTables(), RomLocation::FromChosenFile(image.path()));
     window->show();
   }
   template <typename T = QWidget>
@@ -37,7 +38,9 @@ struct Fixture {
     return w;
   }
   NumericField* prop(int index) const { return find<NumericField>(QStringLiteral("PROP(%1)").arg(index)); }
-  void clickPortrait(int c) const { QTest::mouseClick(find(QStringLiteral("Image1(%1)").arg(c)), Qt::LeftButton); }
+  void clickPortrait(int c) const {
+    QTest::mouseClick(find(QStringLiteral("Image1(%1)").arg(c)), Qt::LeftButton);
+  }
   void type(int index, const QString& text) const {
     NumericField* field = prop(index);
     field->setFocus();
@@ -118,11 +121,12 @@ class TstCharacterWindow : public QObject {
     QCOMPARE(f.find(QStringLiteral("ItemChanger(39)"))->geometry(), QRect(184, 368, 161, 21));
     QCOMPARE(f.prop(100)->geometry(), QRect(72, 400, 57, 24));
     for (int c = 0; c < kCharacterCount; ++c) {
-      QCOMPARE(f.find(QStringLiteral("Image1(%1)").arg(c))->toolTip(), QString::fromLatin1(CharacterNames[c]));
+      QCOMPARE(f.find(QStringLiteral("Image1(%1)").arg(c))->toolTip(),
+               QString::fromLatin1(CharacterNames[c]));
     }
 
-    const QStringList labels = {"HP=", "HP MAX=", "MP=", "MP MAX=", "POWER=", "STAMINA=",
-                                "SPEED=", "MAGIC=", "HIT", "EVADE", "MAG DEF=", "LEVEL="};
+    const QStringList labels = {"HP=",    "HP MAX=", "MP=", "MP MAX=", "POWER=",   "STAMINA=",
+                                "SPEED=", "MAGIC=",  "HIT", "EVADE",   "MAG DEF=", "LEVEL="};
     const int offsets[] = {0, 2, 4, 6, 8, 9, 10, 11, 12, 13, 14, 15};
     for (int k = 0; k < 12; ++k) {
       auto* label = f.find<QLabel>(QStringLiteral("Label1(%1)").arg(k));
@@ -149,7 +153,8 @@ class TstCharacterWindow : public QObject {
     QCOMPARE(list->item(42)->text(), QString());
     QCOMPARE(list->item(61)->text(), QStringLiteral(" Masamune (medium)"));
     QCOMPARE(list->item(147)->text(), QStringLiteral(" Mermaid Cap "));
-    QCOMPARE(f.find<ItemPicker>(QStringLiteral("ItemChanger(36)"))->itemText(1), QStringLiteral("001 = Wood Sword "));
+    QCOMPARE(f.find<ItemPicker>(QStringLiteral("ItemChanger(36)"))->itemText(1),
+             QStringLiteral("001 = Wood Sword "));
   }
 
   void fieldLimits_data() {
@@ -314,8 +319,7 @@ class TstCharacterWindow : public QObject {
     QTest::addColumn<qint64>("size");
     QTest::addColumn<QStringList>("expected");
     // Lucca's portrait, her Weapon field, the money field, her HP field.
-    QTest::newRow("copier header") << kSyntheticImageSize
-                                   << QStringList{"C02A3", "C02C9", "1B02A8", "C02A3"};
+    QTest::newRow("copier header") << kSyntheticImageSize << QStringList{"C02A3", "C02C9", "1B02A8", "C02A3"};
     QTest::newRow("headerless") << kHeaderlessImageSize << QStringList{"C00A3", "C00C9", "1B00A8", "C00A3"};
   }
   void addressMessages() {
@@ -334,7 +338,8 @@ class TstCharacterWindow : public QObject {
     QCOMPARE(f.dialogs.messages(), expected);
     for (const auto& shown : f.dialogs.shown) QCOMPARE(shown.title, QStringLiteral("Varnel"));
     // Chrono's POWER was saved after the message named Lucca.
-    QCOMPARE(f.image.byteAt(CharacterStart[0] + 8 - (size == kSyntheticImageSize ? 0 : 0x200)), std::uint8_t(77));
+    QCOMPARE(f.image.byteAt(CharacterStart[0] + 8 - (size == kSyntheticImageSize ? 0 : 0x200)),
+             std::uint8_t(77));
   }
 
   void itemListDoubleClickEditsStrength() {

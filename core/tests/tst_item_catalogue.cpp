@@ -26,7 +26,8 @@ class TstItemCatalogue : public QObject {
  private slots:
   void everyEntryStartsWithItsId() {
     for (int id = 0; id < kItemCount; ++id)
-      QCOMPARE(QString::fromLatin1(ItemCatalogue[id]).left(3), QStringLiteral("%1").arg(id, 3, 10, QLatin1Char('0')));
+      QCOMPARE(QString::fromLatin1(ItemCatalogue[id]).left(3),
+               QStringLiteral("%1").arg(id, 3, 10, QLatin1Char('0')));
   }
 
   void formsAreCounted() {
@@ -83,7 +84,8 @@ class TstItemCatalogue : public QObject {
   }
 
   void idIsPositionForEveryEntry() {
-    for (int id = 0; id < kItemCount; ++id) QCOMPARE(ItemIdOfEntry(QString::fromLatin1(ItemCatalogue[id])), id);
+    for (int id = 0; id < kItemCount; ++id)
+      QCOMPARE(ItemIdOfEntry(QString::fromLatin1(ItemCatalogue[id])), id);
   }
 };
 

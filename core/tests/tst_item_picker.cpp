@@ -18,7 +18,8 @@ class TstItemPicker : public QObject {
     QVERIFY(!picker->isEditable());
     QCOMPARE(picker->currentIndex(), -1);
     QCOMPARE(picker->count(), kItemCount);
-    for (int id = 0; id < kItemCount; ++id) QCOMPARE(picker->itemText(id), QString::fromLatin1(ItemCatalogue[id]));
+    for (int id = 0; id < kItemCount; ++id)
+      QCOMPARE(picker->itemText(id), QString::fromLatin1(ItemCatalogue[id]));
     QCOMPARE(picker->palette().color(QPalette::Button), QColor(255, 255, 192));
     QCOMPARE(picker->view()->palette().color(QPalette::Base), QColor(255, 255, 192));
   }

@@ -33,16 +33,20 @@ class TstNumericField : public QObject {
     QTest::newRow("byte 999") << 255 << false << "999" << false << FieldColour::Red << red << 999ull;
     QTest::newRow("empty") << 255 << false << "" << false << FieldColour::White << white << 0ull;
     QTest::newRow("007") << 255 << false << "007" << false << FieldColour::White << white << 7ull;
-    QTest::newRow("word 65535") << 65535 << false << "65535" << false << FieldColour::White << white << 65535ull;
+    QTest::newRow("word 65535") << 65535 << false << "65535" << false << FieldColour::White << white
+                                << 65535ull;
     QTest::newRow("word 65536") << 65535 << false << "65536" << false << FieldColour::Red << red << 65536ull;
-    QTest::newRow("word 20000, no band") << 65535 << false << "20000" << false << FieldColour::White << white << 20000ull;
+    QTest::newRow("word 20000, no band")
+        << 65535 << false << "20000" << false << FieldColour::White << white << 20000ull;
     QTest::newRow("HP 19999") << 65535 << true << "19999" << false << FieldColour::White << white << 19999ull;
     QTest::newRow("HP 20000") << 65535 << true << "20000" << false << FieldColour::Pink << pink << 20000ull;
-    QTest::newRow("HP 20000 typed") << 65535 << true << "20000" << true << FieldColour::Pink << pink << 20000ull;
+    QTest::newRow("HP 20000 typed") << 65535 << true << "20000" << true << FieldColour::Pink << pink
+                                    << 20000ull;
     QTest::newRow("HP 65534") << 65535 << true << "65534" << false << FieldColour::Pink << pink << 65534ull;
     QTest::newRow("HP 65535") << 65535 << true << "65535" << false << FieldColour::White << white << 65535ull;
     QTest::newRow("HP 65536") << 65535 << true << "65536" << false << FieldColour::Red << red << 65536ull;
-    QTest::newRow("HP 99999 typed") << 65535 << true << "99999" << true << FieldColour::Red << red << 99999ull;
+    QTest::newRow("HP 99999 typed") << 65535 << true << "99999" << true << FieldColour::Red << red
+                                    << 99999ull;
     QTest::newRow("HP empty") << 65535 << true << "" << false << FieldColour::White << white << 0ull;
   }
   void colourRule() {
@@ -81,12 +85,18 @@ class TstNumericField : public QObject {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
     QTest::addColumn<FieldColour>("colour");
-    QTest::newRow("256 becomes 255") << 255 << "256" << "255" << FieldColour::White;
-    QTest::newRow("007 untouched") << 255 << "007" << "007" << FieldColour::White;
-    QTest::newRow("255 untouched") << 255 << "255" << "255" << FieldColour::White;
-    QTest::newRow("empty untouched") << 255 << "" << "" << FieldColour::White;
-    QTest::newRow("65536 becomes 65535") << 65535 << "65536" << "65535" << FieldColour::White;
-    QTest::newRow("99999 becomes 65535") << 65535 << "99999" << "65535" << FieldColour::White;
+    QTest::newRow("256 becomes 255") << 255 << "256"
+                                     << "255" << FieldColour::White;
+    QTest::newRow("007 untouched") << 255 << "007"
+                                   << "007" << FieldColour::White;
+    QTest::newRow("255 untouched") << 255 << "255"
+                                   << "255" << FieldColour::White;
+    QTest::newRow("empty untouched") << 255 << ""
+                                     << "" << FieldColour::White;
+    QTest::newRow("65536 becomes 65535") << 65535 << "65536"
+                                         << "65535" << FieldColour::White;
+    QTest::newRow("99999 becomes 65535") << 65535 << "99999"
+                                         << "65535" << FieldColour::White;
   }
   void clamp() {
     QFETCH(int, limit);
@@ -120,12 +130,24 @@ class TstNumericField : public QObject {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("after");
-    QTest::newRow("mixed into byte field") << 3 << "" << "1a2b3c4" << "123";
-    QTest::newRow("negative number") << 5 << "" << "-42" << "42";
-    QTest::newRow("decimal") << 5 << "" << "3.14" << "314";
-    QTest::newRow("letters only") << 3 << "7" << "abc" << "7";
-    QTest::newRow("spaces and newline") << 5 << "" << " 1 2\n3 " << "123";
-    QTest::newRow("after existing text, up to the length") << 3 << "9" << "12345" << "912";
+    QTest::newRow("mixed into byte field") << 3 << ""
+                                           << "1a2b3c4"
+                                           << "123";
+    QTest::newRow("negative number") << 5 << ""
+                                     << "-42"
+                                     << "42";
+    QTest::newRow("decimal") << 5 << ""
+                             << "3.14"
+                             << "314";
+    QTest::newRow("letters only") << 3 << "7"
+                                  << "abc"
+                                  << "7";
+    QTest::newRow("spaces and newline") << 5 << ""
+                                        << " 1 2\n3 "
+                                        << "123";
+    QTest::newRow("after existing text, up to the length") << 3 << "9"
+                                                           << "12345"
+                                                           << "912";
   }
   void pasteKeepsDigitsOnly() {
     QFETCH(int, maxLength);

@@ -129,10 +129,22 @@ class TstRomChooser : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("stem");
-    QTest::newRow("root: one separator") << "/" << "x.SMC" << "/x.SMC" << "/x";
-    QTest::newRow("folder") << "/home/u" << "x.SMC" << "/home/u/x.SMC" << "/home/u/x";
-    QTest::newRow("folder ending in a separator") << "/home/u/" << "x.SMC" << "/home/u/x.SMC" << "/home/u/x";
-    QTest::newRow("lower case") << "/a" << "game.smc" << "/a/game.smc" << "/a/game";
+    QTest::newRow("root: one separator") << "/"
+                                         << "x.SMC"
+                                         << "/x.SMC"
+                                         << "/x";
+    QTest::newRow("folder") << "/home/u"
+                            << "x.SMC"
+                            << "/home/u/x.SMC"
+                            << "/home/u/x";
+    QTest::newRow("folder ending in a separator") << "/home/u/"
+                                                  << "x.SMC"
+                                                  << "/home/u/x.SMC"
+                                                  << "/home/u/x";
+    QTest::newRow("lower case") << "/a"
+                                << "game.smc"
+                                << "/a/game.smc"
+                                << "/a/game";
   }
   void chosenFilePath() {
     QFETCH(QString, folder);
@@ -149,9 +161,12 @@ class TstRomChooser : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("extension");
     QTest::addColumn<qint64>("size");
-    QTest::newRow("x.SMC") << "x.SMC" << ".SMC" << kSyntheticImageSize;
-    QTest::newRow("lower-case x.smc") << "x.smc" << ".smc" << kSyntheticImageSize;
-    QTest::newRow("headerless x.sfc") << "x.sfc" << ".sfc" << kHeaderlessImageSize;
+    QTest::newRow("x.SMC") << "x.SMC"
+                           << ".SMC" << kSyntheticImageSize;
+    QTest::newRow("lower-case x.smc") << "x.smc"
+                                      << ".smc" << kSyntheticImageSize;
+    QTest::newRow("headerless x.sfc") << "x.sfc"
+                                      << ".sfc" << kHeaderlessImageSize;
   }
   void doubleClickChoosesTheFile() {
     QFETCH(QString, name);
@@ -221,7 +236,8 @@ class TstRomChooser : public QObject {
     // Another choice still works.
     DoubleClick(files, QStringLiteral("game.SMC"));
     QCOMPARE(accepted.count(), 1);
-    QCOMPARE(chooser.location().imagePath(), QDir(image.folder()).absoluteFilePath(QStringLiteral("game.SMC")));
+    QCOMPARE(chooser.location().imagePath(),
+             QDir(image.folder()).absoluteFilePath(QStringLiteral("game.SMC")));
     QCOMPARE(image.changedOffsets(), QList<qint64>{});
   }
 

@@ -15,15 +15,24 @@ class TstWindowKeyFilter : public QObject {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("field");
-    QTest::newRow("digit") << int(Qt::Key_5) << "5" << "125";
-    QTest::newRow("letter") << int(Qt::Key_A) << "a" << "12";
-    QTest::newRow("minus") << int(Qt::Key_Minus) << "-" << "12";
-    QTest::newRow("full stop") << int(Qt::Key_Period) << "." << "12";
-    QTest::newRow("space") << int(Qt::Key_Space) << " " << "12";
-    QTest::newRow("Enter") << int(Qt::Key_Return) << "\r" << "12";
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << "\r" << "12";
-    QTest::newRow("Escape") << int(Qt::Key_Escape) << "\x1b" << "12";
-    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << "\b" << "1";
+    QTest::newRow("digit") << int(Qt::Key_5) << "5"
+                           << "125";
+    QTest::newRow("letter") << int(Qt::Key_A) << "a"
+                            << "12";
+    QTest::newRow("minus") << int(Qt::Key_Minus) << "-"
+                           << "12";
+    QTest::newRow("full stop") << int(Qt::Key_Period) << "."
+                               << "12";
+    QTest::newRow("space") << int(Qt::Key_Space) << " "
+                           << "12";
+    QTest::newRow("Enter") << int(Qt::Key_Return) << "\r"
+                           << "12";
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << "\r"
+                                  << "12";
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << "\x1b"
+                            << "12";
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << "\b"
+                               << "1";
   }
   void characterKeys() {
     QFETCH(int, key);

@@ -106,12 +106,24 @@ class TstEnemyRecords : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QByteArray>("stored");
-    QTest::newRow("LIGHTNING 300") << "LIGHTNING=" << "300" << "255" << QByteArray("\xFF", 1);
-    QTest::newRow("HP 70000") << "HP=" << "70000" << "65535" << QByteArray("\xFF\xFF", 2);
-    QTest::newRow("MONEY 70000") << "MONEY=" << "70000" << "65535" << QByteArray("\xFF\xFF", 2);
-    QTest::newRow("TECH empty") << "TECH=" << "" << "" << QByteArray("\x00", 1);
-    QTest::newRow("ITEM 007") << "ITEM=" << "007" << "007" << QByteArray("\x07", 1);
-    QTest::newRow("EXP 65535") << "EXP=" << "65535" << "65535" << QByteArray("\xFF\xFF", 2);
+    QTest::newRow("LIGHTNING 300") << "LIGHTNING="
+                                   << "300"
+                                   << "255" << QByteArray("\xFF", 1);
+    QTest::newRow("HP 70000") << "HP="
+                              << "70000"
+                              << "65535" << QByteArray("\xFF\xFF", 2);
+    QTest::newRow("MONEY 70000") << "MONEY="
+                                 << "70000"
+                                 << "65535" << QByteArray("\xFF\xFF", 2);
+    QTest::newRow("TECH empty") << "TECH="
+                                << ""
+                                << "" << QByteArray("\x00", 1);
+    QTest::newRow("ITEM 007") << "ITEM="
+                              << "007"
+                              << "007" << QByteArray("\x07", 1);
+    QTest::newRow("EXP 65535") << "EXP="
+                               << "65535"
+                               << "65535" << QByteArray("\xFF\xFF", 2);
   }
   void clampAtCommit() {
     QFETCH(QString, caption);
@@ -128,8 +140,9 @@ class TstEnemyRecords : public QObject {
     QVERIFY(commit.status.ok);
     QCOMPARE(commit.texts[std::size_t(f)], shown);
     const EnemyField& field = EnemyFields[std::size_t(f)];
-    const qint64 at = (field.record == EnemyRecordKind::Stats ? tables.statsOffset[3] : tables.rewardsOffset[3]) +
-                      field.offset;
+    const qint64 at =
+        (field.record == EnemyRecordKind::Stats ? tables.statsOffset[3] : tables.rewardsOffset[3]) +
+        field.offset;
     QCOMPARE(image.contents().mid(at, stored.size()), stored);
   }
 

@@ -23,9 +23,12 @@ class TstEnemyRoster : public QObject {
     QTest::newRow("Tank Head") << 8 << "Tank Head" << 0 << 0xC588B << 0;
     QTest::newRow("Hench 17") << 17 << "Hench" << 1 << 0xC4900 + 23 * 75 << 0xC6000 + 7 * 75;
     QTest::newRow("Hench 83") << 83 << "Hench" << 1 << 0xC4900 + 23 * 5 << 0xC6000 + 7 * 5;
-    QTest::newRow("Gold Eaglet own record") << 74 << "Gold Eaglet" << 3 << 0xC4900 + 23 * 22 << 0xC6000 + 7 * 22;
-    QTest::newRow("Son of Sun own record") << 139 << "Son of Sun" << 2 << 0xC4900 + 23 * 246 << 0xC6000 + 7 * 246;
-    QTest::newRow("Laser Guard own record") << 152 << "Laser Guard" << 2 << 0xC4900 + 23 * 217 << 0xC6000 + 7 * 217;
+    QTest::newRow("Gold Eaglet own record")
+        << 74 << "Gold Eaglet" << 3 << 0xC4900 + 23 * 22 << 0xC6000 + 7 * 22;
+    QTest::newRow("Son of Sun own record")
+        << 139 << "Son of Sun" << 2 << 0xC4900 + 23 * 246 << 0xC6000 + 7 * 246;
+    QTest::newRow("Laser Guard own record")
+        << 152 << "Laser Guard" << 2 << 0xC4900 + 23 * 217 << 0xC6000 + 7 * 217;
     QTest::newRow("N/A") << 91 << "*N/A*" << 1 << 0xC4900 + 23 * 100 << 0xC6000 + 7 * 100;
   }
   void examples() {
@@ -51,7 +54,7 @@ class TstEnemyRoster : public QObject {
   }
 
   void entriesWithoutRewards() {
-    const QSet<int> none = {8, 9, 29, 50, 84, 109, 110, 113, 115, 125, 140, 147, 148, 149, 153, 154,
+    const QSet<int> none = {8,   9,   29,  50,  84,  109, 110, 113, 115, 125, 140, 147, 148, 149, 153, 154,
                             155, 163, 178, 180, 182, 183, 184, 185, 186, 188, 189, 190, 191, 192, 193};
     for (int i = 0; i < kEnemyCount; ++i) {
       QCOMPARE(RewardsOffset(EnemyRoster[std::size_t(i)]) == 0, none.contains(i));

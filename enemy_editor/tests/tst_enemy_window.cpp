@@ -146,13 +146,15 @@ class TstEnemyWindow : public QObject {
     QCOMPARE(f.field(QStringLiteral("PROP(0)"))->text(), QStringLiteral("65535"));
     QCOMPARE(f.image.byteAt(kGatoStats + 16), std::uint8_t(255));
     QCOMPARE(Word(f.image, kGatoStats), QStringLiteral("65535"));
-    for (qint64 at : f.image.changedOffsets()) QVERIFY(at == kGatoStats + 16 || at == kGatoStats || at == kGatoStats + 1);
+    for (qint64 at : f.image.changedOffsets())
+      QVERIFY(at == kGatoStats + 16 || at == kGatoStats || at == kGatoStats + 1);
   }
 
   void entryWithoutRewardsNeverWritesThem() {
     Fixture f;
     f.click(8);  // Tank Head
-    for (int offset : {0, 2, 4, 5, 6}) QVERIFY(!f.field(QStringLiteral("PROP2(%1)").arg(offset))->isEnabled());
+    for (int offset : {0, 2, 4, 5, 6})
+      QVERIFY(!f.field(QStringLiteral("PROP2(%1)").arg(offset))->isEnabled());
     QVERIFY(f.field(QStringLiteral("PROP(0)"))->isEnabled());
     QCOMPARE(f.field(QStringLiteral("PROP2(4)"))->text(), QStringLiteral("0"));
     auto* button = f.find<QPushButton>(QStringLiteral("Command1(4)"));
@@ -189,7 +191,8 @@ class TstEnemyWindow : public QObject {
     QTest::addColumn<QString>("text");
     QTest::newRow("Gato") << kSyntheticImageSize << 3 << "HP Address = C561E\r\nEXP Address = C63FE";
     QTest::newRow("Tank Head") << kSyntheticImageSize << 8 << "HP Address = C588B\r\nEXP Address = 0";
-    QTest::newRow("Gato, headerless") << kHeaderlessImageSize << 3 << "HP Address = C541E\r\nEXP Address = C61FE";
+    QTest::newRow("Gato, headerless")
+        << kHeaderlessImageSize << 3 << "HP Address = C541E\r\nEXP Address = C61FE";
   }
   void addressMessages() {
     QFETCH(qint64, size);

@@ -137,8 +137,10 @@ void ShootChooser(const varnel::testing::SyntheticImage& image) {
   varnel::RomChooser chooser(varnel::kEnemyImageEnd, image.folder());
   if (auto* files = Child<QListWidget>(chooser, "File1")) {
     const QList<QListWidgetItem*> found = files->findItems(QStringLiteral("game.SMC"), Qt::MatchExactly);
-    if (found.isEmpty()) Fail(QStringLiteral("the chooser does not list game.SMC"));
-    else files->setCurrentItem(found.first());
+    if (found.isEmpty())
+      Fail(QStringLiteral("the chooser does not list game.SMC"));
+    else
+      files->setCurrentItem(found.first());
   }
   Save(chooser, QStringLiteral("chooser.png"));
 }
@@ -166,19 +168,21 @@ void ShootEnemyEditor(varnel::testing::SyntheticImage& image, varnel::Dialogs& w
   QCheckBox* addresses = Child<QCheckBox>(window, "ShowAddresses1");
   if (addresses) {
     addresses->setChecked(true);
-    SaveModal(QStringLiteral("varnel-address.png"), [&] { window.SelectEnemy(3); },
-              [](QWidget& box) { ClickButton(box, QStringLiteral("OK")); });
+    SaveModal(
+        QStringLiteral("varnel-address.png"), [&] { window.SelectEnemy(3); },
+        [](QWidget& box) { ClickButton(box, QStringLiteral("OK")); });
     addresses->setChecked(false);
   }
 
   // A file that went away: reported with Retry and Quit; put back, Retry succeeds.
   const QString away = image.path() + QStringLiteral(".away");
   if (!QFile::rename(image.path(), away)) Fail(QStringLiteral("cannot move %1").arg(image.path()));
-  SaveModal(QStringLiteral("file-failure.png"), [&] { window.SelectEnemy(3); },
-            [&](QWidget& box) {
-              if (!QFile::rename(away, image.path())) Fail(QStringLiteral("cannot restore %1").arg(image.path()));
-              ClickButton(box, QStringLiteral("Retry"));
-            });
+  SaveModal(
+      QStringLiteral("file-failure.png"), [&] { window.SelectEnemy(3); },
+      [&](QWidget& box) {
+        if (!QFile::rename(away, image.path())) Fail(QStringLiteral("cannot restore %1").arg(image.path()));
+        ClickButton(box, QStringLiteral("Retry"));
+      });
   varnel::InstallDialogs(previous);
 }
 
@@ -199,7 +203,8 @@ void ShootTextHelper() {
   Save(window, QStringLiteral("varnel-text.png"));
 }
 
-void ShootShopEditor(const varnel::testing::SyntheticImage& image, varnel::testing::ScriptedDialogs& dialogs) {
+void ShootShopEditor(const varnel::testing::SyntheticImage& image,
+                     varnel::testing::ScriptedDialogs& dialogs) {
   varnel::Form1 window;
   dialogs.openAnswers = {image.path()};
   window.Open();
@@ -225,7 +230,8 @@ int main(int argc, char* argv[]) {
   ShootShopEditor(image, dialogs);
 
   for (const auto& shown : dialogs.shown) {
-    if (shown.kind != QLatin1String("open")) Fail(QStringLiteral("unexpected %1: %2").arg(shown.kind, shown.text));
+    if (shown.kind != QLatin1String("open"))
+      Fail(QStringLiteral("unexpected %1: %2").arg(shown.kind, shown.text));
   }
   return g_failures == 0 ? 0 : 1;
 }

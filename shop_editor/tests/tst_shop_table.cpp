@@ -56,9 +56,8 @@ class TstShopTable : public QObject {
     QTest::newRow("6 first to keep") << 6 << "Dorino Village market, 600 AD" << 0xC2EC5u << 5 << false;
     QTest::newRow("7") << 7 << "Porre Village Market, 600 AD" << 0xC2ECBu << 7 << false;
     QTest::newRow("8") << 8 << "Zeal Enhasa, 12,000 BC" << 0xC2ED3u << 7 << false;
-    QTest::newRow("10 all slots")
-        << 10 << "Last Village, 12,000 BC (After Fall of Zeal & Dalton is Defeated)" << 0xC2EDFu << 16
-        << false;
+    QTest::newRow("10 all slots") << 10 << "Last Village, 12,000 BC (After Fall of Zeal & Dalton is Defeated)"
+                                  << 0xC2EDFu << 16 << false;
     QTest::newRow("12 long")
         << 12
         << "Enhansa Shop, Kajar Shop, and Last Village Shop (after fall of Zeal)... All these shops "

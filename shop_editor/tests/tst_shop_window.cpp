@@ -456,8 +456,7 @@ class TstShopWindow : public QObject {
     ScriptedDialogs dialogs;
     SyntheticImage image;
     SyntheticImage tooShort(0x8000);
-    const QString refused =
-        missing ? image.folder() + QStringLiteral("/nothing-here.smc") : tooShort.path();
+    const QString refused = missing ? image.folder() + QStringLiteral("/nothing-here.smc") : tooShort.path();
     Shop w;
 
     // Before any file: the report, and still nothing open.

@@ -21,7 +21,7 @@ class ScriptedDialogs final : public Dialogs {
     QString extra;  // input: the default answer; open: the filter
   };
 
-  ScriptedDialogs();   // installs itself
+  ScriptedDialogs();            // installs itself
   ~ScriptedDialogs() override;  // restores the previous seam
 
   // Answers, used in order; when a queue is empty: Input cancels, OpenFile

@@ -70,8 +70,7 @@ std::uint8_t SyntheticImage::byteAt(qint64 offset) const {
 }
 
 void SyntheticImage::setWritable(bool writable) {
-  QFile::setPermissions(path_, writable ? (QFile::ReadOwner | QFile::WriteOwner)
-                                        : QFile::ReadOwner);
+  QFile::setPermissions(path_, writable ? (QFile::ReadOwner | QFile::WriteOwner) : QFile::ReadOwner);
 }
 
 }  // namespace varnel::testing

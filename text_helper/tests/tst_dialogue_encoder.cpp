@@ -13,16 +13,17 @@ class TstDialogueEncoder : public QObject {
     QTest::addColumn<QString>("tokens");
     QTest::addColumn<qint64>("bytes");
     QTest::addColumn<QString>("statistics");
-    auto row = [](const char* name, const QString& in, const QString& out, qint64 bytes, const QString& stats) {
-      QTest::newRow(name) << in << out << bytes << stats;
-    };
+    auto row = [](const char* name, const QString& in, const QString& out, qint64 bytes,
+                  const QString& stats) { QTest::newRow(name) << in << out << bytes << stats; };
     // Worked examples.
     row("Hi!", "Hi!", "<A7><C2><DE>", 3, "char=3  bytes=3  {100%}");
     row("the", "the", "<21>", 1, "char=3  bytes=1  {33%}");
     row("there: ther before here and the", "there", "<56><BE>", 2, "char=5  bytes=2  {40%}");
     row("names", "Chrono and Frog", "<13><EF><4B><EF><17>", 5, "char=15  bytes=5  {33%}");
-    row("Hello, world.", "Hello, world.", "<A7><84><82><E9><EF><D0><38><C5><BD><E8>", 10, "char=13  bytes=10  {76%}");
-    row("speaker tag", "CHANCELLOR: What is it?", "<63><EF><86><EF><36><EF><2E><DF>", 8, "char=23  bytes=8  {34%}");
+    row("Hello, world.", "Hello, world.", "<A7><84><82><E9><EF><D0><38><C5><BD><E8>", 10,
+        "char=13  bytes=10  {76%}");
+    row("speaker tag", "CHANCELLOR: What is it?", "<63><EF><86><EF><36><EF><2E><DF>", 8,
+        "char=23  bytes=8  {34%}");
     // Edge cases.
     row("empty: no statistics", "", "", 0, "");
     row("capitals spell out", "CHRONO", "<A2><A7><B1><AE><AD><AE>", 6, "char=6  bytes=6  {100%}");
@@ -35,8 +36,8 @@ class TstDialogueEncoder : public QObject {
     row("four dots", "....", "<F1><E8>", 2, "char=4  bytes=2  {50%}");
     row("line break eats a space", "x\r\n y", "<D1><06><D2>", 3, "char=5  bytes=3  {60%}");
     row("line break", "x\r\ny", "<D1><05><D2>", 3, "char=4  bytes=3  {75%}");
-    row("quotes alternate", "\"He said \"Hi\"\"",
-        "<E1><A7><81><BA><C2><BD><EF><E2><A7><C2><E1><E2>", 12, "char=14  bytes=12  {85%}");
+    row("quotes alternate", "\"He said \"Hi\"\"", "<E1><A7><81><BA><C2><BD><EF><E2><A7><C2><E1><E2>", 12,
+        "char=14  bytes=12  {85%}");
     row("odd quote ends closing", "\"a", "<E1><BA>", 2, "char=2  bytes=2  {100%}");
     row("next encoding opens again", "\"", "<E1>", 1, "char=1  bytes=1  {100%}");
     row("parenthesis survives", "(1)", "(<D5>)", 1, "char=3  bytes=1  {33%}");
@@ -73,7 +74,8 @@ class TstDialogueEncoder : public QObject {
     QTest::newRow("0.29 x 100 is below 29") << qint64(100) << qint64(29) << "char=100  bytes=29  {28%}";
     QTest::newRow("one of three") << qint64(3) << qint64(1) << "char=3  bytes=1  {33%}";
     QTest::newRow("nothing encoded") << qint64(7) << qint64(0) << "char=7  bytes=0  {0%}";
-    QTest::newRow("wide counts") << qint64(5000000000) << qint64(2500000000) << "char=5000000000  bytes=2500000000  {50%}";
+    QTest::newRow("wide counts") << qint64(5000000000) << qint64(2500000000)
+                                 << "char=5000000000  bytes=2500000000  {50%}";
     QTest::newRow("no characters, no text") << qint64(0) << qint64(0) << "";
   }
   void statistics() {
@@ -141,8 +143,10 @@ class TstDialogueEncoder : public QObject {
   }
 
   void finalWalkRules() {
-    for (int d = 0; d <= 9; ++d) QCOMPARE(FinalWalkByte(QChar(u'0' + d)), std::optional<std::uint8_t>(0xD4 + d));
-    for (int d = 0; d < 6; ++d) QCOMPARE(FinalWalkByte(QChar(u'A' + d)), std::optional<std::uint8_t>(0xA0 + d));
+    for (int d = 0; d <= 9; ++d)
+      QCOMPARE(FinalWalkByte(QChar(u'0' + d)), std::optional<std::uint8_t>(0xD4 + d));
+    for (int d = 0; d < 6; ++d)
+      QCOMPARE(FinalWalkByte(QChar(u'A' + d)), std::optional<std::uint8_t>(0xA0 + d));
     QCOMPARE(FinalWalkByte(QChar(u'G')), std::nullopt);
     QCOMPARE(FinalWalkByte(QChar(u'a')), std::nullopt);
     QCOMPARE(TokenText(0x0A), QStringLiteral("<0A>"));
