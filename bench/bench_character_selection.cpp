@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One portrait click in Varnel_Char: commit the shown character, reload all
 // seven and the money, fill the fields.
 #include "character_window.h"

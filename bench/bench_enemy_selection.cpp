@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file work of one selection in the enemy editor: commit the shown
 // enemy, then reload all 194.
 #include "enemy_records.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One picture click in the Varnel window: commit the shown enemy, reload
 // all 194, fill the fields.
 #include "enemy_records.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encoding cost of one keystroke in the text helper: the whole text is
 // encoded again on every change.
 #include "dialogue_encoder.h"

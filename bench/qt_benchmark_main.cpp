@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // main() for benchmarks that need widgets: a headless application first.
 #include <QApplication>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Our own drawings for the character editor: the seven portraits, the two
 // faces of the toggle strip and the window icon. Nothing comes from the game.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Each character's stats and equipment and the party's money: the field
 // layout, the tables holding every character's values, and the load, save,

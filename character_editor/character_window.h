@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Form1: the character editor's window. It only moves values between its
 // controls and the character tables; the tables load and save themselves.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Varnel_Char: the party's stats, equipment and money, and item strengths.
 
 #include "character_program.h"

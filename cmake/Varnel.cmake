@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Varnel contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared build settings for every target of the suite.
 
 # Our own code builds without warnings.

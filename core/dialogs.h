@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one seam through which the programs ask the user anything: message
 // boxes, the input box, the file-open dialog and the failure report. The

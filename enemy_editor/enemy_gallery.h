@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The era pages' pictures: where each one sits and how it answers the mouse.
 

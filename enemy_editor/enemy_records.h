@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Each enemy's stats and rewards records: the field layout, the tables that
 // hold every entry's values, and the load, save, clamp and commit routines.

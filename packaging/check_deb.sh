@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varnel contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a built tree into a temporary folder and
 # checks its control fields and contents.   check_deb.sh <build folder>
 set -euo pipefail

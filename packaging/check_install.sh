@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varnel contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a built tree into a temporary prefix and checks what lands there:
 # the four programs, four valid desktop entries, the icons at every size,
 # the guide, and nothing else.   check_install.sh <build folder>

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Varnel contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package of the suite (cpack -G DEB in the build folder).
 # Its dependencies come from the binaries (dpkg-shlibdeps), plus what the
 # binaries load at run time without linking it.

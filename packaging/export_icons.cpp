@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the four programs' window icons as PNG files in the hicolor layout:
 //   varnel_export_icons <folder>  ->  <folder>/<n>x<n>/apps/<desktop id>.png
 // The pictures come from the same functions that give the windows their

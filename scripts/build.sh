@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varnel contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds everything into build/ (programs in build/bin).
 set -euo pipefail
 cd "$(dirname "$0")/.."

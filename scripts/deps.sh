@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varnel contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the suite needs to build, test and run on Debian 12, and
 # nothing that is already there. Uses sudo when not root.
 set -euo pipefail
@@ -7,6 +9,8 @@ packages=(cmake g++ make qt6-base-dev libbenchmark-dev fonts-dejavu-core)
 # The install and package checks: desktop-file-validate, and dpkg-shlibdeps
 # with file(1), which CPack uses to find the binaries' dependencies.
 packages+=(desktop-file-utils dpkg-dev file)
+# The code checks: formatting.
+packages+=(clang-format)
 
 missing=()
 for p in "${packages[@]}"; do

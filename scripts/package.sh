@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varnel contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of the suite into build/package/:
 #   scripts/package.sh && sudo apt install ./build/package/varnel-suite_*.deb
 set -euo pipefail

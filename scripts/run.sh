@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varnel contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and starts one program:
 #   scripts/run.sh [Varnel|Varnel_Char|Varnel_Text|Quillop]   (Varnel by default)
 set -euo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varnel contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the user guide's pictures from the real windows, headless, on a
 # synthetic image:
 #   scripts/screenshots.sh           renders into docs/images (commit them after)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The names offered by every item list; a name's position is its item id.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Form1: the shop editor's main window. It moves slot values between its
 // controls and the shop load/save routines; the file work is theirs.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Window layouts are designed in twips for the classic sans and serif faces;
 // these map them to pixels and to the installed faces.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Typed English dialogue to the game's text tokens, and how much it shrinks.
 // A pure function: the whole text is encoded from scratch on every call.

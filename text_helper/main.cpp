@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Varnel_Text: turns typed dialogue into the game's text tokens.
 #include "text_helper_window.h"
 

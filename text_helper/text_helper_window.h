@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Form1 of Varnel_Text: dialogue typed into RealText is encoded on every
 // change; the tokens go to RomText and the statistics to the caption.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's dialogue encoding as data: the ordered substitution rules and
 // the per-character rules of the final walk.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small window like the enemy editor's rewards row: two item fields with
 // their pickers and buttons, one plain field, under one key filter.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the programs' windows, headless, on a synthetic image, into PNG
 // files for the user guide: varnel_screenshots <output folder>
 // Every picture comes from the real window classes and the real dialog

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
 // EncodeDialogue against a plain pass-by-pass encoder, and the invariants
 // that must hold for any text, over texts built from troublesome pieces.
 #include "dialogue_encoder.h"
