@@ -3,6 +3,7 @@
 #include "character_pictures.h"
 
 #include "character_roster.h"
+#include "window_style.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -161,13 +162,7 @@ QPixmap ToggleStripPicture(bool ticked, QSize size) {
 }
 
 QIcon CharacterEditorIcon() {
-  QIcon icon;
-  for (const int side : {16, 32, 48, 64, 128, 256}) {
-    QPixmap picture(side, side);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(side / 32.0, side / 32.0);
+  return DrawnIcon(32, [](QPainter& p) {
     // Seven coloured beads in a ring, one per party member.
     for (int c = 0; c < kCharacterCount; ++c) {
       const qreal a = -M_PI / 2 + 2 * M_PI * c / kCharacterCount;
@@ -177,9 +172,7 @@ QIcon CharacterEditorIcon() {
     }
     p.setBrush(QColor(250, 210, 60));
     p.drawEllipse(QPointF(16, 16), 5, 5);
-    icon.addPixmap(picture);
-  }
-  return icon;
+  });
 }
 
 }  // namespace varnel

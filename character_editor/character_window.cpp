@@ -12,6 +12,7 @@
 #include "picture_toggle.h"
 #include "portrait_view.h"
 #include "window_key_filter.h"
+#include "window_style.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -23,12 +24,6 @@
 namespace varnel {
 namespace {
 
-const QString kTitle = QStringLiteral("Varnel");
-
-// The layout is designed in twips, 15 to a pixel.
-constexpr int Px(int twips) { return (twips + 7) / 15; }
-QRect TwipRect(int x, int y, int w, int h) { return {Px(x), Px(y), Px(w), Px(h)}; }
-
 constexpr int kClientHeight = 6480;
 constexpr int kRowStep = 360;
 constexpr int kButtonRows[] = {4440, 4800, 5160, 5520};
@@ -38,19 +33,8 @@ constexpr int kFirstEquipmentField = 12;
 constexpr QPoint kPortraitCorners[kCharacterCount] = {{50, 120},    {50, 1560}, {1485, 1560}, {45, 3000},
                                                       {1485, 3000}, {50, 4440}, {1485, 4440}};
 
-QFont FixedFont() {
-  QFont font(QStringLiteral("DejaVu Sans Mono"));
-  font.setStyleHint(QFont::TypeWriter);
-  font.setPointSizeF(12);
-  return font;
-}
-
-QFont SansFont() {
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPointSizeF(9.75);
-  return font;
-}
+constexpr qreal kFieldPoints = 12;
+constexpr qreal kButtonPoints = 9.75;
 
 QString Indexed(const char* name, int index) {
   return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
@@ -61,7 +45,7 @@ QLabel* FieldLabel(const QString& text, int index, const QRect& place, QWidget* 
   label->setObjectName(Indexed("Label1", index));
   label->setGeometry(place);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  label->setFont(FixedFont());
+  label->setFont(FixedFont(kFieldPoints));
   return label;
 }
 
@@ -73,7 +57,7 @@ CharacterWindow::CharacterWindow(CharacterTables tables, RomLocation location, Q
       tables_(std::move(tables)),
       location_(std::move(location)) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(kTitle);
+  setWindowTitle(EditorTitle());
   setWindowIcon(CharacterEditorIcon());
   buildPortraits();
   buildFields();
@@ -117,7 +101,7 @@ void CharacterWindow::buildFields() {
     const CharacterField& layout = CharacterFields[std::size_t(f)];
     auto* field = new NumericField(layout.limit, layout.maxLength(), false, this);
     field->setObjectName(Indexed("PROP", layout.index));
-    field->setFont(FixedFont());
+    field->setFont(FixedFont(kFieldPoints));
     field->installEventFilter(this);
     fields_[std::size_t(f)] = field;
     const QString offset = QStringLiteral("+%1").arg(layout.index);
@@ -136,7 +120,7 @@ void CharacterWindow::buildFields() {
       auto* button = new QPushButton(QString::fromLatin1(layout.caption), this);
       button->setObjectName(Indexed("Command1", layout.index));
       button->setGeometry(TwipRect(3240, y, 1050, 375));
-      button->setFont(SansFont());
+      button->setFont(SansFont(kButtonPoints));
       field->setGeometry(TwipRect(4275, y, 855, 360));
       field->setToolTip(offset);
       auto* picker = new ItemPicker(field, this);
@@ -167,7 +151,7 @@ void CharacterWindow::buildItemPane() {
   itemList_ = new QListWidget(frame2_);
   itemList_->setObjectName(QStringLiteral("ItemList"));
   itemList_->setGeometry(TwipRect(120, 240, 2655, 5580));
-  itemList_->setFont(SansFont());
+  itemList_->setFont(SansFont(kButtonPoints));
   for (int id = 0; id < kStrengthItemCount; ++id)
     itemList_->addItem(QString::fromLatin1(ItemCatalogue[std::size_t(id)]));
   connect(itemList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
@@ -177,7 +161,7 @@ void CharacterWindow::buildItemPane() {
 
 void CharacterWindow::setWide(bool wide) {
   const int outer = wide ? kWideWindowTwips : kNarrowWindowTwips;
-  setFixedSize(Px(outer - kWindowBorderTwips), Px(kClientHeight));
+  setFixedSize(Twips(outer - kWindowBorderTwips), Twips(kClientHeight));
 }
 
 void CharacterWindow::hidePickers() {
@@ -206,7 +190,7 @@ void CharacterWindow::select(int character) {
     // The texts are taken once, so a retried save writes what was typed.
     const CharacterFieldTexts typed = fieldTexts();
     CharacterCommit commit;
-    const bool saved = RunGuarded(kTitle, [&] {
+    const bool saved = RunGuarded(EditorTitle(), [&] {
       commit = CommitCurrentCharacter(tables_, typed, path);
       return commit.status;
     });
@@ -215,7 +199,7 @@ void CharacterWindow::select(int character) {
   }
   tables_.CharacterSelected = true;
   tables_.CurrentCharacter = character;
-  if (!RunGuarded(kTitle, [&] { return LoadAllCharacters(tables_, path); })) return;
+  if (!RunGuarded(EditorTitle(), [&] { return LoadAllCharacters(tables_, path); })) return;
   showTexts(CharacterFieldTextsFor(tables_, character));
 }
 

@@ -12,8 +12,6 @@
 namespace varnel {
 namespace {
 
-const QString kTitle = QStringLiteral("Varnel");
-
 // The number at the start of `text` (after blanks): sign, digits, fraction.
 // 0 when the text does not begin with a number.
 double LeadingNumber(const QString& text) {
@@ -73,7 +71,7 @@ void EditItemStrength(int listIndex, const QString& entryText, bool showAddress,
   if (showAddress) ShowAddress(imagePath, offset);
 
   std::uint8_t current = 0;
-  const bool read = RunGuarded(kTitle, [&] {
+  const bool read = RunGuarded(EditorTitle(), [&] {
     return WithRomImage(imagePath, kCharacterImageEnd,
                         [&](RomImage& image) { current = ReadRomByte(image, offset); });
   });
@@ -83,7 +81,7 @@ void EditItemStrength(int listIndex, const QString& entryText, bool showAddress,
       QStringLiteral("New Item Strength"), StrengthPrompt(entryText), QString::number(current)));
   if (!strength) return;
 
-  RunGuarded(kTitle, [&] {
+  RunGuarded(EditorTitle(), [&] {
     return WithRomImage(imagePath, kCharacterImageEnd,
                         [&](RomImage& image) { WriteRomByte(image, offset, *strength); });
   });

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "enemy_portraits.h"
 
+#include "window_style.h"
+
 #include "enemy_roster.h"
 
 #include <QFont>
@@ -141,12 +143,9 @@ QPixmap EnemyPortrait(int entry) {
   return composite.copy(part * side, 0, side, side);
 }
 
-QPixmap VarnelIconPixmap(int size) {
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.scale(size / 64.0, size / 64.0);
+namespace {
+
+void DrawVarnelIcon(QPainter& p) {
   p.setPen(QPen(QColor(40, 20, 20), 2.5));
   p.setBrush(QColor(200, 60, 50));
   QPolygonF horns;
@@ -162,13 +161,10 @@ QPixmap VarnelIconPixmap(int size) {
   p.drawEllipse(QPointF(41, 33), 2.5, 2.5);
   p.setPen(QPen(QColor(40, 20, 20), 3, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(QPointF(24, 46), QPointF(40, 46));
-  return pixmap;
 }
 
-QIcon VarnelIcon() {
-  QIcon icon;
-  for (int size : {16, 32, 48, 64, 128, 256}) icon.addPixmap(VarnelIconPixmap(size));
-  return icon;
-}
+}  // namespace
+
+QIcon VarnelIcon() { return DrawnIcon(64, DrawVarnelIcon); }
 
 }  // namespace varnel

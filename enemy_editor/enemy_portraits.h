@@ -21,8 +21,7 @@ int CompositePart(int entry);
 // of the composite picture.
 QSize EnemyPictureSize(int entry);
 
-// The program's icon, drawn at any size.
-QPixmap VarnelIconPixmap(int size);
+// The program's icon, drawn at every icon size.
 QIcon VarnelIcon();
 
 }  // namespace varnel

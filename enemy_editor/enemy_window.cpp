@@ -2,16 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "enemy_window.h"
 
+#include "address_message.h"
 #include "dialogs.h"
 #include "enemy_gallery.h"
 #include "enemy_portraits.h"
 #include "item_picker.h"
 #include "numeric_field.h"
 #include "window_key_filter.h"
+#include "window_style.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +23,6 @@
 namespace varnel {
 namespace {
 
-const QString kTitle = QStringLiteral("Varnel");
 const QColor kVictoryColour(141, 182, 248);
 const QColor kStatsColour(248, 237, 214);
 const QColor kNameColour(204, 235, 253);
@@ -32,20 +32,6 @@ constexpr int kFieldWidth = 57;
 constexpr int kFieldHeight = 24;
 constexpr int kFieldLeft = 90;
 constexpr int kGroupWidth = 153;
-
-QFont FixedFont(qreal points) {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setStyleHint(QFont::TypeWriter);
-  font.setPointSizeF(points);
-  return font;
-}
-
-QFont SansFont(qreal points) {
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPointSizeF(points);
-  return font;
-}
 
 QGroupBox* MakeGroup(QWidget* parent, const char* name, const QString& caption, const QRect& geometry,
                      const QColor& background) {
@@ -59,8 +45,6 @@ QGroupBox* MakeGroup(QWidget* parent, const char* name, const QString& caption, 
   group->setPalette(palette);
   return group;
 }
-
-QString Hex(qint64 offset) { return QString::number(offset, 16).toUpper(); }
 
 // Field rows: (field caption, group, row top). The groups are 0 = VICTORY
 // STATS, 1 = ENEMY STATS, 2 = MAGIC DEFENSE.
@@ -97,7 +81,7 @@ EnemyWindow::EnemyWindow(EnemyTables& tables, RomLocation location, QWidget* par
       tables_(tables),
       location_(std::move(location)) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(kTitle);
+  setWindowTitle(EditorTitle());
   setWindowIcon(VarnelIcon());
   setFixedSize(632, 425);
 
@@ -229,7 +213,8 @@ void EnemyWindow::showAddresses(int entry) {
   const std::int32_t rewards = tables_.rewardsOffset[std::size_t(entry)];
   const qint64 shownRewards = rewards == 0 ? 0 : FileOffsetIn(path, std::uint32_t(rewards));
   CurrentDialogs().Message(
-      kTitle, QStringLiteral("HP Address = %1\r\nEXP Address = %2").arg(Hex(stats), Hex(shownRewards)));
+      EditorTitle(),
+      QStringLiteral("HP Address = %1\r\nEXP Address = %2").arg(OffsetText(stats), OffsetText(shownRewards)));
 }
 
 EnemyFieldTexts EnemyWindow::fieldTexts() const {
@@ -239,7 +224,7 @@ EnemyFieldTexts EnemyWindow::fieldTexts() const {
 }
 
 bool EnemyWindow::commitShown() {
-  return RunGuarded(kTitle, [this] {
+  return RunGuarded(EditorTitle(), [this] {
     const EnemyCommit commit = CommitCurrentEnemy(tables_, fieldTexts(), location_.imagePath());
     for (int f = 0; f < kEnemyFieldCount; ++f) {
       NumericField* field = fields_[std::size_t(f)];
@@ -268,12 +253,13 @@ void EnemyWindow::SelectEnemy(int entry) {
   tables_.currentEnemy = entry;
   zoomer_->setPixmap(pictures_[std::size_t(entry)]->pixmap());
   charName_->setText(QString::fromUtf8(EnemyRoster[std::size_t(entry)].name));
-  if (!RunGuarded(kTitle, [this] { return LoadAllEnemies(tables_, location_.imagePath()); })) return;
+  if (!RunGuarded(EditorTitle(), [this] { return LoadAllEnemies(tables_, location_.imagePath()); })) return;
   fillFields(entry);
 }
 
 void EnemyWindow::hoverPicture(int entry) {
-  setWindowTitle(kTitle + QStringLiteral(" - ") + QString::fromUtf8(EnemyRoster[std::size_t(entry)].name));
+  setWindowTitle(EditorTitle() + QStringLiteral(" - ") +
+                 QString::fromUtf8(EnemyRoster[std::size_t(entry)].name));
   for (EnemyPicture* picture : pictures_) {
     const bool wanted = picture->entry() == entry;
     if (picture->bordered() != wanted) picture->setBordered(wanted);

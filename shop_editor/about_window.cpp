@@ -19,7 +19,8 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("About This Thing"));
   setWindowIcon(AboutWindowIcon());
-  setFont(SansFont(8));
+  // Semi-condensed, so that captions fit the widths they were laid out for.
+  setFont(SansFont(8, QFont::SemiCondensed));
   resize(Twips(4680), Twips(3195));
 
   text1_ = new QPlainTextEdit(this);

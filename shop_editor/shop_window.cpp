@@ -35,7 +35,8 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
   setWindowIcon(ShopWindowIcon());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
-  setFont(SansFont(8));
+  // Semi-condensed, so that captions fit the widths they were laid out for.
+  setFont(SansFont(8, QFont::SemiCondensed));
   buildControls();
   buildMenu();
   layout()->setSizeConstraint(QLayout::SetFixedSize);

@@ -2,34 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_icons.h"
 
-#include <QPainter>
-#include <QPixmap>
+#include "window_style.h"
 
-#include <functional>
+#include <QPainter>
 
 namespace varnel {
-namespace {
-
-// Draws on a 32-unit canvas, scaled to each size so large icons stay sharp.
-QIcon DrawnIcon(const std::function<void(QPainter&)>& draw) {
-  QIcon icon;
-  for (const int side : {16, 32, 48, 64, 128, 256}) {
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(side / 32.0, side / 32.0);
-    draw(p);
-    p.end();
-    icon.addPixmap(pixmap);
-  }
-  return icon;
-}
-
-}  // namespace
 
 QIcon ShopWindowIcon() {
-  return DrawnIcon([](QPainter& p) {
+  return DrawnIcon(32, [](QPainter& p) {
     // Counter and posts.
     p.setPen(QPen(QColor(90, 60, 30), 2));
     p.setBrush(QColor(170, 120, 60));
@@ -50,7 +30,7 @@ QIcon ShopWindowIcon() {
 }
 
 QIcon AboutWindowIcon() {
-  return DrawnIcon([](QPainter& p) {
+  return DrawnIcon(32, [](QPainter& p) {
     p.setPen(QPen(QColor(20, 60, 140), 2));
     p.setBrush(QColor(60, 120, 220));
     p.drawEllipse(QRectF(2, 2, 28, 28));

@@ -2,22 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text_helper_icon.h"
 
-#include <QFont>
+#include "window_style.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 namespace varnel {
-
 namespace {
 
-QPixmap DrawIcon(int size) {
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.scale(size / 32.0, size / 32.0);
-
+void DrawIcon(QPainter& p) {
   QPainterPath bubble;
   bubble.addRoundedRect(QRectF(1.5, 2.5, 29, 21), 5, 5);
   QPainterPath tail;
@@ -29,22 +22,16 @@ QPixmap DrawIcon(int size) {
   p.setBrush(QColor(230, 242, 253));
   p.drawPath(bubble.united(tail));
 
-  QFont font(QStringLiteral("DejaVu Sans Mono"));
-  font.setStyleHint(QFont::TypeWriter);
+  QFont font = FixedFont(8);
   font.setBold(true);
   font.setPixelSize(11);
   p.setFont(font);
   p.setPen(QColor(20, 40, 100));
   p.drawText(QRectF(1.5, 2.5, 29, 21), Qt::AlignCenter, QStringLiteral("<A7>"));
-  return pixmap;
 }
 
 }  // namespace
 
-QIcon TextHelperIcon() {
-  QIcon icon;
-  for (int size : {16, 32, 48, 64, 128, 256}) icon.addPixmap(DrawIcon(size));
-  return icon;
-}
+QIcon TextHelperIcon() { return DrawnIcon(32, DrawIcon); }
 
 }  // namespace varnel

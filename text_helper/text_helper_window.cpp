@@ -4,6 +4,7 @@
 
 #include "dialogue_encoder.h"
 #include "text_helper_icon.h"
+#include "window_style.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -25,11 +26,7 @@ const char16_t kTextHelperHelp[] =
 
 namespace {
 
-QFont MakeFont(const char* family, QFont::StyleHint hint, qreal points, bool bold = false,
-               bool italic = false) {
-  QFont font(QString::fromLatin1(family));
-  font.setStyleHint(hint);
-  font.setPointSizeF(points);
+QFont Styled(QFont font, bool bold, bool italic) {
   font.setBold(bold);
   font.setItalic(italic);
   return font;
@@ -46,7 +43,7 @@ QTextEdit* MakeRichTextBox(QWidget* parent, const char* name, const QRect& geome
   auto* box = new QTextEdit(parent);
   box->setObjectName(QString::fromLatin1(name));
   box->setGeometry(geometry);
-  box->setFont(MakeFont("DejaVu Sans Mono", QFont::TypeWriter, points));
+  box->setFont(FixedFont(points));
   SetBase(box, background);
   box->setAcceptRichText(false);  // pasted formatting would only get in the way
   box->setTabChangesFocus(true);
@@ -97,7 +94,7 @@ void TextHelperWindow::BuildSplash() {
   text1_ = new QPlainTextEdit(frame1_);
   text1_->setObjectName(QStringLiteral("Text1"));
   text1_->setGeometry(8, 16, 505, 129);
-  text1_->setFont(MakeFont("DejaVu Sans", QFont::SansSerif, 12, true));
+  text1_->setFont(Styled(SansFont(12), true, false));
   SetBase(text1_, QColor(255, 255, 192));
   text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -111,7 +108,7 @@ void TextHelperWindow::BuildSplash() {
   label1_->setObjectName(QStringLiteral("Label1"));
   label1_->setGeometry(8, 152, 505, 25);
   label1_->setAlignment(Qt::AlignCenter);
-  label1_->setFont(MakeFont("DejaVu Sans", QFont::SansSerif, 9.75, true, true));
+  label1_->setFont(Styled(SansFont(9.75), true, true));
 
   frame1_->installEventFilter(this);
   text1_->viewport()->installEventFilter(this);

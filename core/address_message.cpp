@@ -7,12 +7,16 @@
 
 namespace varnel {
 
+QString EditorTitle() { return QStringLiteral("Varnel"); }
+
+QString OffsetText(qint64 fileOffset) { return QString::number(fileOffset, 16).toUpper(); }
+
 QString AddressText(const QString& imagePath, std::uint32_t romOffset) {
-  return QString::number(FileOffsetIn(imagePath, romOffset), 16).toUpper();
+  return OffsetText(FileOffsetIn(imagePath, romOffset));
 }
 
 void ShowAddress(const QString& imagePath, std::uint32_t romOffset) {
-  CurrentDialogs().Message(QStringLiteral("Varnel"), AddressText(imagePath, romOffset));
+  CurrentDialogs().Message(EditorTitle(), AddressText(imagePath, romOffset));
 }
 
 }  // namespace varnel

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The "Pop-up Addresses" messages: the exact offset a click concerns.
+// The "Pop-up Addresses" messages of the enemy and character editors: the
+// exact offset a click concerns, under one title.
 
 #include <QString>
 
@@ -9,11 +10,17 @@
 
 namespace varnel {
 
+// The title of every box the enemy and character editors show.
+QString EditorTitle();
+
+// A file offset as users see it: upper-case hexadecimal without prefix.
+QString OffsetText(qint64 fileOffset);
+
 // The offset used for `romOffset` in the file at `imagePath` (0x200 lower
 // without a copier header), in upper-case hexadecimal without prefix.
 QString AddressText(const QString& imagePath, std::uint32_t romOffset);
 
-// A message box under the program's title whose text is AddressText.
+// A message box under EditorTitle() whose text is AddressText.
 void ShowAddress(const QString& imagePath, std::uint32_t romOffset);
 
 }  // namespace varnel

@@ -1,0 +1,38 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What every window of the suite shares in looks: layouts designed in twips,
+// the installed faces standing in for the classic ones, and icons drawn at
+// every size a desktop asks for.
+
+#include <QFont>
+#include <QIcon>
+#include <QRect>
+
+#include <array>
+#include <functional>
+
+class QPainter;
+
+namespace varnel {
+
+// Layouts are designed in twips, 15 to a pixel; rounded to the nearest pixel.
+inline constexpr int kTwipsPerPixel = 15;
+constexpr int Twips(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+constexpr QRect TwipRect(int x, int y, int width, int height) {
+  return {Twips(x), Twips(y), Twips(width), Twips(height)};
+}
+
+// DejaVu faces, with the generic hint as fallback where they are missing.
+QFont SansFont(qreal points, QFont::Stretch stretch = QFont::Unstretched);
+QFont SerifFont(qreal points);
+QFont FixedFont(qreal points);
+
+// The sizes every program icon is drawn at (hicolor sizes up to 256).
+inline constexpr std::array<int, 7> kIconSizes = {16, 24, 32, 48, 64, 128, 256};
+
+// An icon drawn by `draw` on a square canvas of `designSide` units, scaled to
+// each of kIconSizes so large icons stay sharp.
+QIcon DrawnIcon(qreal designSide, const std::function<void(QPainter&)>& draw);
+
+}  // namespace varnel
