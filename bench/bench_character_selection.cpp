@@ -13,12 +13,12 @@ using namespace varnel;
 
 static void BM_PortraitClick(benchmark::State& state) {
   testing::SyntheticImage image;
-  CharacterWindow window(MakeCharacterTables(), RomLocation::FromChosenFile(image.path()));
+  CharacterWindow window(RomLocation::FromChosenFile(image.path()));
   auto* hp = window.findChild<QLineEdit*>(QStringLiteral("PROP(0)"));
   int round = 0;
   for (auto _ : state) {
     hp->setText(QString::number(++round % 60000));
-    window.select(round % 2 ? 1 : 6);
+    window.selectCharacter(round % 2 ? 1 : 6);
   }
 }
 BENCHMARK(BM_PortraitClick)->Repetitions(5)->ReportAggregatesOnly(true);

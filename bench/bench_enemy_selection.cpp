@@ -12,19 +12,19 @@ using namespace varnel;
 static void BM_CommitAndReloadAllEnemies(benchmark::State& state) {
   testing::SyntheticImage image;
   EnemyTables tables = MakeEnemyTables();
-  if (!LoadAllEnemies(tables, image.path()).ok) {
+  if (!tables.loadAll(image.path()).ok) {
     state.SkipWithError("load failed");
     return;
   }
-  tables.currentEnemy = 3;
-  EnemyFieldTexts texts = EnemyFieldTextsFor(tables, 3);
+  tables.setCurrentEntry(3);
+  QStringList texts = tables.textsFor(3);
   int round = 0;
   for (auto _ : state) {
     texts[0] = QString::number(++round % 60000);
-    const EnemyCommit commit = CommitCurrentEnemy(tables, texts, image.path());
-    const RomStatus loaded = LoadAllEnemies(tables, image.path());
+    const RecordEditor::Commit commit = tables.commitCurrent(texts, image.path());
+    const RomStatus loaded = tables.loadAll(image.path());
     if (!commit.status.ok || !loaded.ok) state.SkipWithError("file work failed");
-    benchmark::DoNotOptimize(tables.values[0][3]);
+    benchmark::DoNotOptimize(tables.values(0).row(3)[0]);
   }
 }
 BENCHMARK(BM_CommitAndReloadAllEnemies)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -14,14 +14,13 @@ using namespace varnel;
 
 static void BM_PictureClick(benchmark::State& state) {
   testing::SyntheticImage image;
-  EnemyTables tables = MakeEnemyTables();
-  EnemyWindow window(tables, RomLocation::FromChosenFile(image.path()));
+  EnemyWindow window(RomLocation::FromChosenFile(image.path()));
   auto* hp = window.findChild<QLineEdit*>(QStringLiteral("PROP(0)"));
   int round = 0;
   for (auto _ : state) {
     hp->setText(QString::number(++round % 60000));
-    window.SelectEnemy(round % 2 ? 3 : 5);
+    window.selectEnemy(round % 2 ? 3 : 5);
   }
-  benchmark::DoNotOptimize(tables.values[0][3]);
+  benchmark::DoNotOptimize(window.tables().values(0).row(3)[0]);
 }
 BENCHMARK(BM_PictureClick)->Repetitions(5)->ReportAggregatesOnly(true);

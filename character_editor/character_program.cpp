@@ -7,10 +7,9 @@
 namespace varnel {
 
 std::unique_ptr<CharacterWindow> StartCharacterEditor(const QString& startFolder) {
-  CharacterTables tables = MakeCharacterTables();
-  const std::optional<RomLocation> location = RomChooser::Choose(kCharacterImageEnd, startFolder);
+  const std::optional<RomLocation> location = RomChooser::Choose(CharacterTable.imageEnd.value, startFolder);
   if (!location) return nullptr;
-  auto window = std::make_unique<CharacterWindow>(std::move(tables), *location);
+  auto window = std::make_unique<CharacterWindow>(*location);
   window->show();
   return window;
 }

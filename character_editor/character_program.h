@@ -11,7 +11,7 @@
 
 namespace varnel {
 
-// Builds the tables and shows the chooser; when a file was chosen, shows
+// Shows the chooser; when a file was chosen, shows
 // Form1 on it (which loads Chrono) and returns it. Null when nothing was
 // chosen: the program then ends without touching any file.
 std::unique_ptr<CharacterWindow> StartCharacterEditor(const QString& startFolder = QString());

@@ -14,6 +14,8 @@ inline constexpr int kCharacterCount = 7;
 inline constexpr std::array<const char*, kCharacterCount> CharacterNames = {
     "Chrono", "Marle", "Lucca", "Robo", "Frog", "Ayla", "Magus"};
 
+inline const char* CharacterName(int character) { return CharacterNames[std::size_t(character)]; }
+
 // Offset of each block's first byte (the low byte of HP); 0x50 apart.
 inline constexpr std::array<std::int32_t, kCharacterCount> CharacterStart = {
     0xC0203, 0xC0253, 0xC02A3, 0xC02F3, 0xC0343, 0xC0393, 0xC03E3};

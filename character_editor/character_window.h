@@ -1,26 +1,27 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Form1: the character editor's window. It only moves values between its
-// controls and the character tables; the tables load and save themselves.
+// Form1: the character editor's window. It lays out controls from the
+// character and money field tables and hands their texts to the record
+// layer; the item pane edits item strengths.
 
 #include "character_records.h"
+#include "record_fields.h"
 #include "rom_location.h"
 
 #include <QWidget>
 
-#include <array>
+#include <QList>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QListWidget;
-class QPushButton;
 
 namespace varnel {
 
 class ItemPicker;
-class NumericField;
 class PictureToggle;
 class PortraitView;
 
@@ -34,13 +35,13 @@ class CharacterWindow : public QWidget {
  public:
   // Selects Chrono (which loads every character) before returning, so the
   // caption and the fields are right before the window is first shown.
-  CharacterWindow(CharacterTables tables, RomLocation location, QWidget* parent = nullptr);
+  explicit CharacterWindow(RomLocation location, QWidget* parent = nullptr);
 
-  const CharacterTables& tables() const { return tables_; }
+  const CharacterTables& tables() const { return fields_.records(); }
 
   // The selection step: optional address message, border and preview,
   // caption, pickers hidden, commit of the shown character, reload, fill.
-  void select(int character);
+  void selectCharacter(int character);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -49,23 +50,21 @@ class CharacterWindow : public QWidget {
  private:
   void buildPortraits();
   void buildFields();
+  void addField(int f);
   void buildItemPane();
   void hidePickers();
-  void showTexts(const CharacterFieldTexts& texts);
-  CharacterFieldTexts fieldTexts() const;
   void setWide(bool wide);
 
-  CharacterTables tables_;
   RomLocation location_;
+  RecordFields fields_;
 
-  QGroupBox* frame1_ = nullptr;
-  std::array<PortraitView*, kCharacterCount> portraits_{};
+  QGroupBox* portraitFrame_ = nullptr;
+  QList<PortraitView*> portraits_;  // by character
   QLabel* preview_ = nullptr;
-  std::array<NumericField*, kCharacterFieldCount> fields_{};
-  std::array<ItemPicker*, 4> pickers_{};
+  std::vector<ItemPicker*> pickers_;
   QCheckBox* showAddresses_ = nullptr;
-  PictureToggle* strip_ = nullptr;
-  QGroupBox* frame2_ = nullptr;
+  PictureToggle* paneToggle_ = nullptr;
+  QGroupBox* itemPane_ = nullptr;
   QListWidget* itemList_ = nullptr;
 };
 

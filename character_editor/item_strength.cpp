@@ -7,6 +7,7 @@
 #include "dialogs.h"
 #include "rom_image.h"
 
+#include <array>
 #include <cmath>
 
 namespace varnel {
@@ -46,7 +47,23 @@ double RoundHalfToEven(double v) {
   return std::fmod(floor, 2) == 0 ? floor : floor + 1;
 }
 
+std::optional<RomOffset> StrengthStart(int itemId, int /*record*/) {
+  return RomOffset(ItemStrengthOffset(itemId));
+}
+
+const std::array<FieldSpec, 1> kStrengthFields = {
+    FieldSpec{.id = "strength", .caption = "Strength"},
+};
+
 }  // namespace
+
+const RecordTable StrengthTable = {
+    .name = "strength",
+    .entryCount = kStrengthItemCount,
+    .fields = kStrengthFields,
+    .recordStart = StrengthStart,
+    .imageEnd = RomOffset(kCharacterImageEnd),
+};
 
 std::uint32_t ItemStrengthOffset(int itemId) {
   if (itemId <= kLastFiveByteItem) return 0xC0462 + 5 * std::uint32_t(itemId);
@@ -67,12 +84,12 @@ QString StrengthPrompt(const QString& entryText) {
 
 void EditItemStrength(int listIndex, const QString& entryText, bool showAddress, const QString& imagePath) {
   if (listIndex < 0 || listIndex >= kStrengthItemCount) return;
-  const std::uint32_t offset = ItemStrengthOffset(listIndex);
+  const RomOffset offset(ItemStrengthOffset(listIndex));
   if (showAddress) ShowAddress(imagePath, offset);
 
   std::uint8_t current = 0;
   const bool read = RunGuarded(EditorTitle(), [&] {
-    return WithRomImage(imagePath, kCharacterImageEnd,
+    return WithRomImage(imagePath, StrengthTable.imageEnd,
                         [&](RomImage& image) { current = ReadRomByte(image, offset); });
   });
   if (!read) return;
@@ -82,7 +99,7 @@ void EditItemStrength(int listIndex, const QString& entryText, bool showAddress,
   if (!strength) return;
 
   RunGuarded(EditorTitle(), [&] {
-    return WithRomImage(imagePath, kCharacterImageEnd,
+    return WithRomImage(imagePath, StrengthTable.imageEnd,
                         [&](RomImage& image) { WriteRomByte(image, offset, *strength); });
   });
 }

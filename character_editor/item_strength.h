@@ -3,6 +3,8 @@
 #pragma once
 // The strength byte of items 0 to 147 and the dialog that changes one.
 
+#include "record_table.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -15,6 +17,9 @@ inline constexpr int kLastFiveByteItem = 90;    // ids above it use the 3-byte t
 
 // Ids 0..90: 0xC0462 + 5 x id; ids 91..147: 0xC0681 + 3 x (id - 91).
 std::uint32_t ItemStrengthOffset(int itemId);
+
+// Items 0 to 147 with their strength byte.
+extern const RecordTable StrengthTable;
 
 // The answer's leading decimal number ("2.5", "12abc" gives 12); nullopt when
 // cancelled or when it is zero, negative, empty or not a number. Above 255

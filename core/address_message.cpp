@@ -11,12 +11,12 @@ QString EditorTitle() { return QStringLiteral("Varnel"); }
 
 QString OffsetText(qint64 fileOffset) { return QString::number(fileOffset, 16).toUpper(); }
 
-QString AddressText(const QString& imagePath, std::uint32_t romOffset) {
-  return OffsetText(FileOffsetIn(imagePath, romOffset));
+QString AddressText(const QString& imagePath, RomOffset at) {
+  return OffsetText(FileOffsetIn(imagePath, at));
 }
 
-void ShowAddress(const QString& imagePath, std::uint32_t romOffset) {
-  CurrentDialogs().Message(EditorTitle(), AddressText(imagePath, romOffset));
+void ShowAddress(const QString& imagePath, RomOffset at) {
+  CurrentDialogs().Message(EditorTitle(), AddressText(imagePath, at));
 }
 
 }  // namespace varnel

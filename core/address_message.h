@@ -4,6 +4,8 @@
 // The "Pop-up Addresses" messages of the enemy and character editors: the
 // exact offset a click concerns, under one title.
 
+#include "rom_image.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -16,11 +18,11 @@ QString EditorTitle();
 // A file offset as users see it: upper-case hexadecimal without prefix.
 QString OffsetText(qint64 fileOffset);
 
-// The offset used for `romOffset` in the file at `imagePath` (0x200 lower
+// The offset used for `at` in the file at `imagePath` (0x200 lower
 // without a copier header), in upper-case hexadecimal without prefix.
-QString AddressText(const QString& imagePath, std::uint32_t romOffset);
+QString AddressText(const QString& imagePath, RomOffset at);
 
 // A message box under EditorTitle() whose text is AddressText.
-void ShowAddress(const QString& imagePath, std::uint32_t romOffset);
+void ShowAddress(const QString& imagePath, RomOffset at);
 
 }  // namespace varnel

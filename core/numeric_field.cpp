@@ -38,9 +38,9 @@ class DigitsOnly final : public QValidator {
 
 }  // namespace
 
-NumericField::NumericField(std::uint32_t limit, int maxLength, bool hpBand, QWidget* parent)
-    : QLineEdit(parent), limit_(limit), hpBand_(hpBand) {
-  setMaxLength(maxLength);
+NumericField::NumericField(const FieldSpec& spec, QWidget* parent)
+    : QLineEdit(parent), limit_(spec.limit), hpBand_(spec.colour == ColourRule::HpWarning) {
+  setMaxLength(spec.maxLength());
   setValidator(new DigitsOnly(this));
   connect(this, &QLineEdit::textChanged, this, &NumericField::recolour);
   recolour();

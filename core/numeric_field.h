@@ -3,7 +3,7 @@
 #pragma once
 // A one-line field of decimal digits with a limit, coloured by its value.
 
-#include "numeric_rules.h"
+#include "record_table.h"
 
 #include <QColor>
 #include <QLineEdit>
@@ -17,9 +17,8 @@ namespace varnel {
 class NumericField : public QLineEdit {
   Q_OBJECT
  public:
-  // `maxLength` is 5 for a word field and 3 for a byte field. With `hpBand`
-  // the field shows 20000..65534 pink (the enemy HP field only).
-  NumericField(std::uint32_t limit, int maxLength, bool hpBand = false, QWidget* parent = nullptr);
+  // Takes its length, limit and colour rule from `spec`.
+  explicit NumericField(const FieldSpec& spec, QWidget* parent = nullptr);
 
   std::uint32_t limit() const { return limit_; }
   std::uint64_t value() const { return FieldValue(text()); }

@@ -122,7 +122,7 @@ void RomChooser::openSelectedFile() {
   const QList<QListWidgetItem*> selected = fileList_->selectedItems();
   if (selected.isEmpty()) return;  // a double-click beside the names chooses nothing
   const QString path = ChosenFilePath(folder(), selected.first()->text());
-  const RomStatus status = CheckRomImage(path, romEnd_);
+  const RomStatus status = CheckRomImage(path, RomOffset(romEnd_));
   if (!status.ok) {
     CurrentDialogs().Message(QStringLiteral("Open"), status.message);
     return;  // stays open for another choice

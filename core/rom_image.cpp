@@ -26,7 +26,7 @@ QString Bytes(qint64 n) {
 }
 
 // Size and permission checks shared by CheckRomImage and OpenRomImage.
-RomStatus Examine(const QString& path, const struct stat& st, std::uint32_t romEnd) {
+RomStatus Examine(const QString& path, const struct stat& st, RomOffset romEnd) {
   if (!S_ISREG(st.st_mode)) {
     return RomStatus::Failure(QStringLiteral("Cannot open %1: it is not a regular file.").arg(Quoted(path)));
   }
@@ -51,17 +51,17 @@ HeaderKind HeaderKindForSize(qint64 fileSize) {
   return fileSize % kHeaderlessModulus == 0 ? HeaderKind::None : HeaderKind::Copier;
 }
 
-qint64 FileOffsetFor(std::uint32_t romOffset, HeaderKind kind) {
-  return kind == HeaderKind::None ? qint64(romOffset) - kCopierHeaderSize : qint64(romOffset);
+qint64 FileOffsetFor(RomOffset at, HeaderKind kind) {
+  return kind == HeaderKind::None ? qint64(at.value) - kCopierHeaderSize : qint64(at.value);
 }
 
-qint64 FileOffsetIn(const QString& path, std::uint32_t romOffset) {
+qint64 FileOffsetIn(const QString& path, RomOffset at) {
   struct stat st {};
-  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return romOffset;
-  return FileOffsetFor(romOffset, HeaderKindForSize(st.st_size));
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return at.value;
+  return FileOffsetFor(at, HeaderKindForSize(st.st_size));
 }
 
-RomStatus CheckRomImage(const QString& path, std::uint32_t romEnd) {
+RomStatus CheckRomImage(const QString& path, RomOffset romEnd) {
   struct stat st {};
   if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
     return RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), Reason(errno)));
@@ -83,18 +83,18 @@ void RomImage::fail(const QString& what, int error) {
   status_ = RomStatus::Failure(QStringLiteral("Cannot %1 %2: %3.").arg(what, Quoted(path_), Reason(error)));
 }
 
-bool RomImage::locate(std::uint32_t romOffset, qint64& fileOffset) {
+bool RomImage::locate(RomOffset at, qint64& fileOffset) {
   if (fd_ < 0 || !status_.ok) return false;
-  fileOffset = FileOffsetFor(romOffset, header_);
-  if (romOffset >= romEnd_ || fileOffset < 0 || fileOffset >= size_) {
+  fileOffset = FileOffsetFor(at, header_);
+  if (at >= romEnd_ || fileOffset < 0 || fileOffset >= size_) {
     status_ = RomStatus::Failure(QStringLiteral("Offset 0x%1 lies outside the checked part of %2.")
-                                     .arg(QString::number(romOffset, 16).toUpper(), Quoted(path_)));
+                                     .arg(QString::number(at.value, 16).toUpper(), Quoted(path_)));
     return false;
   }
   return true;
 }
 
-RomStatus OpenRomImage(RomImage& image, const QString& path, std::uint32_t romEnd) {
+RomStatus OpenRomImage(RomImage& image, const QString& path, RomOffset romEnd) {
   image.release();
   image.path_ = path;
   image.status_ = RomStatus::Success();
@@ -154,7 +154,7 @@ RomStatus CloseRomImage(RomImage& image) {
   return image.status_;
 }
 
-std::uint8_t ReadRomByte(RomImage& image, std::uint32_t offset) {
+std::uint8_t ReadRomByte(RomImage& image, RomOffset offset) {
   qint64 at = 0;
   if (!image.locate(offset, at)) return 0;
   if (!image.pending_.empty()) {
@@ -182,26 +182,25 @@ std::uint8_t ReadRomByte(RomImage& image, std::uint32_t offset) {
   return image.pages_.back().bytes[std::size_t(at - start)];
 }
 
-void WriteRomByte(RomImage& image, std::uint32_t offset, std::uint8_t value) {
+void WriteRomByte(RomImage& image, RomOffset offset, std::uint8_t value) {
   qint64 at = 0;
   if (!image.locate(offset, at)) return;
   image.pending_[at] = value;
 }
 
-std::uint16_t ReadRomWord(RomImage& image, std::uint32_t offset) {
+std::uint16_t ReadRomWord(RomImage& image, RomOffset offset) {
   const std::uint16_t low = ReadRomByte(image, offset);
   const std::uint16_t high = ReadRomByte(image, offset + 1);
   return std::uint16_t(low | (high << 8));
 }
 
-void WriteRomWord(RomImage& image, std::uint32_t offset, std::int32_t value) {
+void WriteRomWord(RomImage& image, RomOffset offset, std::int32_t value) {
   const auto word = std::uint32_t(value) & 0xFFFFu;
   WriteRomByte(image, offset, std::uint8_t(word & 0xFF));
   WriteRomByte(image, offset + 1, std::uint8_t(word >> 8));
 }
 
-RomStatus WithRomImage(const QString& path, std::uint32_t romEnd,
-                       const std::function<void(RomImage&)>& body) {
+RomStatus WithRomImage(const QString& path, RomOffset romEnd, const std::function<void(RomImage&)>& body) {
   RomImage image;
   if (RomStatus opened = OpenRomImage(image, path, romEnd); !opened.ok) return opened;
   body(image);

@@ -19,6 +19,18 @@ namespace varnel {
 
 inline constexpr std::uint32_t kCopierHeaderSize = 0x200;
 
+// A byte position as the editors count it: in an image that begins with a
+// copier header. A type of its own, so that an offset and a value cannot
+// trade places in a call.
+struct RomOffset {
+  std::uint32_t value = 0;
+
+  constexpr RomOffset() = default;
+  constexpr explicit RomOffset(std::uint32_t at) : value(at) {}
+  constexpr RomOffset operator+(std::uint32_t n) const { return RomOffset(value + n); }
+  friend constexpr auto operator<=>(RomOffset, RomOffset) = default;
+};
+
 // Outcome of a load, a save or a check; the message is meant for the user.
 struct RomStatus {
   bool ok = true;
@@ -31,16 +43,16 @@ struct RomStatus {
 enum class HeaderKind { Copier, None };
 
 HeaderKind HeaderKindForSize(qint64 fileSize);
-// The offset in a file of the given kind that holds the byte at `romOffset`.
-qint64 FileOffsetFor(std::uint32_t romOffset, HeaderKind kind);
+// The offset in a file of the given kind that holds the byte at `at`.
+qint64 FileOffsetFor(RomOffset at, HeaderKind kind);
 // As above for the file at `path`, judged by its current size; the offset
 // itself when the file cannot be examined.
-qint64 FileOffsetIn(const QString& path, std::uint32_t romOffset);
+qint64 FileOffsetIn(const QString& path, RomOffset at);
 
 // Checks, without writing anything, that `path` is an existing, writable
 // regular file long enough to hold every byte up to (not including)
 // `romEnd`. The same checks run at every open.
-RomStatus CheckRomImage(const QString& path, std::uint32_t romEnd);
+RomStatus CheckRomImage(const QString& path, RomOffset romEnd);
 
 // The open file of one load or save. Reads are served from 16 KiB pages read
 // on first use; writes are kept and reach the file, in runs of adjacent
@@ -58,10 +70,10 @@ class RomImage {
   HeaderKind header() const { return header_; }
 
  private:
-  friend RomStatus OpenRomImage(RomImage&, const QString&, std::uint32_t);
+  friend RomStatus OpenRomImage(RomImage&, const QString&, RomOffset);
   friend RomStatus CloseRomImage(RomImage&);
-  friend std::uint8_t ReadRomByte(RomImage&, std::uint32_t);
-  friend void WriteRomByte(RomImage&, std::uint32_t, std::uint8_t);
+  friend std::uint8_t ReadRomByte(RomImage&, RomOffset);
+  friend void WriteRomByte(RomImage&, RomOffset, std::uint8_t);
 
   // Large enough that one read covers all of a program's records in a region.
   static constexpr qint64 kPageSize = 16384;
@@ -70,7 +82,7 @@ class RomImage {
     std::array<std::uint8_t, kPageSize> bytes;
   };
 
-  bool locate(std::uint32_t romOffset, qint64& fileOffset);
+  bool locate(RomOffset at, qint64& fileOffset);
   void fail(const QString& what, int error);
   void release();
 
@@ -78,7 +90,7 @@ class RomImage {
   QString path_;
   HeaderKind header_ = HeaderKind::Copier;
   qint64 size_ = 0;
-  std::uint32_t romEnd_ = 0;
+  RomOffset romEnd_;
   std::vector<Page> pages_;
   std::map<qint64, std::uint8_t> pending_;  // file offset -> byte
   RomStatus status_;
@@ -86,18 +98,18 @@ class RomImage {
 
 // Opens `path` for reading and writing. Never creates or truncates a file;
 // refuses a file that fails CheckRomImage for `romEnd`.
-RomStatus OpenRomImage(RomImage& image, const QString& path, std::uint32_t romEnd);
+RomStatus OpenRomImage(RomImage& image, const QString& path, RomOffset romEnd);
 // Writes what was written since the open and closes the file.
 RomStatus CloseRomImage(RomImage& image);
 
-std::uint8_t ReadRomByte(RomImage& image, std::uint32_t offset);
-void WriteRomByte(RomImage& image, std::uint32_t offset, std::uint8_t value);
-// Little-endian, unsigned: low byte at `offset`.
-std::uint16_t ReadRomWord(RomImage& image, std::uint32_t offset);
+std::uint8_t ReadRomByte(RomImage& image, RomOffset at);
+void WriteRomByte(RomImage& image, RomOffset at, std::uint8_t value);
+// Little-endian, unsigned: low byte at `at`.
+std::uint16_t ReadRomWord(RomImage& image, RomOffset at);
 // Stores the low 16 bits of `value`, low byte first.
-void WriteRomWord(RomImage& image, std::uint32_t offset, std::int32_t value);
+void WriteRomWord(RomImage& image, RomOffset at, std::int32_t value);
 
 // One whole bracket: open, run `body`, close.
-RomStatus WithRomImage(const QString& path, std::uint32_t romEnd, const std::function<void(RomImage&)>& body);
+RomStatus WithRomImage(const QString& path, RomOffset romEnd, const std::function<void(RomImage&)>& body);
 
 }  // namespace varnel

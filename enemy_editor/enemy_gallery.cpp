@@ -19,14 +19,14 @@ bool InComposite(int entry) { return CompositePart(entry) >= 0; }
 }  // namespace
 
 QPoint EnemyPicturePosition(int entry) {
-  const int page = EnemyRoster[std::size_t(entry)].page;
+  const int page = RosterEntry(entry).page;
   if (InComposite(entry)) {
     // The three parts touch, forming one picture below the page's grid.
     return {kLeft + 2 + CompositePart(entry) * EnemyPictureSize(entry).width(), kTop + 3 * kPitch + 10};
   }
   int slot = 0;
   for (int i = 0; i < entry; ++i) {
-    if (EnemyRoster[std::size_t(i)].page == page && !InComposite(i)) ++slot;
+    if (RosterEntry(i).page == page && !InComposite(i)) ++slot;
   }
   return {kLeft + (slot % kColumns) * kPitch, kTop + (slot / kColumns) * kPitch};
 }
@@ -42,7 +42,7 @@ bool EnemyPictureFramedAtStart(int entry) {
 
 EnemyPicture::EnemyPicture(int entry, QWidget* page) : QLabel(page), entry_(entry) {
   setObjectName(QStringLiteral("Image1(%1)").arg(entry));
-  setToolTip(QString::fromUtf8(EnemyRoster[std::size_t(entry)].name));
+  setToolTip(QString::fromUtf8(RosterEntry(entry).name));
   setPixmap(EnemyPortrait(entry));
   setScaledContents(true);
   setMouseTracking(true);

@@ -2,118 +2,82 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "enemy_records.h"
 
-#include "numeric_rules.h"
-
 namespace varnel {
 namespace {
 
-using Kind = EnemyRecordKind;
+constexpr FieldSpec Stat(const char* id, const char* caption, int offset, int group, int row) {
+  return {.id = id,
+          .caption = caption,
+          .record = kStatsRecord,
+          .offset = offset,
+          .index = offset,
+          .group = group,
+          .row = row};
+}
 
-std::uint32_t Base(const EnemyTables& tables, const EnemyField& field, int entry) {
-  const auto e = std::size_t(entry);
-  return std::uint32_t(field.record == Kind::Stats ? tables.statsOffset[e] : tables.rewardsOffset[e]);
+constexpr FieldSpec Reward(const char* id, const char* caption, int offset, int row) {
+  return {.id = id,
+          .caption = caption,
+          .record = kRewardsRecord,
+          .offset = offset,
+          .control = "PROP2",
+          .index = offset,
+          .group = kVictoryGroup,
+          .row = row};
+}
+
+constexpr FieldSpec Word(FieldSpec spec) {
+  spec.width = FieldWidth::Word;
+  spec.limit = kWordLimit;
+  return spec;
+}
+
+constexpr FieldSpec Picker(FieldSpec spec) {
+  spec.role = FieldRole::ItemPicker;
+  return spec;
+}
+
+constexpr FieldSpec HpWarning(FieldSpec spec) {
+  spec.colour = ColourRule::HpWarning;
+  return spec;
+}
+
+std::optional<RomOffset> EnemyRecordStart(int entry, int record) {
+  const EnemyEntry& enemy = RosterEntry(entry);
+  const std::int32_t start = record == kStatsRecord ? StatsOffset(enemy) : RewardsOffset(enemy);
+  if (start == 0) return std::nullopt;
+  return RomOffset(std::uint32_t(start));
 }
 
 }  // namespace
 
-const std::array<EnemyField, kEnemyFieldCount> EnemyFields = {{
-    {Kind::Stats, 0, 2, "HP="},
-    {Kind::Stats, 6, 1, "SPEED="},
-    {Kind::Stats, 7, 1, "HOSTILE="},
-    {Kind::Stats, 14, 1, "OFFENSE="},
-    {Kind::Stats, 15, 1, "DEFENSE="},
-    {Kind::Stats, 16, 1, "LIGHTNING="},
-    {Kind::Stats, 17, 1, "SHADOW="},
-    {Kind::Stats, 18, 1, "WATER="},
-    {Kind::Stats, 19, 1, "FIRE="},
-    {Kind::Stats, 20, 1, "EVADE="},
-    {Kind::Stats, 21, 1, "ENDING="},
-    {Kind::Rewards, 0, 2, "EXP="},
-    {Kind::Rewards, 2, 2, "MONEY="},
-    {Kind::Rewards, 4, 1, "ITEM="},
-    {Kind::Rewards, 5, 1, "CHARM="},
-    {Kind::Rewards, 6, 1, "TECH="},
-}};
+const std::array<FieldSpec, kEnemyFieldCount> EnemyFields = {
+    HpWarning(Word(Stat("hp", "HP=", 0, kStatsGroup, 0))),
+    Stat("speed", "SPEED=", 6, kStatsGroup, 3),
+    Stat("hostile", "HOSTILE=", 7, kStatsGroup, 5),
+    Stat("offense", "OFFENSE=", 14, kStatsGroup, 1),
+    Stat("defense", "DEFENSE=", 15, kStatsGroup, 2),
+    Stat("lightning", "LIGHTNING=", 16, kMagicDefenseGroup, 0),
+    Stat("shadow", "SHADOW=", 17, kMagicDefenseGroup, 1),
+    Stat("water", "WATER=", 18, kMagicDefenseGroup, 2),
+    Stat("fire", "FIRE=", 19, kMagicDefenseGroup, 3),
+    Stat("evade", "EVADE=", 20, kStatsGroup, 4),
+    Stat("ending", "ENDING=", 21, kStatsGroup, 6),
+    Word(Reward("exp", "EXP=", 0, 0)),
+    Word(Reward("money", "MONEY=", 2, 1)),
+    Picker(Reward("item", "ITEM=", 4, 3)),
+    Picker(Reward("charm", "CHARM=", 5, 4)),
+    Reward("tech", "TECH=", 6, 2),
+};
 
-std::uint32_t EnemyField::limit() const { return width == 2 ? kWordLimit : kByteLimit; }
+const RecordTable EnemyTable = {
+    .name = "enemies",
+    .entryCount = kEnemyCount,
+    .fields = EnemyFields,
+    .recordStart = EnemyRecordStart,
+    .imageEnd = RomOffset(kEnemyImageEnd),
+};
 
-int EnemyFieldAt(EnemyRecordKind record, int offset) {
-  for (int f = 0; f < kEnemyFieldCount; ++f) {
-    if (EnemyFields[std::size_t(f)].record == record && EnemyFields[std::size_t(f)].offset == offset) {
-      return f;
-    }
-  }
-  return -1;
-}
-
-EnemyTables MakeEnemyTables() {
-  EnemyTables tables;
-  for (int i = 0; i < kEnemyCount; ++i) {
-    tables.statsOffset[std::size_t(i)] = StatsOffset(EnemyRoster[std::size_t(i)]);
-    tables.rewardsOffset[std::size_t(i)] = RewardsOffset(EnemyRoster[std::size_t(i)]);
-  }
-  return tables;
-}
-
-RomStatus LoadAllEnemies(EnemyTables& tables, const QString& imagePath) {
-  EnemyTables loaded = tables;
-  const RomStatus status = WithRomImage(imagePath, kEnemyImageEnd, [&](RomImage& image) {
-    for (int i = 0; i < kEnemyCount; ++i) {
-      for (int f = 0; f < kEnemyFieldCount; ++f) {
-        const EnemyField& field = EnemyFields[std::size_t(f)];
-        const std::uint32_t base = Base(loaded, field, i);
-        if (base == 0) continue;  // no rewards record: its tables keep their values
-        const std::uint32_t at = base + std::uint32_t(field.offset);
-        loaded.values[std::size_t(f)][std::size_t(i)] =
-            field.width == 2 ? ReadRomWord(image, at) : ReadRomByte(image, at);
-      }
-    }
-  });
-  if (status.ok) tables = loaded;
-  return status;
-}
-
-RomStatus SaveCurrentEnemy(const EnemyTables& tables, const QString& imagePath) {
-  const int c = tables.currentEnemy;
-  return WithRomImage(imagePath, kEnemyImageEnd, [&](RomImage& image) {
-    for (int f = 0; f < kEnemyFieldCount; ++f) {
-      const EnemyField& field = EnemyFields[std::size_t(f)];
-      const std::uint32_t base = Base(tables, field, c);
-      if (base == 0) continue;
-      const std::uint32_t at = base + std::uint32_t(field.offset);
-      const std::int32_t value = tables.values[std::size_t(f)][std::size_t(c)];
-      if (field.width == 2) {
-        WriteRomWord(image, at, value);
-      } else {
-        WriteRomByte(image, at, std::uint8_t(value));
-      }
-    }
-  });
-}
-
-void ClampEnemyFields(EnemyFieldTexts& texts) {
-  for (int f = 0; f < kEnemyFieldCount; ++f) {
-    texts[std::size_t(f)] = ClampFieldText(texts[std::size_t(f)], EnemyFields[std::size_t(f)].limit());
-  }
-}
-
-EnemyFieldTexts EnemyFieldTextsFor(const EnemyTables& tables, int entry) {
-  EnemyFieldTexts texts;
-  for (int f = 0; f < kEnemyFieldCount; ++f) {
-    texts[std::size_t(f)] = QString::number(tables.values[std::size_t(f)][std::size_t(entry)]);
-  }
-  return texts;
-}
-
-EnemyCommit CommitCurrentEnemy(EnemyTables& tables, const EnemyFieldTexts& texts, const QString& imagePath) {
-  EnemyCommit commit{texts, {}};
-  ClampEnemyFields(commit.texts);
-  const auto c = std::size_t(tables.currentEnemy);
-  for (int f = 0; f < kEnemyFieldCount; ++f) {
-    tables.values[std::size_t(f)][c] = std::int32_t(FieldValue(commit.texts[std::size_t(f)]));
-  }
-  commit.status = SaveCurrentEnemy(tables, imagePath);
-  return commit;
-}
+EnemyTables MakeEnemyTables() { return RecordEditor({&EnemyTable}); }
 
 }  // namespace varnel

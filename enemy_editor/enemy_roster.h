@@ -29,6 +29,10 @@ struct EnemyEntry {
 extern const std::array<EnemyEntry, kEnemyCount> EnemyRoster;
 extern const std::array<const char*, kEraPageCount> EraPageCaptions;
 
+// The roster entry and the era page caption, by number.
+inline const EnemyEntry& RosterEntry(int entry) { return EnemyRoster[std::size_t(entry)]; }
+inline const char* EraPageCaption(int page) { return EraPageCaptions[std::size_t(page)]; }
+
 std::int32_t StatsOffset(const EnemyEntry& entry);
 // 0 when the entry has no rewards record.
 std::int32_t RewardsOffset(const EnemyEntry& entry);

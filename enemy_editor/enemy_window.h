@@ -2,38 +2,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Varnel's main window: the era gallery, the preview and the record fields.
+// It lays out controls from the enemy field table and hands their texts to
+// the record layer; it knows no field by name or offset.
 
 #include "enemy_records.h"
+#include "record_fields.h"
 #include "rom_location.h"
 
 #include <QWidget>
 
-#include <array>
+#include <QList>
 
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QScrollBar;
 
 namespace varnel {
 
 class EnemyPicture;
 class ItemPicker;
-class NumericField;
 
 class EnemyWindow : public QWidget {
   Q_OBJECT
  public:
   // Runs the start-up selection (entry 3) at once, loading from `location`.
-  EnemyWindow(EnemyTables& tables, RomLocation location, QWidget* parent = nullptr);
+  explicit EnemyWindow(RomLocation location, QWidget* parent = nullptr);
 
   // The selection of one entry: address message, pickers hidden, commit of
   // the shown entry, load of every entry, fields filled and enabled.
-  void SelectEnemy(int entry);
+  void selectEnemy(int entry);
 
-  const EnemyTables& tables() const { return tables_; }
+  const EnemyTables& tables() const { return fields_.records(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -42,26 +43,21 @@ class EnemyWindow : public QWidget {
   void buildGallery();
   void buildFieldGroups();
   void buildPreview();
-  NumericField* addField(QGroupBox* group, int field, int rowTop, qreal captionPoints);
+  void addField(int f, QGroupBox* group);
   void hidePickers();
   void showAddresses(int entry);
-  bool commitShown();
-  void fillFields(int entry);
   void hoverPicture(int entry);
-  EnemyFieldTexts fieldTexts() const;
 
-  EnemyTables& tables_;
   RomLocation location_;
-  std::array<NumericField*, kEnemyFieldCount> fields_{};
-  std::array<EnemyPicture*, kEnemyCount> pictures_{};
-  std::array<QGroupBox*, kEraPageCount> pages_{};
-  ItemPicker* itemPicker_ = nullptr;
-  ItemPicker* charmPicker_ = nullptr;
-  QScrollBar* menuScroll_ = nullptr;
+  RecordFields fields_;
+  QList<EnemyPicture*> pictures_;  // by entry
+  QList<QGroupBox*> pages_;        // by era page
+  std::vector<ItemPicker*> pickers_;
+  QScrollBar* pageScroll_ = nullptr;
   QCheckBox* showAddresses_ = nullptr;
   QGroupBox* preview_ = nullptr;
-  QLineEdit* charName_ = nullptr;
-  QLabel* zoomer_ = nullptr;
+  QLineEdit* previewName_ = nullptr;
+  QLabel* previewPicture_ = nullptr;
 };
 
 }  // namespace varnel

@@ -17,11 +17,11 @@ int main(int argc, char* argv[]) {
   varnel::WidgetDialogs dialogs;
   varnel::InstallDialogs(&dialogs);
 
-  varnel::EnemyTables tables = varnel::MakeEnemyTables();
-  const std::optional<varnel::RomLocation> chosen = varnel::RomChooser::Choose(varnel::kEnemyImageEnd);
+  const std::optional<varnel::RomLocation> chosen =
+      varnel::RomChooser::Choose(varnel::EnemyTable.imageEnd.value);
   if (!chosen) return 0;
 
-  varnel::EnemyWindow window(tables, *chosen);
+  varnel::EnemyWindow window(*chosen);
   window.show();
   return app.exec();
 }

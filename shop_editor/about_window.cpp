@@ -15,7 +15,7 @@
 
 namespace varnel {
 
-Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window) {
+AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("About This Thing"));
   setWindowIcon(AboutWindowIcon());
@@ -23,29 +23,29 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window) {
   setFont(SansFont(8, QFont::SemiCondensed));
   resize(Twips(4680), Twips(3195));
 
-  text1_ = new QPlainTextEdit(this);
-  text1_->setObjectName(QStringLiteral("Text1"));
-  text1_->setGeometry(Twips(120), Twips(120), Twips(4455), Twips(1935));
-  text1_->setPlainText(AboutLines().join(QLatin1Char('\n')));
-  text1_->setEnabled(false);
-  text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  text1_->document()->setDocumentMargin(2);
+  aboutText_ = new QPlainTextEdit(this);
+  aboutText_->setObjectName(QStringLiteral("Text1"));
+  aboutText_->setGeometry(Twips(120), Twips(120), Twips(4455), Twips(1935));
+  aboutText_->setPlainText(AboutLines().join(QLatin1Char('\n')));
+  aboutText_->setEnabled(false);
+  aboutText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  aboutText_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  aboutText_->document()->setDocumentMargin(2);
   // Disabled, yet still white on black rather than greyed out.
-  QPalette palette = text1_->palette();
+  QPalette palette = aboutText_->palette();
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     palette.setColor(group, QPalette::Base, Qt::black);
     palette.setColor(group, QPalette::Text, Qt::white);
   }
-  text1_->setPalette(palette);
+  aboutText_->setPalette(palette);
 
-  command1_ = new QPushButton(QString::fromLatin1(kProjectPageAddress), this);
-  command1_->setObjectName(QStringLiteral("Command1"));
-  command1_->setGeometry(Twips(1320), Twips(2400), Twips(2295), Twips(375));
-  connect(command1_, &QPushButton::clicked, this, &Form2::openProjectPage);
+  pageButton_ = new QPushButton(QString::fromLatin1(kProjectPageAddress), this);
+  pageButton_->setObjectName(QStringLiteral("Command1"));
+  pageButton_->setGeometry(Twips(1320), Twips(2400), Twips(2295), Twips(375));
+  connect(pageButton_, &QPushButton::clicked, this, &AboutWindow::openProjectPage);
 }
 
-void Form2::openProjectPage() {
+void AboutWindow::openProjectPage() {
   // The system's own browser; the window stays open whatever happens.
   QDesktopServices::openUrl(QUrl(QString::fromLatin1(kProjectPageAddress)));
 }

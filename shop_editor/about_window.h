@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Form2: the About window, not modal, with a button to the project's page.
+// The About window (Form2), not modal, with a button to the project's page.
 
 #include <QWidget>
 
@@ -10,16 +10,16 @@ class QPushButton;
 
 namespace varnel {
 
-class Form2 : public QWidget {
+class AboutWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit Form2(QWidget* parent = nullptr);
+  explicit AboutWindow(QWidget* parent = nullptr);
 
  private:
   void openProjectPage();
 
-  QPlainTextEdit* text1_;
-  QPushButton* command1_;
+  QPlainTextEdit* aboutText_;
+  QPushButton* pageButton_;
 };
 
 }  // namespace varnel

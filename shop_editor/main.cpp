@@ -14,7 +14,7 @@ int main(int argc, char* argv[]) {
   varnel::WidgetDialogs dialogs;
   varnel::InstallDialogs(&dialogs);
 
-  varnel::Form1 window;
+  varnel::ShopWindow window;
   window.show();
   // The program ends when the last window, main or About, is closed.
   const int code = app.exec();

@@ -11,18 +11,17 @@ RomStatus NoSuchShop(int shop) {
 
 }  // namespace
 
-RomStatus CheckShopImage(const QString& path) { return CheckRomImage(path, kShopImageEnd); }
+RomStatus CheckShopImage(const QString& path) { return CheckRomImage(path, ShopSlotTable.imageEnd); }
 
 RomStatus LoadShop(const QString& path, int shop, ShopSlots& slotBytes) {
   const ShopEntry* entry = FindShop(shop);
   if (!entry) return NoSuchShop(shop);
-  ShopSlots read(std::size_t(entry->slotCount));
-  const RomStatus status = WithRomImage(path, kShopImageEnd, [&](RomImage& image) {
-    for (int s = 1; s <= entry->slotCount; ++s) {
-      read[std::size_t(s - 1)] = ReadRomByte(image, entry->slotOffset(s));
-    }
-  });
-  if (status.ok) slotBytes = std::move(read);
+  TableValues values(ShopSlotTable);
+  RomStatus status = LoadTable(ShopSlotTable, values, path);
+  if (status.ok) {
+    const std::span<const std::int32_t> shown = values.row(shop - 1).first(std::size_t(entry->slotCount));
+    slotBytes.assign(shown.begin(), shown.end());
+  }
   return status;
 }
 
@@ -35,11 +34,10 @@ RomStatus SaveShop(const QString& path, int shop, const ShopSlots& slotBytes) {
                                   .arg(entry->slotCount)
                                   .arg(slotBytes.size()));
   }
-  return WithRomImage(path, kShopImageEnd, [&](RomImage& image) {
-    for (int s = 1; s <= entry->slotCount; ++s) {
-      WriteRomByte(image, entry->slotOffset(s), slotBytes[std::size_t(s - 1)]);
-    }
-  });
+  std::vector<std::int32_t> values(slotBytes.begin(), slotBytes.end());
+  values.resize(kShopSlotLimit);
+  return WithRomImage(path, ShopSlotTable.imageEnd,
+                      [&](RomImage& image) { WriteEntry(image, ShopSlotTable, shop - 1, values); });
 }
 
 SaveValues SaveValuesFor(int shop, const SlotInputs& inputs) {

@@ -34,6 +34,42 @@ const std::array<ShopEntry, kShopCount> ShopTable = {{
     {23, "Black Omen (Nu's Shop)", 0xC2F62, 5, false},
 }};
 
+namespace {
+
+// Slot s of every shop is a one-byte record of its own.
+std::optional<RomOffset> SlotStart(int entry, int slot) {
+  const ShopEntry& shop = ShopTable[std::size_t(entry)];
+  if (slot >= shop.slotCount) return std::nullopt;
+  return RomOffset(shop.slotOffset(slot + 1));
+}
+
+constexpr FieldSpec Slot(const char* id, int slot) {
+  return {.id = id,
+          .caption = id,
+          .record = slot,
+          .control = "Combo1",
+          .index = slot,
+          .group = slot / 8,
+          .row = slot % 8};
+}
+
+const std::array<FieldSpec, kShopSlotLimit> kSlotFields = {
+    Slot("slot_1", 0),   Slot("slot_2", 1),   Slot("slot_3", 2),   Slot("slot_4", 3),
+    Slot("slot_5", 4),   Slot("slot_6", 5),   Slot("slot_7", 6),   Slot("slot_8", 7),
+    Slot("slot_9", 8),   Slot("slot_10", 9),  Slot("slot_11", 10), Slot("slot_12", 11),
+    Slot("slot_13", 12), Slot("slot_14", 13), Slot("slot_15", 14), Slot("slot_16", 15),
+};
+
+}  // namespace
+
+const RecordTable ShopSlotTable = {
+    .name = "shops",
+    .entryCount = kShopCount,
+    .fields = kSlotFields,
+    .recordStart = SlotStart,
+    .imageEnd = RomOffset(kShopImageEnd),
+};
+
 const ShopEntry* FindShop(int number) {
   if (number < 1 || number > kShopCount) return nullptr;
   return &ShopTable[std::size_t(number - 1)];

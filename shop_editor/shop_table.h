@@ -3,6 +3,8 @@
 #pragma once
 // The 23 shops the editor knows: where each shop's item bytes lie.
 
+#include "record_table.h"
+
 #include <QString>
 
 #include <array>
@@ -34,5 +36,9 @@ const ShopEntry* FindShop(int number);
 
 // One past the highest byte any shop uses.
 inline constexpr std::uint32_t kShopImageEnd = 0xC2F67;
+
+// The shops as a record table: entry k is shop k + 1, field s is slot s + 1,
+// absent beyond the shop's slot count.
+extern const RecordTable ShopSlotTable;
 
 }  // namespace varnel

@@ -29,7 +29,7 @@ const QString kImageFilter = QStringLiteral("Snes Roms (*.smc *.SMC *.sfc *.SFC)
 
 }  // namespace
 
-Form1::Form1(QWidget* parent) : QMainWindow(parent) {
+ShopWindow::ShopWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("CT store Editor 232"));
   setWindowIcon(ShopWindowIcon());
@@ -40,32 +40,32 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
   buildControls();
   buildMenu();
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  populatelists();
+  populateLists();
 }
 
-Form1::~Form1() {
+ShopWindow::~ShopWindow() {
   // The About window has no parent, so that it can outlive this one on screen.
   delete about_.data();
 }
 
-void Form1::buildControls() {
+void ShopWindow::buildControls() {
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
   client->setFixedSize(Twips(6705), Twips(4770));
   setCentralWidget(client);
 
-  hscroll1_ = new QScrollBar(Qt::Horizontal, client);
-  hscroll1_->setObjectName(QStringLiteral("HScroll1"));
-  hscroll1_->setGeometry(Twips(120), Twips(240), Twips(6375), Twips(255));
-  hscroll1_->setRange(1, kShopCount);
-  hscroll1_->setSingleStep(1);
-  hscroll1_->setPageStep(1);
-  hscroll1_->setValue(1);
-  hscroll1_->setEnabled(false);
-  connect(hscroll1_, &QScrollBar::valueChanged, this, &Form1::scrollDispatch);
+  shopScroll_ = new QScrollBar(Qt::Horizontal, client);
+  shopScroll_->setObjectName(QStringLiteral("HScroll1"));
+  shopScroll_->setGeometry(Twips(120), Twips(240), Twips(6375), Twips(255));
+  shopScroll_->setRange(1, kShopCount);
+  shopScroll_->setSingleStep(1);
+  shopScroll_->setPageStep(1);
+  shopScroll_->setValue(1);
+  shopScroll_->setEnabled(false);
+  connect(shopScroll_, &QScrollBar::valueChanged, this, &ShopWindow::scrollDispatch);
   // While tracking, a drag already changes the value at every position.
-  connect(hscroll1_, &QScrollBar::sliderMoved, this, [this](int position) {
-    if (!hscroll1_->hasTracking()) scrollDispatch(position);
+  connect(shopScroll_, &QScrollBar::sliderMoved, this, [this](int position) {
+    if (!shopScroll_->hasTracking()) scrollDispatch(position);
   });
 
   auto* label1 = new QLabel(QStringLiteral("Store Location"), client);
@@ -73,14 +73,14 @@ void Form1::buildControls() {
   label1->setGeometry(Twips(120), Twips(840), Twips(1095), Twips(255));
   label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  label2_ = new QLabel(client);
-  label2_->setObjectName(QStringLiteral("Label2"));
-  label2_->setGeometry(Twips(1440), Twips(840), Twips(5055), Twips(375));
-  label2_->setFont(SerifFont(6.75));
-  label2_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label2_->setWordWrap(true);
+  locationLabel_ = new QLabel(client);
+  locationLabel_->setObjectName(QStringLiteral("Label2"));
+  locationLabel_->setGeometry(Twips(1440), Twips(840), Twips(5055), Twips(375));
+  locationLabel_->setFont(SerifFont(6.75));
+  locationLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  locationLabel_->setWordWrap(true);
 
-  QWidget* previous = hscroll1_;
+  QWidget* previous = shopScroll_;
   for (int i = 0; i < kShopSlotLimit; ++i) {
     const int column = i / 8;
     const int top = Twips(1560 + 360 * (i % 8));
@@ -92,7 +92,7 @@ void Form1::buildControls() {
     connect(combo, &QComboBox::currentIndexChanged, this, [this, i] { listSelected(i); });
     connect(combo, &QComboBox::activated, this, [this, i] { listSelected(i); });
     connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, i] { listTyped(i); });
-    combo1_[std::size_t(i)] = combo;
+    itemLists_[std::size_t(i)] = combo;
     QWidget::setTabOrder(previous, combo);
     previous = combo;
 
@@ -100,26 +100,26 @@ void Form1::buildControls() {
     text->setObjectName(QStringLiteral("Text%1").arg(i + 1));
     text->setGeometry(Twips(column == 0 ? 2640 : 5880), top, Twips(615), Twips(285));
     text->setEnabled(false);  // shows ids; never typed into
-    text_[std::size_t(i)] = text;
+    numberBoxes_[std::size_t(i)] = text;
   }
-  for (QLineEdit* text : text_) {
+  for (QLineEdit* text : numberBoxes_) {
     QWidget::setTabOrder(previous, text);
     previous = text;
   }
 }
 
-void Form1::buildMenu() {
+void ShopWindow::buildMenu() {
   QMenu* mnufile = menuBar()->addMenu(QStringLiteral("&File"));
   mnufile->setObjectName(QStringLiteral("mnufile"));
   mnufile->menuAction()->setObjectName(QStringLiteral("mnufile"));
 
   QAction* mnuopen = mnufile->addAction(QStringLiteral("&Open"));
   mnuopen->setObjectName(QStringLiteral("mnuopen"));
-  connect(mnuopen, &QAction::triggered, this, &Form1::Open);
+  connect(mnuopen, &QAction::triggered, this, &ShopWindow::open);
 
   QAction* mnusave = mnufile->addAction(QStringLiteral("&Save"));
   mnusave->setObjectName(QStringLiteral("mnusave"));
-  connect(mnusave, &QAction::triggered, this, &Form1::Save);
+  connect(mnusave, &QAction::triggered, this, &ShopWindow::save);
 
   QAction* mnusep = mnufile->addSeparator();
   mnusep->setObjectName(QStringLiteral("mnusep"));
@@ -132,19 +132,19 @@ void Form1::buildMenu() {
   auto* mnuabout = new QAction(QStringLiteral("&About"), this);
   mnuabout->setObjectName(QStringLiteral("mnuabout"));
   menuBar()->addAction(mnuabout);
-  connect(mnuabout, &QAction::triggered, this, &Form1::ShowAbout);
+  connect(mnuabout, &QAction::triggered, this, &ShopWindow::showAbout);
 }
 
-void Form1::populatelists() {
+void ShopWindow::populateLists() {
   const QStringList names = ShopItemNames();
-  for (QComboBox* combo : combo1_) {
+  for (QComboBox* combo : itemLists_) {
     const QSignalBlocker quiet(combo);
     combo->addItems(names);
     combo->setCurrentIndex(-1);
   }
 }
 
-void Form1::Open() {
+void ShopWindow::open() {
   const QString chosen = CurrentDialogs().OpenFile(QStringLiteral("Open"), kImageFilter);
   if (chosen.isEmpty()) return;  // cancelled: the window keeps what it shows
 
@@ -162,10 +162,10 @@ void Form1::Open() {
   currentRomPath_ = chosen;
   moveScrollBar(1);
   showShop(1, slotBytes);
-  hscroll1_->setEnabled(true);
+  shopScroll_->setEnabled(true);
 }
 
-void Form1::Save() {
+void ShopWindow::save() {
   if (currentRomPath_.isEmpty()) {
     CurrentDialogs().Message(kTitle, QStringLiteral("No ROM image is open, so there is nothing to "
                                                     "save. Choose one with File, Open first."));
@@ -174,8 +174,8 @@ void Form1::Save() {
   SlotInputs inputs;
   for (int i = 0; i < kShopSlotLimit; ++i) {
     const auto at = std::size_t(i);
-    inputs.numberTexts[at] = text_[at]->text();
-    inputs.hasItem[at] = combo1_[at]->currentIndex() >= 0 || heldByte_[at].has_value();
+    inputs.numberTexts[at] = numberBoxes_[at]->text();
+    inputs.hasItem[at] = itemLists_[at]->currentIndex() >= 0 || heldByte_[at].has_value();
   }
   const SaveValues values = SaveValuesFor(shownShop_, inputs);
   if (!values.ok()) {
@@ -189,9 +189,9 @@ void Form1::Save() {
   RunGuarded(kTitle, [&] { return SaveShop(path, shop, values.bytes); });
 }
 
-void Form1::ShowAbout() {
+void ShopWindow::showAbout() {
   if (!about_) {
-    about_ = new Form2;
+    about_ = new AboutWindow;
     about_->setAttribute(Qt::WA_DeleteOnClose);
   }
   about_->show();
@@ -199,12 +199,12 @@ void Form1::ShowAbout() {
   about_->activateWindow();
 }
 
-void Form1::scrollDispatch(int position) {
+void ShopWindow::scrollDispatch(int position) {
   if (position < 1 || position > kShopCount || currentRomPath_.isEmpty()) return;
   loadAndShow(position);
 }
 
-bool Form1::loadAndShow(int shop) {
+bool ShopWindow::loadAndShow(int shop) {
   ShopSlots slotBytes;
   const QString path = currentRomPath_;
   if (!RunGuarded(kTitle, [&] { return LoadShop(path, shop, slotBytes); })) {
@@ -217,26 +217,26 @@ bool Form1::loadAndShow(int shop) {
   return true;
 }
 
-void Form1::moveScrollBar(int position) {
-  const QSignalBlocker quiet(hscroll1_);
-  hscroll1_->setValue(position);
+void ShopWindow::moveScrollBar(int position) {
+  const QSignalBlocker quiet(shopScroll_);
+  shopScroll_->setValue(position);
 }
 
-void Form1::showShop(int shop, const ShopSlots& slotBytes) {
+void ShopWindow::showShop(int shop, const ShopSlots& slotBytes) {
   const ShopEntry& entry = *FindShop(shop);
-  label2_->setText(entry.captionText());
-  label2_->setToolTip(entry.captionText());  // long captions do not fit the label
+  locationLabel_->setText(entry.captionText());
+  locationLabel_->setToolTip(entry.captionText());  // long captions do not fit the label
 
   for (int s = 1; s <= entry.slotCount; ++s) {
     const auto at = std::size_t(s - 1);
     const std::uint8_t byte = slotBytes[at];
-    const QSignalBlocker quiet(combo1_[at]);
+    const QSignalBlocker quiet(itemLists_[at]);
     if (byte < kShopItemCount) {
       heldByte_[at].reset();
-      combo1_[at]->setCurrentIndex(byte);
+      itemLists_[at]->setCurrentIndex(byte);
     } else {
       heldByte_[at] = byte;
-      combo1_[at]->setCurrentIndex(-1);
+      itemLists_[at]->setCurrentIndex(-1);
     }
   }
   rewriteNumberBoxes();
@@ -245,7 +245,7 @@ void Form1::showShop(int shop, const ShopSlots& slotBytes) {
   // shop blanks them.
   for (int s = entry.slotCount + 1; s <= kShopSlotLimit; ++s) {
     const auto at = std::size_t(s - 1);
-    QComboBox* combo = combo1_[at];
+    QComboBox* combo = itemLists_[at];
     combo->setEnabled(false);
     if (entry.blankSpare) {
       const QSignalBlocker quiet(combo);
@@ -254,29 +254,29 @@ void Form1::showShop(int shop, const ShopSlots& slotBytes) {
       combo->setEditText(QStringLiteral(" "));
     }
   }
-  for (int s = 1; s <= entry.slotCount; ++s) combo1_[std::size_t(s - 1)]->setEnabled(true);
+  for (int s = 1; s <= entry.slotCount; ++s) itemLists_[std::size_t(s - 1)]->setEnabled(true);
   shownShop_ = shop;
 }
 
-void Form1::rewriteNumberBoxes() {
+void ShopWindow::rewriteNumberBoxes() {
   for (int i = 0; i < kShopSlotLimit; ++i) {
     const auto at = std::size_t(i);
-    int value = combo1_[at]->currentIndex();
+    int value = itemLists_[at]->currentIndex();
     if (value < 0 && heldByte_[at]) value = *heldByte_[at];
-    text_[at]->setText(QString::number(value));
+    numberBoxes_[at]->setText(QString::number(value));
   }
 }
 
-void Form1::listSelected(int list) {
-  if (combo1_[std::size_t(list)]->currentIndex() >= 0) heldByte_[std::size_t(list)].reset();
+void ShopWindow::listSelected(int list) {
+  if (itemLists_[std::size_t(list)]->currentIndex() >= 0) heldByte_[std::size_t(list)].reset();
   rewriteNumberBoxes();
 }
 
-void Form1::listTyped(int list) {
+void ShopWindow::listTyped(int list) {
   // Typed text is not a choice: the list loses its item (and any kept byte),
   // and its number box says so at the next rewrite.
   const auto at = std::size_t(list);
-  QComboBox* combo = combo1_[at];
+  QComboBox* combo = itemLists_[at];
   heldByte_[at].reset();
   if (combo->currentIndex() < 0) return;
   // Dropping the selection clears the edit text: put back what the user sees,

@@ -3,10 +3,12 @@
 #include "character_pictures.h"
 #include "character_program.h"
 #include "character_window.h"
+#include "image_helpers.h"
 #include "item_picker.h"
 #include "numeric_field.h"
 #include "scripted_dialogs.h"
 #include "synthetic_image.h"
+#include "widget_helpers.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -16,28 +18,15 @@ using namespace varnel::testing;
 
 namespace {
 
-// The pattern's MP words exceed 255, which a commit clamps; a game image's
-// never do. Gives every character MP values that fit, as the reference.
-void FittingMp(SyntheticImage& image, qint64 header = 0x200) {
-  for (const std::int32_t s : CharacterStart) {
-    image.poke(s - 0x200 + header + 5, QByteArray(1, '\0'));
-    image.poke(s - 0x200 + header + 7, QByteArray(1, '\0'));
-  }
-  image.rebase();
-}
-
 struct Fixture {
   explicit Fixture(qint64 size = kSyntheticImageSize) : image(size) {
     FittingMp(image, size == kSyntheticImageSize ? 0x200 : 0);
-    window =
-        std::make_unique<CharacterWindow>(MakeCharacterTables(), RomLocation::FromChosenFile(image.path()));
+    window = std::make_unique<CharacterWindow>(RomLocation::FromChosenFile(image.path()));
     window->show();
   }
   template <typename T = QWidget>
   T* find(const QString& name) const {
-    T* w = window->findChild<T*>(name);
-    if (!w) qFatal("no control %s", qPrintable(name));
-    return w;
+    return Find<T>(window.get(), name);
   }
   NumericField* prop(int index) const { return find<NumericField>(QStringLiteral("PROP(%1)").arg(index)); }
   void clickPortrait(int c) const {
@@ -64,7 +53,7 @@ class TstCharacterWindow : public QObject {
   void startShowsChronoAndWritesNothing() {
     ScriptedDialogs dialogs;
     SyntheticImage image;
-    CharacterWindow window(MakeCharacterTables(), RomLocation::FromChosenFile(image.path()));
+    CharacterWindow window(RomLocation::FromChosenFile(image.path()));
     QCOMPARE(window.windowTitle(), QStringLiteral("Chrono"));  // before the first show
     window.show();
     QCOMPARE(window.objectName(), QStringLiteral("Form1"));
@@ -72,8 +61,8 @@ class TstCharacterWindow : public QObject {
              QString::number(image.byteAt(0xC0203) | (image.byteAt(0xC0204) << 8)));
     QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("PROP(10)"))->text(),
              QString::number(image.byteAt(0xC020D) + 1));
-    QVERIFY(window.tables().CharacterSelected);
-    QCOMPARE(window.tables().CurrentCharacter, 0);
+    QVERIFY(window.tables().hasSelection());
+    QCOMPARE(window.tables().currentEntry(), 0);
     QVERIFY(dialogs.shown.isEmpty());
     QCOMPARE(image.contents(), image.original());
   }
@@ -81,8 +70,7 @@ class TstCharacterWindow : public QObject {
   void chooserStartWritesNothing() {
     ScriptedDialogs dialogs;
     SyntheticImage image;
-    QTimer::singleShot(0, [] {
-      QWidget* chooser = QApplication::activeModalWidget();
+    OnNextModal([](QWidget* chooser) {
       QVERIFY(chooser);
       QCOMPARE(chooser->objectName(), QStringLiteral("CF1"));
       auto* files = chooser->findChild<QListWidget*>(QStringLiteral("File1"));
@@ -102,8 +90,7 @@ class TstCharacterWindow : public QObject {
 
   void chooserCancelEndsWithoutWindow() {
     SyntheticImage image;
-    QTimer::singleShot(0, [] {
-      QWidget* chooser = QApplication::activeModalWidget();
+    OnNextModal([](QWidget* chooser) {
       QVERIFY(chooser);
       QTest::mouseClick(chooser->findChild<QPushButton*>(QStringLiteral("Command1(0)")), Qt::LeftButton);
     });
@@ -370,7 +357,7 @@ class TstCharacterWindow : public QObject {
     QCOMPARE(f.dialogs.count(QStringLiteral("failure")), 1);
     QCOMPARE(f.image.contents().mid(0xC0203, 2), QByteArray("\x34\x12", 2));
     QCOMPARE(f.window->windowTitle(), QStringLiteral("Robo"));
-    QCOMPARE(f.window->tables().CurrentCharacter, 3);
+    QCOMPARE(f.window->tables().currentEntry(), 3);
   }
 
   void portraitsAreOurOwnAndDistinct() {

@@ -6,6 +6,7 @@
 
 #include "item_picker.h"
 #include "numeric_field.h"
+#include "widget_helpers.h"
 #include "window_key_filter.h"
 
 #include <QPushButton>
@@ -16,7 +17,7 @@ class PickerWindow : public QWidget {
   PickerWindow() {
     for (int i = 0; i < 2; ++i) {
       const int index = 4 + i;
-      field[i] = new varnel::NumericField(255, 3, false, this);
+      field[i] = new varnel::NumericField(varnel::testing::TestFieldSpec(255), this);
       field[i]->setObjectName(QStringLiteral("PROP2(%1)").arg(index));
       field[i]->setGeometry(80, 10 + 30 * i, 60, 24);
       button[i] = new QPushButton(QStringLiteral("ITEM="), this);
@@ -27,7 +28,7 @@ class PickerWindow : public QWidget {
       picker[i]->setGeometry(10, 10 + 30 * i, 200, 24);
       connect(button[i], &QPushButton::clicked, picker[i], &varnel::ItemPicker::open);
     }
-    hp = new varnel::NumericField(65535, 5, true, this);
+    hp = new varnel::NumericField(varnel::testing::TestFieldSpec(65535, true), this);
     hp->setObjectName(QStringLiteral("PROP(0)"));
     hp->setGeometry(80, 80, 60, 24);
     filter = new varnel::WindowKeyFilter(this);

@@ -40,7 +40,7 @@ class TstItemCatalogue : public QObject {
     QList<int> bare{0, 27, 28, 29, 30, 58, 74, 86, 123, 148, 188};
     for (int id = 232; id <= 240; ++id) bare << id;
     for (int id = 242; id <= 254; ++id) bare << id;
-    QCOMPARE(bare.size(), 33);
+    QCOMPARE(ids.value(QStringLiteral("id = ")).size(), 33);
     QCOMPARE(ids.value(QStringLiteral("id = ")), bare);
     QCOMPARE(ids.value(QStringLiteral("id =")), (QList<int>{42, 43, 44, 45, 87, 88, 89, 90, 241, 255}));
     QCOMPARE(ids.value(QStringLiteral("id =  ")), QList<int>{73});

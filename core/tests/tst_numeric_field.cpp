@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "numeric_field.h"
+#include "widget_helpers.h"
 
 #include <QClipboard>
 #include <QSignalSpy>
@@ -8,6 +9,7 @@
 #include <QtWidgets>
 
 using namespace varnel;
+using namespace varnel::testing;
 
 Q_DECLARE_METATYPE(varnel::FieldColour)
 
@@ -59,7 +61,7 @@ class TstNumericField : public QObject {
     QFETCH(FieldColour, colour);
     QFETCH(QColor, background);
     QFETCH(qulonglong, value);
-    NumericField field(std::uint32_t(limit), limit == 255 ? 3 : 5, hpBand);
+    NumericField field(TestFieldSpec(std::uint32_t(limit), hpBand));
     field.setText(QStringLiteral("1"));  // start from another colour state
     field.setText(QStringLiteral("99999"));
     if (typed) {
@@ -75,7 +77,7 @@ class TstNumericField : public QObject {
   }
 
   void newFieldIsEmptyAndWhite() {
-    NumericField field(255, 3);
+    NumericField field(TestFieldSpec(255));
     QCOMPARE(field.text(), QString());
     QCOMPARE(field.maxLength(), 3);
     QCOMPARE(field.value(), 0u);
@@ -105,7 +107,7 @@ class TstNumericField : public QObject {
     QFETCH(QString, before);
     QFETCH(QString, after);
     QFETCH(FieldColour, colour);
-    NumericField field(std::uint32_t(limit), limit == 255 ? 3 : 5);
+    NumericField field(TestFieldSpec(std::uint32_t(limit)));
     field.setText(before);
     field.clamp();
     QCOMPARE(field.text(), after);
@@ -114,7 +116,7 @@ class TstNumericField : public QObject {
   }
 
   void hpClampLeavesThePinkBand() {
-    NumericField field(65535, 5, true);
+    NumericField field(TestFieldSpec(65535, true));
     field.setText(QStringLiteral("30000"));
     field.clamp();
     QCOMPARE(field.text(), QStringLiteral("30000"));
@@ -122,7 +124,7 @@ class TstNumericField : public QObject {
   }
 
   void typingStopsAtMaximumLength() {
-    NumericField field(255, 3);
+    NumericField field(TestFieldSpec(255));
     QTest::keyClicks(&field, QStringLiteral("12345"));
     QCOMPARE(field.text(), QStringLiteral("123"));
   }
@@ -156,7 +158,7 @@ class TstNumericField : public QObject {
     QFETCH(QString, before);
     QFETCH(QString, clipboard);
     QFETCH(QString, after);
-    NumericField field(maxLength == 3 ? 255 : 65535, maxLength);
+    NumericField field(TestFieldSpec(maxLength == 3 ? 255 : 65535));
     field.setText(before);
     field.end(false);
     QGuiApplication::clipboard()->setText(clipboard);
@@ -165,7 +167,7 @@ class TstNumericField : public QObject {
   }
 
   void otherWaysInKeepDigitsOnly() {
-    NumericField field(65535, 5);
+    NumericField field(TestFieldSpec(65535));
     field.insert(QStringLiteral("4x2"));  // the path of a drop or an input method
     QCOMPARE(field.text(), QStringLiteral("42"));
     field.setText(QStringLiteral("-7 "));
@@ -178,7 +180,7 @@ class TstNumericField : public QObject {
 
   void enterCommitsNothing() {
     QWidget window;
-    auto* field = new NumericField(255, 3, false, &window);
+    auto* field = new NumericField(TestFieldSpec(255), &window);
     auto* button = new QPushButton(QStringLiteral("default"), &window);
     QSignalSpy buttonClicks(button, &QPushButton::clicked);
     QSignalSpy returns(field, &QLineEdit::returnPressed);
@@ -192,7 +194,7 @@ class TstNumericField : public QObject {
   }
 
   void disabledFieldStillTakesTextAndColour() {
-    NumericField field(255, 3);
+    NumericField field(TestFieldSpec(255));
     field.setEnabled(false);
     field.setText(QStringLiteral("300"));
     QCOMPARE(field.text(), QStringLiteral("300"));

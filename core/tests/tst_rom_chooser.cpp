@@ -3,6 +3,7 @@
 #include "rom_chooser.h"
 #include "scripted_dialogs.h"
 #include "synthetic_image.h"
+#include "widget_helpers.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -263,8 +264,8 @@ class TstRomChooser : public QObject {
 
   void chooseRunsModally() {
     SyntheticImage image;
-    QTimer::singleShot(0, [] {
-      auto* chooser = qobject_cast<RomChooser*>(QApplication::activeModalWidget());
+    OnNextModal([](QWidget* modal) {
+      auto* chooser = qobject_cast<RomChooser*>(modal);
       QVERIFY(chooser);
       DoubleClick(List(*chooser, "File1"), QStringLiteral("game.SMC"));
     });
@@ -272,8 +273,7 @@ class TstRomChooser : public QObject {
     QVERIFY(chosen.has_value());
     QCOMPARE(chosen->imagePath(), QDir(image.folder()).absoluteFilePath(QStringLiteral("game.SMC")));
 
-    QTimer::singleShot(0, [] {
-      QWidget* chooser = QApplication::activeModalWidget();
+    OnNextModal([](QWidget* chooser) {
       QVERIFY(chooser);
       chooser->close();
     });

@@ -15,6 +15,7 @@ using namespace varnel::testing;
 namespace {
 constexpr std::uint32_t kEnd = 0xC8000;  // any end inside the synthetic image
 constexpr std::uint32_t kAt = 0xC4900;
+constexpr RomOffset R(std::uint32_t at) { return RomOffset(at); }
 }  // namespace
 
 class TstRomImage : public QObject {
@@ -36,7 +37,7 @@ class TstRomImage : public QObject {
     SyntheticImage image;
     image.poke(kAt, QByteArray().append(char(low)).append(char(high)));
     int read = -1;
-    QVERIFY(WithRomImage(image.path(), kEnd, [&](RomImage& rom) { read = ReadRomWord(rom, kAt); }).ok);
+    QVERIFY(WithRomImage(image.path(), R(kEnd), [&](RomImage& rom) { read = ReadRomWord(rom, R(kAt)); }).ok);
     QCOMPARE(read, word);
   }
 
@@ -55,7 +56,7 @@ class TstRomImage : public QObject {
     QFETCH(int, low);
     QFETCH(int, high);
     SyntheticImage image;
-    QVERIFY(WithRomImage(image.path(), kEnd, [&](RomImage& rom) { WriteRomWord(rom, kAt, value); }).ok);
+    QVERIFY(WithRomImage(image.path(), R(kEnd), [&](RomImage& rom) { WriteRomWord(rom, R(kAt), value); }).ok);
     QByteArray expected = image.original();
     expected[kAt] = char(low);
     expected[kAt + 1] = char(high);
@@ -65,7 +66,8 @@ class TstRomImage : public QObject {
   void byteWriteLeavesNeighbours() {
     SyntheticImage image;
     const std::uint8_t value = std::uint8_t(~PatternByte(kAt + 5));
-    QVERIFY(WithRomImage(image.path(), kEnd, [&](RomImage& rom) { WriteRomByte(rom, kAt + 5, value); }).ok);
+    QVERIFY(
+        WithRomImage(image.path(), R(kEnd), [&](RomImage& rom) { WriteRomByte(rom, R(kAt + 5), value); }).ok);
     QCOMPARE(image.changedOffsets(), QList<qint64>{kAt + 5});
     QCOMPARE(image.byteAt(kAt + 5), value);
   }
@@ -73,11 +75,11 @@ class TstRomImage : public QObject {
   void writesReachTheFileAtClose() {
     SyntheticImage image;
     RomImage rom;
-    QVERIFY(OpenRomImage(rom, image.path(), kEnd).ok);
-    WriteRomByte(rom, kAt, 0);
-    WriteRomByte(rom, kAt + 1, 0);
-    WriteRomByte(rom, kAt + 9, 0);
-    QCOMPARE(ReadRomByte(rom, kAt + 9), std::uint8_t(0));  // a read sees the bracket's own write
+    QVERIFY(OpenRomImage(rom, image.path(), R(kEnd)).ok);
+    WriteRomByte(rom, R(kAt), 0);
+    WriteRomByte(rom, R(kAt + 1), 0);
+    WriteRomByte(rom, R(kAt + 9), 0);
+    QCOMPARE(ReadRomByte(rom, R(kAt + 9)), std::uint8_t(0));  // a read sees the bracket's own write
     QVERIFY(image.changedOffsets().isEmpty());
     QVERIFY(CloseRomImage(rom).ok);
     QCOMPARE(image.changedOffsets(), (QList<qint64>{kAt, kAt + 1, kAt + 9}));
@@ -87,8 +89,8 @@ class TstRomImage : public QObject {
     SyntheticImage image;
     // Every byte of a range that crosses page boundaries reads as the file holds it.
     QByteArray read;
-    QVERIFY(WithRomImage(image.path(), kEnd, [&](RomImage& rom) {
-              for (std::uint32_t at = 0xBFF00; at < 0xC4100; ++at) read.append(char(ReadRomByte(rom, at)));
+    QVERIFY(WithRomImage(image.path(), R(kEnd), [&](RomImage& rom) {
+              for (std::uint32_t at = 0xBFF00; at < 0xC4100; ++at) read.append(char(ReadRomByte(rom, R(at))));
             }).ok);
     QCOMPARE(read, image.original().mid(0xBFF00, 0xC4100 - 0xBFF00));
   }
@@ -96,25 +98,25 @@ class TstRomImage : public QObject {
   void missingFileIsReportedAndNotCreated() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("absent.SMC"));
-    const RomStatus status = WithRomImage(path, kEnd, [](RomImage& rom) { WriteRomByte(rom, kAt, 1); });
+    const RomStatus status = WithRomImage(path, R(kEnd), [](RomImage& rom) { WriteRomByte(rom, R(kAt), 1); });
     QVERIFY(!status.ok);
     QVERIFY2(status.message.contains(path), qPrintable(status.message));
     QVERIFY2(status.message.contains(QStringLiteral("No such file")), qPrintable(status.message));
     QVERIFY(!QFile::exists(path));
-    QVERIFY(!CheckRomImage(path, kEnd).ok);
+    QVERIFY(!CheckRomImage(path, R(kEnd)).ok);
   }
 
   void shortFileIsRefusedUntouched() {
     SyntheticImage image(0x1000);
     bool bodyRan = false;
-    const RomStatus status = WithRomImage(image.path(), kEnd, [&](RomImage&) { bodyRan = true; });
+    const RomStatus status = WithRomImage(image.path(), R(kEnd), [&](RomImage&) { bodyRan = true; });
     QVERIFY(!status.ok);
     QVERIFY(!bodyRan);
     QVERIFY2(status.message.contains(image.path()), qPrintable(status.message));
     QVERIFY2(status.message.contains(QStringLiteral("4096 bytes")), qPrintable(status.message));
     QVERIFY2(status.message.contains(QStringLiteral("819200 bytes")), qPrintable(status.message));
     QCOMPARE(image.contents(), image.original());
-    QCOMPARE(CheckRomImage(image.path(), kEnd).message, status.message);
+    QCOMPARE(CheckRomImage(image.path(), R(kEnd)).message, status.message);
   }
 
   void readOnlyFileIsReportedAndRetrySucceeds() {
@@ -124,7 +126,7 @@ class TstRomImage : public QObject {
     dialogs.failureAnswers = {FailureChoice::Retry};
     dialogs.onFailure = [&] { image.setWritable(true); };
     const bool saved = RunGuarded(QStringLiteral("Varnel"), [&] {
-      return WithRomImage(image.path(), kEnd, [](RomImage& rom) { WriteRomWord(rom, kAt, 0x0102); });
+      return WithRomImage(image.path(), R(kEnd), [](RomImage& rom) { WriteRomWord(rom, R(kAt), 0x0102); });
     });
     QVERIFY(saved);
     QCOMPARE(dialogs.count(QStringLiteral("failure")), 1);
@@ -142,7 +144,7 @@ class TstRomImage : public QObject {
     int attempts = 0;
     const bool done = RunGuarded(QStringLiteral("Varnel"), [&] {
       ++attempts;
-      return CheckRomImage(dir.filePath(QStringLiteral("gone.SMC")), kEnd);
+      return CheckRomImage(dir.filePath(QStringLiteral("gone.SMC")), R(kEnd));
     });
     QVERIFY(!done);
     QCOMPARE(attempts, 1);
@@ -157,29 +159,29 @@ class TstRomImage : public QObject {
     headerless.rebase();
     QCOMPARE(HeaderKindForSize(kSyntheticImageSize), HeaderKind::Copier);
     QCOMPARE(HeaderKindForSize(kHeaderlessImageSize), HeaderKind::None);
-    QCOMPARE(FileOffsetIn(headerless.path(), kAt), qint64(kAt - 0x200));
-    QCOMPARE(FileOffsetIn(headered.path(), kAt), qint64(kAt));
+    QCOMPARE(FileOffsetIn(headerless.path(), R(kAt)), qint64(kAt - 0x200));
+    QCOMPARE(FileOffsetIn(headered.path(), R(kAt)), qint64(kAt));
 
     auto word = [](const QString& path) {
       int value = -1;
-      WithRomImage(path, kEnd, [&](RomImage& rom) { value = ReadRomWord(rom, kAt); });
+      WithRomImage(path, R(kEnd), [&](RomImage& rom) { value = ReadRomWord(rom, R(kAt)); });
       return value;
     };
     QCOMPARE(word(headerless.path()), word(headered.path()));
 
-    QVERIFY(WithRomImage(headerless.path(), kEnd, [](RomImage& rom) { WriteRomByte(rom, kAt, 0); }).ok);
+    QVERIFY(WithRomImage(headerless.path(), R(kEnd), [](RomImage& rom) { WriteRomByte(rom, R(kAt), 0); }).ok);
     QCOMPARE(headerless.changedOffsets(), QList<qint64>{kAt - 0x200});
     // The needed size is judged with the header rule too.
     SyntheticImage shortHeaderless(0x8000);
-    QVERIFY(!CheckRomImage(shortHeaderless.path(), kEnd).ok);
-    QVERIFY(CheckRomImage(headerless.path(), 0x400200).ok);
+    QVERIFY(!CheckRomImage(shortHeaderless.path(), R(kEnd)).ok);
+    QVERIFY(CheckRomImage(headerless.path(), R(0x400200)).ok);
   }
 
   void offsetOutsideTheCheckedRangeFails() {
     SyntheticImage image;
-    const RomStatus status = WithRomImage(image.path(), kEnd, [](RomImage& rom) {
-      WriteRomByte(rom, kAt, 0);
-      WriteRomByte(rom, kEnd, 0);
+    const RomStatus status = WithRomImage(image.path(), R(kEnd), [](RomImage& rom) {
+      WriteRomByte(rom, R(kAt), 0);
+      WriteRomByte(rom, R(kEnd), 0);
     });
     QVERIFY(!status.ok);
     QVERIFY(image.changedOffsets().isEmpty());  // a failed bracket writes nothing

@@ -4,10 +4,12 @@
 #include "enemy_portraits.h"
 #include "enemy_records.h"
 #include "enemy_window.h"
+#include "image_helpers.h"
 #include "item_picker.h"
 #include "numeric_field.h"
 #include "scripted_dialogs.h"
 #include "synthetic_image.h"
+#include "widget_helpers.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -28,15 +30,13 @@ constexpr qint64 kGatoRewards = 0xC63FE;
 // A window on a fresh synthetic image, with scripted dialogs.
 struct Fixture {
   explicit Fixture(qint64 size = kSyntheticImageSize) : image(size) {
-    window = std::make_unique<EnemyWindow>(tables, RomLocation::FromChosenFile(image.path()));
+    window = std::make_unique<EnemyWindow>(RomLocation::FromChosenFile(image.path()));
     window->show();
   }
 
   template <typename T = QWidget>
   T* find(const QString& name) const {
-    T* child = window->findChild<T*>(name);
-    if (!child) qFatal("no control %s", qPrintable(name));
-    return child;
+    return Find<T>(window.get(), name);
   }
   NumericField* field(const QString& name) const { return find<NumericField>(name); }
   void click(int entry) const {
@@ -51,13 +51,10 @@ struct Fixture {
 
   ScriptedDialogs dialogs;
   SyntheticImage image;
-  EnemyTables tables = MakeEnemyTables();
   std::unique_ptr<EnemyWindow> window;
 };
 
-QString Word(const SyntheticImage& image, qint64 at) {
-  return QString::number(image.byteAt(at) | (image.byteAt(at + 1) << 8));
-}
+QString Word(const SyntheticImage& image, qint64 at) { return QString::number(ReadWord(image, at)); }
 
 void Hover(QWidget* picture) {
   QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), picture->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
@@ -172,7 +169,8 @@ class TstEnemyWindow : public QObject {
     f.click(8);
     f.click(3);
     QVERIFY(f.image.changedOffsets().isEmpty());  // same stats written back, no rewards at all
-    QCOMPARE(f.tables.values[std::size_t(EnemyFieldAt(EnemyRecordKind::Rewards, 4))][8], 61);
+    QCOMPARE(f.window->tables().values(0).row(8)[std::size_t(EnemyTable.fieldWithId(QStringLiteral("item")))],
+             61);
   }
 
   void itemPickedIntoARecordLandsAtTheNextCommit() {

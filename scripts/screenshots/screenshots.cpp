@@ -149,8 +149,7 @@ void ShootChooser(const varnel::testing::SyntheticImage& image) {
 
 void ShootEnemyEditor(varnel::testing::SyntheticImage& image, varnel::Dialogs& widgetDialogs) {
   const varnel::RomLocation location = varnel::RomLocation::FromChosenFile(image.path());
-  varnel::EnemyTables tables = varnel::MakeEnemyTables();
-  varnel::EnemyWindow window(tables, location);
+  varnel::EnemyWindow window(location);
   Save(window, QStringLiteral("varnel.png"));
 
   // Typed values over the limits, and the ITEM picker shown over its row.
@@ -171,7 +170,7 @@ void ShootEnemyEditor(varnel::testing::SyntheticImage& image, varnel::Dialogs& w
   if (addresses) {
     addresses->setChecked(true);
     SaveModal(
-        QStringLiteral("varnel-address.png"), [&] { window.SelectEnemy(3); },
+        QStringLiteral("varnel-address.png"), [&] { window.selectEnemy(3); },
         [](QWidget& box) { ClickButton(box, QStringLiteral("OK")); });
     addresses->setChecked(false);
   }
@@ -180,7 +179,7 @@ void ShootEnemyEditor(varnel::testing::SyntheticImage& image, varnel::Dialogs& w
   const QString away = image.path() + QStringLiteral(".away");
   if (!QFile::rename(image.path(), away)) Fail(QStringLiteral("cannot move %1").arg(image.path()));
   SaveModal(
-      QStringLiteral("file-failure.png"), [&] { window.SelectEnemy(3); },
+      QStringLiteral("file-failure.png"), [&] { window.selectEnemy(3); },
       [&](QWidget& box) {
         if (!QFile::rename(away, image.path())) Fail(QStringLiteral("cannot restore %1").arg(image.path()));
         ClickButton(box, QStringLiteral("Retry"));
@@ -190,7 +189,7 @@ void ShootEnemyEditor(varnel::testing::SyntheticImage& image, varnel::Dialogs& w
 
 void ShootCharacterEditor(const varnel::testing::SyntheticImage& image) {
   const varnel::RomLocation location = varnel::RomLocation::FromChosenFile(image.path());
-  varnel::CharacterWindow window(varnel::MakeCharacterTables(), location);
+  varnel::CharacterWindow window(location);
   if (auto* strip = Child<QAbstractButton>(window, "Check1")) strip->click();  // show the Item Editor pane
   Save(window, QStringLiteral("varnel-char.png"));
 }
@@ -207,10 +206,10 @@ void ShootTextHelper() {
 
 void ShootShopEditor(const varnel::testing::SyntheticImage& image,
                      varnel::testing::ScriptedDialogs& dialogs) {
-  varnel::Form1 window;
+  varnel::ShopWindow window;
   dialogs.openAnswers = {image.path()};
-  window.Open();
-  if (window.CurrentRomPath() != image.path()) Fail(QStringLiteral("the shop editor did not open the image"));
+  window.open();
+  if (window.currentRomPath() != image.path()) Fail(QStringLiteral("the shop editor did not open the image"));
   Save(window, QStringLiteral("quillop.png"));
 }
 

@@ -35,7 +35,7 @@ namespace {
 
 // The window with handy access to its controls by name.
 struct Shop {
-  Form1 form;
+  ShopWindow form;
 
   template <typename T>
   T* get(const QString& name) {
@@ -100,7 +100,7 @@ class TstShopWindow : public QObject {
     QCOMPARE(w.scroll()->pageStep(), 1);
     QCOMPARE(w.location()->text(), QString());
     QCOMPARE(w.get<QLabel>(QStringLiteral("Label1"))->text(), QStringLiteral("Store Location"));
-    QVERIFY(w.form.CurrentRomPath().isEmpty());
+    QVERIFY(w.form.currentRomPath().isEmpty());
     for (int s = 1; s <= kShopSlotLimit; ++s) {
       QComboBox* list = w.list(s);
       QVERIFY(list->isEnabled());
@@ -198,7 +198,7 @@ class TstShopWindow : public QObject {
       QVERIFY2(filter.contains(QLatin1String(pattern)), qPrintable(filter));
     }
     QVERIFY(filter.startsWith(QLatin1String("Snes Roms (")));
-    QCOMPARE(w.form.CurrentRomPath(), image.path());
+    QCOMPARE(w.form.currentRomPath(), image.path());
     QVERIFY(w.scroll()->isEnabled());
     CheckShown(w, image, 1);
     for (int s = 3; s <= kShopSlotLimit; ++s) QCOMPARE(w.list(s)->currentText(), QStringLiteral(" "));
@@ -415,7 +415,7 @@ class TstShopWindow : public QObject {
     QCOMPARE(dialogs.shown.size(), 1);
     QVERIFY(!w.scroll()->isEnabled());
     QCOMPARE(w.location()->text(), QString());
-    QVERIFY(w.form.CurrentRomPath().isEmpty());
+    QVERIFY(w.form.currentRomPath().isEmpty());
     QCOMPARE(w.box(1)->text(), QStringLiteral("0"));
 
     // After a file was chosen, Cancel keeps the shop shown and unsaved choices.
@@ -465,14 +465,14 @@ class TstShopWindow : public QObject {
     w.open(dialogs, refused);
     QCOMPARE(dialogs.count(QStringLiteral("message")), 1);
     QVERIFY(!w.scroll()->isEnabled());
-    QVERIFY(w.form.CurrentRomPath().isEmpty());
+    QVERIFY(w.form.currentRomPath().isEmpty());
 
     w.open(dialogs, image.path());
     w.scroll()->setValue(12);
     w.open(dialogs, refused);
     QCOMPARE(dialogs.count(QStringLiteral("message")), 2);
     QVERIFY(dialogs.messages()[1].contains(image.path()));  // says what stays open
-    QCOMPARE(w.form.CurrentRomPath(), image.path());
+    QCOMPARE(w.form.currentRomPath(), image.path());
     CheckShown(w, image, 12);
     QCOMPARE(dialogs.count(QStringLiteral("failure")), 0);
     QVERIFY(tooShort.changedOffsets().isEmpty());

@@ -1,0 +1,80 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The records one editor window shows and commits together: the chosen entry
+// of its main table and, beside it, the single entry of each further table
+// (the character editor's money). Loading, clamping, committing and the
+// Retry path exist here once, for both editors.
+
+#include "record_table.h"
+
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace varnel {
+
+class RecordEditor {
+ public:
+  // `tables` in window order; the first one's entry is the selection, every
+  // further table has exactly one entry. All values start at 0 and nothing
+  // is selected.
+  explicit RecordEditor(std::vector<const RecordTable*> tables);
+
+  // The fields of every table in order; the window builds one control each.
+  int fieldCount() const { return int(fields_.size()); }
+  const FieldSpec& field(int f) const { return *fields_[std::size_t(f)].spec; }
+  // Where field `f` of the shown record lies when `entry` is selected;
+  // nullopt when that entry lacks the field's record.
+  std::optional<RomOffset> fieldStart(int f, int entry) const;
+
+  const RecordTable& table(int t) const { return *tables_[std::size_t(t)]; }
+  const TableValues& values(int t) const { return values_[std::size_t(t)]; }
+
+  bool hasSelection() const { return selected_; }
+  int currentEntry() const { return current_; }
+  void setCurrentEntry(int entry);
+
+  // The shown texts of every field when `entry` is selected.
+  QStringList textsFor(int entry) const;
+
+  // Refreshes every entry of every table in one bracket. On failure the
+  // values are left as they were.
+  RomStatus loadAll(const QString& imagePath);
+  // Writes the current record of every table in one bracket.
+  RomStatus saveCurrent(const QString& imagePath) const;
+
+  struct Commit {
+    QStringList texts;  // clamped, for the window to show
+    RomStatus status;
+  };
+  // Clamps `typed` (one text per field), copies the values into the current
+  // record and saves it. Running it again after a failure gives the same result.
+  Commit commitCurrent(const QStringList& typed, const QString& imagePath);
+
+  // The window's steps, each reporting failures with Retry or Quit under
+  // `title`: commitCurrent on the texts as typed (taken once, so a retry
+  // writes the same), giving the clamped texts or nullopt when the user quit;
+  // and loadAll, false when the user quit.
+  std::optional<QStringList> commitWithRetry(const QStringList& typed, const QString& imagePath,
+                                             const QString& title);
+  bool loadWithRetry(const QString& imagePath, const QString& title);
+
+ private:
+  struct BoundField {
+    int table;
+    int field;
+    const FieldSpec* spec;
+  };
+  int entryOf(int table, int selected) const { return table == 0 ? selected : 0; }
+
+  std::vector<const RecordTable*> tables_;
+  std::vector<TableValues> values_;
+  std::vector<BoundField> fields_;
+  RomOffset imageEnd_;
+  int current_ = 0;
+  bool selected_ = false;
+};
+
+}  // namespace varnel

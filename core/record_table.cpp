@@ -1,0 +1,75 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "record_table.h"
+
+namespace varnel {
+
+QString FieldSpec::controlName() const {
+  return QStringLiteral("%1(%2)").arg(QLatin1String(control)).arg(index);
+}
+
+QString FieldSpec::offsetTip() const { return QStringLiteral("+%1").arg(index); }
+
+std::int32_t FieldSpec::shownFromStored(std::uint16_t stored) const {
+  return display == FieldDisplay::StoredPlusOne ? std::int32_t(stored) + 1 : std::int32_t(stored);
+}
+
+std::uint16_t FieldSpec::storedFromShown(std::int32_t shown) const {
+  if (display == FieldDisplay::StoredPlusOne) shown = shown <= 0 ? 0 : shown - 1;
+  return std::uint16_t(shown);
+}
+
+std::optional<RomOffset> RecordTable::fieldStart(const FieldSpec& spec, int entry) const {
+  const std::optional<RomOffset> start = recordStart(entry, spec.record);
+  if (!start) return std::nullopt;
+  return *start + std::uint32_t(spec.offset);
+}
+
+int RecordTable::fieldWithId(const QString& id) const {
+  for (int f = 0; f < fieldCount(); ++f) {
+    if (id == QLatin1String(field(f).id)) return f;
+  }
+  return -1;
+}
+
+TableValues::TableValues(const RecordTable& table)
+    : fieldCount_(table.fields.size()), data_(std::size_t(table.entryCount) * table.fields.size()) {}
+
+void ReadTable(RomImage& image, const RecordTable& table, TableValues& values) {
+  for (int entry = 0; entry < table.entryCount; ++entry) {
+    const std::span<std::int32_t> row = values.row(entry);
+    for (int f = 0; f < table.fieldCount(); ++f) {
+      const FieldSpec& spec = table.field(f);
+      const std::optional<RomOffset> at = table.fieldStart(spec, entry);
+      if (!at) continue;
+      const std::uint16_t stored =
+          spec.width == FieldWidth::Word ? ReadRomWord(image, *at) : ReadRomByte(image, *at);
+      row[std::size_t(f)] = spec.shownFromStored(stored);
+    }
+  }
+}
+
+void WriteEntry(RomImage& image, const RecordTable& table, int entry,
+                std::span<const std::int32_t> shownValues) {
+  for (int f = 0; f < table.fieldCount(); ++f) {
+    const FieldSpec& spec = table.field(f);
+    const std::optional<RomOffset> at = table.fieldStart(spec, entry);
+    if (!at) continue;
+    const std::uint16_t stored = spec.storedFromShown(shownValues[std::size_t(f)]);
+    if (spec.width == FieldWidth::Word) {
+      WriteRomWord(image, *at, stored);
+    } else {
+      WriteRomByte(image, *at, std::uint8_t(stored));
+    }
+  }
+}
+
+RomStatus LoadTable(const RecordTable& table, TableValues& values, const QString& imagePath) {
+  TableValues loaded = values;
+  RomStatus status =
+      WithRomImage(imagePath, table.imageEnd, [&](RomImage& image) { ReadTable(image, table, loaded); });
+  if (status.ok) values = std::move(loaded);
+  return status;
+}
+
+}  // namespace varnel

@@ -1,0 +1,109 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A table of records in the image, described once: every field's identifier,
+// caption, bytes, limit, display rule, colour rule, role and place in the
+// window. The editors, their windows and the command-line tool all work from
+// these descriptions; nothing else knows where a field lies.
+
+#include "numeric_rules.h"
+#include "rom_image.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace varnel {
+
+enum class FieldWidth : std::uint8_t { Byte = 1, Word = 2 };
+
+// How a stored value is shown and typed.
+enum class FieldDisplay : std::uint8_t {
+  AsStored,
+  StoredPlusOne,  // shown = stored + 1; a shown 0 is stored as 0
+};
+
+enum class ColourRule : std::uint8_t {
+  Limit,      // red above the limit
+  HpWarning,  // also pink from 20000 to 65534
+};
+
+enum class FieldRole : std::uint8_t {
+  Plain,       // a caption beside the field
+  ItemPicker,  // a button that opens an item list bound to the field
+};
+
+struct FieldSpec {
+  const char* id;       // stable: the caption in lower case, "=" dropped, spaces as "_"
+  const char* caption;  // "HP MAX=", "Weapon"
+  int record = 0;       // which of the entry's records holds the field
+  int offset = 0;       // of its first byte inside that record
+  FieldWidth width = FieldWidth::Byte;
+  std::uint32_t limit = kByteLimit;  // largest value shown; red above, clamped to at commit
+  FieldDisplay display = FieldDisplay::AsStored;
+  ColourRule colour = ColourRule::Limit;
+  FieldRole role = FieldRole::Plain;
+  const char* control = "PROP";  // the field's control array; its index is `index`
+  int index = 0;                 // the control index: the byte's offset, or 100 for the money
+  int group = 0;                 // where the window puts it: group and row inside the group
+  int row = 0;
+
+  int maxLength() const { return width == FieldWidth::Word ? 5 : 3; }
+  QString controlName() const;  // "PROP(14)"
+  QString offsetTip() const;    // "+14"
+
+  std::int32_t shownFromStored(std::uint16_t stored) const;
+  std::uint16_t storedFromShown(std::int32_t shown) const;
+};
+
+// One table: a number of entries, each with up to a few records whose start
+// depends on the entry, and the fields inside those records.
+struct RecordTable {
+  const char* name;  // "enemies": also the table's name in exports
+  int entryCount;
+  std::span<const FieldSpec> fields;
+  // Where record `record` of `entry` starts; nullopt when the entry has none.
+  std::optional<RomOffset> (*recordStart)(int entry, int record);
+  // One past the highest byte the table's program touches (the size check).
+  RomOffset imageEnd;
+
+  int fieldCount() const { return int(fields.size()); }
+  const FieldSpec& field(int f) const { return fields[std::size_t(f)]; }
+  // Where `field` of `entry` lies; nullopt when the entry lacks its record.
+  std::optional<RomOffset> fieldStart(const FieldSpec& field, int entry) const;
+  // The field with the given identifier, or -1.
+  int fieldWithId(const QString& id) const;
+};
+
+// Every entry's values of one table, as shown (SPEED plus one).
+class TableValues {
+ public:
+  TableValues() = default;
+  explicit TableValues(const RecordTable& table);
+
+  std::span<std::int32_t> row(int entry) { return {data_.data() + offsetOf(entry), fieldCount_}; }
+  std::span<const std::int32_t> row(int entry) const { return {data_.data() + offsetOf(entry), fieldCount_}; }
+  friend bool operator==(const TableValues&, const TableValues&) = default;
+
+ private:
+  std::size_t offsetOf(int entry) const { return std::size_t(entry) * fieldCount_; }
+
+  std::size_t fieldCount_ = 0;
+  std::vector<std::int32_t> data_;
+};
+
+// Reads `field` of every entry into `values` (which holds `table`'s shape),
+// skipping entries without the field's record: their values stay as they were.
+void ReadTable(RomImage& image, const RecordTable& table, TableValues& values);
+// Writes `entry`'s fields from `shownValues` (one per field, as shown).
+void WriteEntry(RomImage& image, const RecordTable& table, int entry,
+                std::span<const std::int32_t> shownValues);
+
+// Loads every entry of `table` in one bracket; `values` is left alone on failure.
+RomStatus LoadTable(const RecordTable& table, TableValues& values, const QString& imagePath);
+
+}  // namespace varnel

@@ -1,0 +1,238 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The record layer over every table of the suite: what holds for one editor
+// holds for the other, so each behaviour runs once over both.
+#include "address_message.h"
+#include "character_records.h"
+#include "dialogs.h"
+#include "enemy_records.h"
+#include "image_helpers.h"
+#include "item_strength.h"
+#include "scripted_dialogs.h"
+#include "shop_table.h"
+#include "synthetic_image.h"
+
+#include <QtTest>
+
+using namespace varnel;
+using namespace varnel::testing;
+
+namespace {
+
+using EditorMaker = RecordEditor (*)();
+
+const RecordTable* TableNamed(const QString& name) {
+  for (const RecordTable* table :
+       {&EnemyTable, &CharacterTable, &MoneyTable, &StrengthTable, &ShopSlotTable}) {
+    if (name == QLatin1String(table->name)) return table;
+  }
+  qFatal("no table %s", qPrintable(name));
+}
+
+// The stored value of a field as the test reads it from the file.
+std::uint16_t Stored(const SyntheticImage& image, const FieldSpec& field, RomOffset at,
+                     qint64 header = 0x200) {
+  const qint64 file = qint64(at.value) - 0x200 + header;
+  return field.width == FieldWidth::Word ? std::uint16_t(ReadWord(image, file)) : image.byteAt(file);
+}
+
+// Every byte of `entry`'s fields (the further tables' single entry too).
+QList<qint64> RecordBytes(const RecordEditor& records, int entry) {
+  QList<qint64> bytes;
+  for (int f = 0; f < records.fieldCount(); ++f) {
+    const std::optional<RomOffset> at = records.fieldStart(f, entry);
+    if (!at) continue;
+    bytes += Span(at->value, at->value + int(records.field(f).width) - 1);
+  }
+  std::sort(bytes.begin(), bytes.end());
+  return bytes;
+}
+
+RecordEditor Loaded(EditorMaker make, const SyntheticImage& image) {
+  RecordEditor records = make();
+  if (!records.loadAll(image.path()).ok) qFatal("load failed");
+  return records;
+}
+
+void AddEditors() {
+  QTest::addColumn<EditorMaker>("make");
+  QTest::addColumn<int>("entry");
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(EditorMaker)
+
+class TstRecordTables : public QObject {
+  Q_OBJECT
+ private slots:
+  void identifiersFollowTheCaptions_data() {
+    QTest::addColumn<QString>("table");
+    for (const char* name : {"enemies", "characters", "money", "strength"}) QTest::newRow(name) << name;
+  }
+  void identifiersFollowTheCaptions() {
+    QFETCH(QString, table);
+    const RecordTable& t = *TableNamed(table);
+    for (const FieldSpec& field : t.fields) {
+      const QString derived = QString::fromLatin1(field.caption).toLower().remove(u'=').replace(u' ', u'_');
+      QCOMPARE(QString::fromLatin1(field.id), derived);
+      QCOMPARE(t.fieldWithId(derived), int(&field - t.fields.data()));
+    }
+    QCOMPARE(t.fieldWithId(QStringLiteral("no_such_field")), -1);
+  }
+
+  void loadReadsEveryField_data() {
+    QTest::addColumn<QString>("table");
+    for (const char* name : {"enemies", "characters", "money", "strength", "shops"}) {
+      QTest::newRow(name) << name;
+    }
+  }
+  void loadReadsEveryField() {
+    QFETCH(QString, table);
+    const RecordTable& t = *TableNamed(table);
+    SyntheticImage image;
+    TableValues values(t);
+    QVERIFY(LoadTable(t, values, image.path()).ok);
+    for (int entry = 0; entry < t.entryCount; ++entry) {
+      for (int f = 0; f < t.fieldCount(); ++f) {
+        const FieldSpec& field = t.field(f);
+        const std::optional<RomOffset> at = t.fieldStart(field, entry);
+        const std::int32_t got = values.row(entry)[std::size_t(f)];
+        if (!at) {
+          QCOMPARE(got, 0);  // no such record: nothing read
+          continue;
+        }
+        const std::int32_t stored = Stored(image, field, *at);
+        QCOMPARE(got, field.display == FieldDisplay::StoredPlusOne ? stored + 1 : stored);
+      }
+    }
+  }
+
+  void commitChangesExactlyTheRecordsBytes_data() {
+    AddEditors();
+    QTest::newRow("Gato") << EditorMaker(MakeEnemyTables) << 3;
+    QTest::newRow("Blue Shield, rewards record 63") << EditorMaker(MakeEnemyTables) << 5;
+    QTest::newRow("Tank Head, no rewards") << EditorMaker(MakeEnemyTables) << 8;
+    QTest::newRow("Magus, last records") << EditorMaker(MakeEnemyTables) << 130;
+    QTest::newRow("Nu, first records") << EditorMaker(MakeEnemyTables) << 69;
+    QTest::newRow("Chrono and the money") << EditorMaker(MakeCharacterTables) << 0;
+    QTest::newRow("Marle and the money") << EditorMaker(MakeCharacterTables) << 1;
+    QTest::newRow("Magus and the money") << EditorMaker(MakeCharacterTables) << 6;
+  }
+  void commitChangesExactlyTheRecordsBytes() {
+    QFETCH(EditorMaker, make);
+    QFETCH(int, entry);
+    SyntheticImage image;
+    RecordEditor records = Loaded(make, image);
+    records.setCurrentEntry(entry);
+    // New values whose every byte differs from the pattern (a word limited
+    // to 255 gets a high byte of 0, which the pattern never holds).
+    QStringList typed = records.textsFor(entry);
+    for (int f = 0; f < records.fieldCount(); ++f) {
+      const FieldSpec& field = records.field(f);
+      const std::optional<RomOffset> at = records.fieldStart(f, entry);
+      if (!at) continue;
+      const std::uint16_t old = Stored(image, field, *at);
+      std::uint16_t now = old ^ 0xFF;
+      if (field.width == FieldWidth::Word)
+        now = field.limit == kByteLimit ? (old & 0xFF) ^ 0xFF : old ^ 0xFFFF;
+      typed[f] = QString::number(field.shownFromStored(now));
+    }
+    const RecordEditor::Commit commit = records.commitCurrent(typed, image.path());
+    QVERIFY(commit.status.ok);
+    QCOMPARE(commit.texts, typed);
+    QCOMPARE(image.changedOffsets(), RecordBytes(records, entry));
+
+    RecordEditor reloaded = Loaded(make, image);
+    const QStringList shown = reloaded.textsFor(entry);
+    for (int f = 0; f < records.fieldCount(); ++f) {
+      if (records.fieldStart(f, entry)) QCOMPARE(shown[f], typed[f]);
+    }
+  }
+
+  void commitWithoutChangesLeavesTheFile_data() {
+    AddEditors();
+    QTest::newRow("enemy") << EditorMaker(MakeEnemyTables) << 42;
+    QTest::newRow("character") << EditorMaker(MakeCharacterTables) << 2;
+  }
+  void commitWithoutChangesLeavesTheFile() {
+    QFETCH(EditorMaker, make);
+    QFETCH(int, entry);
+    SyntheticImage image;
+    FittingMp(image);
+    RecordEditor records = Loaded(make, image);
+    records.setCurrentEntry(entry);
+    QVERIFY(records.commitCurrent(records.textsFor(entry), image.path()).status.ok);
+    QCOMPARE(image.contents(), image.original());
+  }
+
+  void headerlessImageGivesTheSameValuesAndBytes_data() {
+    AddEditors();
+    QTest::newRow("Gato") << EditorMaker(MakeEnemyTables) << 3;
+    QTest::newRow("Marle") << EditorMaker(MakeCharacterTables) << 1;
+  }
+  void headerlessImageGivesTheSameValuesAndBytes() {
+    QFETCH(EditorMaker, make);
+    QFETCH(int, entry);
+    SyntheticImage headered;
+    FittingMp(headered);
+    const std::unique_ptr<SyntheticImage> headerless = HeaderlessCopy(headered);
+    RecordEditor a = Loaded(make, headered);
+    RecordEditor b = Loaded(make, *headerless);
+    for (int e = 0; e < a.table(0).entryCount; ++e) QCOMPARE(a.textsFor(e), b.textsFor(e));
+
+    b.setCurrentEntry(entry);
+    QStringList typed = b.textsFor(entry);
+    typed[0] = QStringLiteral("4660");  // HP, the first field of both
+    QVERIFY(b.commitCurrent(typed, headerless->path()).status.ok);
+    const qint64 hp = b.fieldStart(0, entry)->value - 0x200;
+    QCOMPARE(headerless->changedOffsets(), (QList<qint64>{hp, hp + 1}));
+    QCOMPARE(headerless->contents().mid(hp, 2), QByteArray("\x34\x12", 2));
+  }
+
+  void failedLoadLeavesTheValuesAlone_data() {
+    AddEditors();
+    QTest::newRow("enemy") << EditorMaker(MakeEnemyTables) << 0;
+    QTest::newRow("character") << EditorMaker(MakeCharacterTables) << 0;
+  }
+  void failedLoadLeavesTheValuesAlone() {
+    QFETCH(EditorMaker, make);
+    SyntheticImage image;
+    RecordEditor records = Loaded(make, image);
+    const RecordEditor before = records;
+    QVERIFY(!records.loadAll(image.folder() + QStringLiteral("/missing.SMC")).ok);
+    QVERIFY(records.values(0) == before.values(0));
+    QCOMPARE(records.textsFor(0), before.textsFor(0));
+  }
+
+  void retriedCommitWritesWhatWasTyped_data() {
+    AddEditors();
+    QTest::addColumn<QString>("field");
+    QTest::newRow("enemy LIGHTNING") << EditorMaker(MakeEnemyTables) << 3 << "lightning";
+    QTest::newRow("character POWER") << EditorMaker(MakeCharacterTables) << 5 << "power";
+  }
+  void retriedCommitWritesWhatWasTyped() {
+    QFETCH(EditorMaker, make);
+    QFETCH(int, entry);
+    QFETCH(QString, field);
+    SyntheticImage image;
+    RecordEditor records = Loaded(make, image);
+    records.setCurrentEntry(entry);
+    const int f = records.table(0).fieldWithId(field);
+    QStringList typed = records.textsFor(entry);
+    typed[f] = QStringLiteral("300");
+    image.setWritable(false);
+    ScriptedDialogs dialogs;
+    dialogs.failureAnswers = {FailureChoice::Retry};
+    dialogs.onFailure = [&] { image.setWritable(true); };
+    const std::optional<QStringList> shown = records.commitWithRetry(typed, image.path(), EditorTitle());
+    QVERIFY(shown);
+    QCOMPARE(dialogs.count(QStringLiteral("failure")), 1);
+    QCOMPARE(dialogs.shown.first().title, QStringLiteral("Varnel"));
+    QCOMPARE((*shown)[f], QStringLiteral("255"));
+    QCOMPARE(image.byteAt(records.fieldStart(f, entry)->value), std::uint8_t(255));
+  }
+};
+
+QTEST_GUILESS_MAIN(TstRecordTables)
+#include "tst_record_tables.moc"
