@@ -30,8 +30,10 @@ int RunInfo(const Invocation& call, ToolIo& io) {
   if (header.present) {
     const std::uint16_t computed = ComputeRomChecksum(bytes);
     out << "title: '" << TitleText(header.title) << "'\n";
-    out << "destination: " << DestinationName(header.destination) << " (" << HexNumber(header.destination, 2)
-        << ")\n";
+    const QString code = HexNumber(header.destination, 2);
+    const QString name = DestinationName(header.destination);
+    out << "destination: " << (name.endsWith(code) ? name : QStringLiteral("%1 (%2)").arg(name, code))
+        << '\n';
     out << "version: " << HexNumber(header.version, 2) << '\n';
     out << "checksum: " << ChecksumLine(header, computed) << ": "
         << (ChecksumMatches(header, computed) ? "right" : "wrong") << '\n';

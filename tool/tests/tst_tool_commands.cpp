@@ -195,6 +195,9 @@ class TestToolCommands : public QObject {
     const Outcome o = Run({QStringLiteral("info"), image.path()});
     QCOMPARE(o.code, int(kSuccess));
     QVERIFY(o.out.contains(QStringLiteral("\ndestination: Japan (0x00)\n")));
+    image.poke(0x101C0 + 0x19, QByteArray(1, '\x73'));
+    QVERIFY(Run({QStringLiteral("info"), image.path()})
+                .out.contains(QStringLiteral("\ndestination: code 0x73\n")));
     QVERIFY(o.out.contains(QStringLiteral(": wrong\n")));  // the destination byte counts in the sum
     QVERIFY(o.out.endsWith(QStringLiteral(
         "\nrelease: does not look like the North American release: size 0x400100 is not a whole image with "
