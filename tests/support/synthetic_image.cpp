@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "synthetic_image.h"
 
+#include "rom_header.h"
+
 #include <QFile>
 
 #include <stdexcept>
@@ -17,7 +19,23 @@ std::uint8_t PatternByte(qint64 offset) {
 QByteArray PatternBytes(qint64 size) {
   QByteArray bytes(size, Qt::Uninitialized);
   for (qint64 i = 0; i < size; ++i) bytes[i] = char(PatternByte(i));
+  StampNorthAmericanHeader(bytes);
   return bytes;
+}
+
+void StampNorthAmericanHeader(QByteArray& image) {
+  const RomHeader frame = RomHeaderOf(image);
+  const qint64 at = frame.fileOffset();
+  if (at < 0 || at + (kInternalHeaderEnd - kInternalHeaderAt) > image.size()) return;
+  image.replace(at, kTitleLength, QByteArray(kExpectedTitle).leftJustified(kTitleLength, ' '));
+  image[at + (kDestinationAt - kInternalHeaderAt)] = char(kNorthAmerica);
+  const std::uint16_t checksum = ComputeRomChecksum(image);
+  const auto complement = std::uint16_t(checksum ^ 0xFFFF);
+  const qint64 words = at + (kComplementAt - kInternalHeaderAt);
+  image[words] = char(complement & 0xFF);
+  image[words + 1] = char(complement >> 8);
+  image[words + 2] = char(checksum & 0xFF);
+  image[words + 3] = char(checksum >> 8);
 }
 
 QList<qint64> DiffOffsets(const QByteArray& before, const QByteArray& after) {

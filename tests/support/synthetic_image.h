@@ -15,9 +15,15 @@ namespace varnel::testing {
 inline constexpr qint64 kSyntheticImageSize = 0x400200;  // 4 MiB plus a copier header
 inline constexpr qint64 kHeaderlessImageSize = 0x400000;
 
-// The deterministic, never-zero byte a fresh synthetic image holds at `offset`.
+// The deterministic, never-zero byte a fresh synthetic image holds at
+// `offset`, outside its internal header.
 std::uint8_t PatternByte(qint64 offset);
+// A fresh synthetic image: the pattern, with the internal header of the
+// North American release (title, destination) and a right checksum where
+// the size has room for them, so only tests of the warning see one.
 QByteArray PatternBytes(qint64 size);
+// Gives `image` that title and destination and then a right checksum.
+void StampNorthAmericanHeader(QByteArray& image);
 
 // Offsets at which two byte arrays differ; a length difference counts each
 // missing or extra byte.

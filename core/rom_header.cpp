@@ -1,0 +1,189 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "rom_header.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+#include <bit>
+
+namespace varnel {
+namespace {
+
+constexpr qint64 kBankSize = 0x8000;
+constexpr std::uint32_t kHeaderBytes = kInternalHeaderEnd - kInternalHeaderAt;
+constexpr RomOffset kRomEnd(kCopierHeaderSize + kInternalHeaderEnd);
+
+QString Quoted(const QString& path) { return QStringLiteral("\"%1\"").arg(path); }
+
+QByteArray ExpectedTitle() { return QByteArray(kExpectedTitle).leftJustified(kTitleLength, ' '); }
+
+std::uint16_t WordAt(QByteArrayView bytes, qsizetype at) {
+  return std::uint16_t(std::uint8_t(bytes[at]) | (std::uint8_t(bytes[at + 1]) << 8));
+}
+
+// `bytes` holds the header from kInternalHeaderAt up to kInternalHeaderEnd.
+void FillFromHeaderBytes(RomHeader& header, QByteArrayView bytes) {
+  header.present = true;
+  header.title = bytes.first(kTitleLength).toByteArray();
+  header.destination = std::uint8_t(bytes[kDestinationAt - kInternalHeaderAt]);
+  header.version = std::uint8_t(bytes[kVersionAt - kInternalHeaderAt]);
+  header.complement = WordAt(bytes, kComplementAt - kInternalHeaderAt);
+  header.checksum = WordAt(bytes, kChecksumAt - kInternalHeaderAt);
+}
+
+RomHeader HeaderFrame(qint64 fileSize) {
+  RomHeader header;
+  header.fileSize = fileSize;
+  header.kind = HeaderKindForSize(fileSize);
+  return header;
+}
+
+bool ReachesHeaderEnd(const RomHeader& header) {
+  return header.fileOffset() >= 0 && header.fileOffset() + kHeaderBytes <= header.fileSize;
+}
+
+}  // namespace
+
+RomHeader RomHeaderOf(QByteArrayView file) {
+  RomHeader header = HeaderFrame(file.size());
+  if (ReachesHeaderEnd(header)) FillFromHeaderBytes(header, file.sliced(header.fileOffset(), kHeaderBytes));
+  return header;
+}
+
+RomStatus ReadRomHeader(const QString& path, RomHeader& header) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    return RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), file.errorString()));
+  }
+  header = HeaderFrame(file.size());
+  if (!ReachesHeaderEnd(header)) return RomStatus::Success();
+  QByteArray bytes;
+  if (file.seek(header.fileOffset())) bytes = file.read(kHeaderBytes);
+  if (bytes.size() != qsizetype(kHeaderBytes)) {
+    return RomStatus::Failure(QStringLiteral("Cannot read %1: %2.").arg(Quoted(path), file.errorString()));
+  }
+  FillFromHeaderBytes(header, bytes);
+  return RomStatus::Success();
+}
+
+RomStatus ReadWholeFile(const QString& path, QByteArray& contents) {
+  contents.clear();
+  const QFileInfo info(path);
+  // A device or a pipe could be endless; an image is always a plain file.
+  if (info.exists() && !info.isFile()) {
+    return RomStatus::Failure(QStringLiteral("Cannot read %1: it is not a regular file.").arg(Quoted(path)));
+  }
+  if (info.size() > kLargestImage) {
+    return RomStatus::Failure(
+        QStringLiteral("Cannot read %1: at %2 bytes it is too large to be a Super NES image.")
+            .arg(Quoted(path), HexNumber(info.size())));
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    return RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), file.errorString()));
+  }
+  contents = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    return RomStatus::Failure(QStringLiteral("Cannot read %1: %2.").arg(Quoted(path), file.errorString()));
+  }
+  return RomStatus::Success();
+}
+
+std::uint16_t ComputeRomChecksum(QByteArrayView file) {
+  if (HeaderKindForSize(file.size()) == HeaderKind::Copier)
+    file = file.sliced(qMin(file.size(), qsizetype(kCopierHeaderSize)));
+  const QByteArrayView data = file;
+  const auto n = std::uint64_t(data.size());
+  if (n == 0) return 0;
+  const std::uint64_t whole = std::bit_floor(n);  // counted once
+  const std::uint64_t rest = n - whole;           // repeated to fill `whole` more bytes
+
+  auto sumOf = [&](std::uint64_t from, std::uint64_t to) {
+    std::uint64_t sum = 0;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
+    for (std::uint64_t i = from; i < to; ++i) sum += bytes[i];
+    return sum;
+  };
+  // How often the byte at `at` is counted once the remainder is mirrored.
+  auto weight = [&](std::uint64_t at) -> std::uint64_t {
+    if (at < whole) return 1;
+    return whole / rest + (at - whole < whole % rest ? 1 : 0);
+  };
+
+  std::uint64_t sum = sumOf(0, whole);
+  if (rest > 0) sum += (whole / rest) * sumOf(whole, n) + sumOf(whole, whole + whole % rest);
+  // The stored checksum and complement count as FF FF 00 00, whatever they hold.
+  constexpr std::array<std::uint8_t, 4> kCounted = {0xFF, 0xFF, 0x00, 0x00};
+  for (std::uint32_t k = 0; k < kCounted.size(); ++k) {
+    const std::uint64_t at = kComplementAt + k;
+    if (at >= n) break;
+    const std::uint64_t w = weight(at);
+    sum = sum - w * std::uint8_t(data[qsizetype(at)]) + w * kCounted[k];
+  }
+  return std::uint16_t(sum & 0xFFFF);
+}
+
+bool ChecksumMatches(const RomHeader& header, std::uint16_t computed) {
+  return header.present && header.checksum == computed && header.complement == (computed ^ 0xFFFF);
+}
+
+QStringList ReleaseFindings(const RomHeader& header) {
+  QStringList findings;
+  const qint64 beyondBanks = header.fileSize % kBankSize;
+  if (beyondBanks != 0 && beyondBanks != kCopierHeaderSize) {
+    findings << QStringLiteral("size %1 is not a whole image with or without a 512-byte copier header")
+                    .arg(HexNumber(header.fileSize));
+  }
+  if (!header.present) {
+    findings << QStringLiteral("size %1 is too small to hold an internal header at %2")
+                    .arg(HexNumber(header.fileSize), HexNumber(header.fileOffset()));
+  } else if (header.title != ExpectedTitle() || header.destination != kNorthAmerica) {
+    findings << QStringLiteral("internal title '%1', destination %2")
+                    .arg(TitleText(header.title), DestinationName(header.destination));
+  }
+  return findings;
+}
+
+QString DestinationName(std::uint8_t code) {
+  // The codes of the console's licensing documents; 0x0E has no agreed name.
+  static const std::array<const char*, 0x12> kNames = {
+      "Japan",     "North America", "Europe", "Scandinavia", "Finland", "Denmark",
+      "France",    "Netherlands",   "Spain",  "Germany",     "Italy",   "China",
+      "Indonesia", "South Korea",   nullptr,  "Canada",      "Brazil",  "Australia",
+  };
+  if (code < kNames.size() && kNames[code]) return QString::fromLatin1(kNames[code]);
+  return QStringLiteral("code %1").arg(HexNumber(code, 2));
+}
+
+QString TitleText(QByteArrayView title) {
+  while (!title.isEmpty() && title.back() == ' ') title.chop(1);
+  QString text;
+  for (char c : title) {
+    const auto byte = std::uint8_t(c);
+    if (byte >= 0x20 && byte < 0x7F)
+      text += QChar(byte);
+    else
+      text += QStringLiteral("\\x") + QString::number(byte, 16).toUpper().rightJustified(2, u'0');
+  }
+  return text;
+}
+
+QString HexNumber(qint64 value, int digits) {
+  return QStringLiteral("0x") + QString::number(value, 16).toUpper().rightJustified(digits, u'0');
+}
+
+RomStatus WriteRomChecksum(const QString& path, std::uint16_t checksum, bool& written) {
+  written = false;
+  const auto complement = std::uint16_t(checksum ^ 0xFFFF);
+  return WithRomImage(path, kRomEnd, [&](RomImage& image) {
+    const RomOffset at(kCopierHeaderSize + kComplementAt);
+    if (ReadRomWord(image, at) == complement && ReadRomWord(image, at + 2) == checksum) return;
+    WriteRomWord(image, at, complement);
+    WriteRomWord(image, at + 2, checksum);
+    written = true;
+  });
+}
+
+}  // namespace varnel

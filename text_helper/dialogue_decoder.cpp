@@ -1,0 +1,172 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialogue_decoder.h"
+
+#include "token_table.h"
+
+#include <array>
+#include <bitset>
+
+namespace varnel {
+namespace {
+
+constexpr int kTokenLength = 4;  // "<", two hex digits, ">"
+
+struct Decoder {
+  std::array<std::optional<QString>, 256> textOf;
+  std::bitset<128> converted;  // characters the encoder never leaves bare
+};
+
+Decoder BuildDecoder() {
+  Decoder d;
+  // The first rule of a byte is the one the encoder can reach; the table
+  // gives no byte to two texts, which the tests hold it to.
+  auto add = [&](std::uint8_t byte, QString text) {
+    if (!d.textOf[byte]) d.textOf[byte] = std::move(text);
+  };
+  for (const TokenRule& rule : TokenTable()) {
+    QString text = rule.find;
+    add(rule.byte, text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    if (rule.find.size() == 1 && rule.find[0].unicode() < 128) d.converted.set(rule.find[0].unicode());
+  }
+  for (char16_t c = 0; c < 128; ++c) {
+    if (const auto byte = FinalWalkByte(QChar(c))) {
+      add(*byte, QString(QChar(c)));
+      d.converted.set(c);
+    }
+  }
+  add(kOpeningQuoteByte, QStringLiteral("\""));
+  add(kClosingQuoteByte, QStringLiteral("\""));
+  d.converted.set(u'"');
+  return d;
+}
+
+const Decoder& TheDecoder() {
+  static const Decoder decoder = BuildDecoder();
+  return decoder;
+}
+
+int HexValue(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= u'0' && u <= u'9') return u - u'0';
+  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+  return -1;
+}
+
+bool IsLayout(QChar c) { return c == u' ' || c == u'\r' || c == u'\n' || c == u'\t'; }
+
+class Output {
+ public:
+  explicit Output(DecodeResult& result) : result_(result) {}
+
+  void Byte(std::uint8_t byte, qsizetype position) {
+    if (const std::optional<QString>& text = TheDecoder().textOf[byte]) {
+      result_.text += *text;
+    } else {
+      result_.text += TokenText(byte);
+      result_.unknown.append({position, byte});
+    }
+  }
+  void Problem(qsizetype position, QString message) {
+    result_.problems.append({position, std::move(message)});
+  }
+
+ private:
+  DecodeResult& result_;
+};
+
+void DecodeTokens(QStringView in, DecodeResult& result) {
+  Output out(result);
+  const qsizetype n = in.size();
+  for (qsizetype i = 0; i < n;) {
+    const QChar c = in[i];
+    if (c == u'<') {
+      if (i + kTokenLength <= n && HexValue(in[i + 1]) >= 0 && HexValue(in[i + 2]) >= 0 &&
+          in[i + 3] == u'>') {
+        out.Byte(std::uint8_t(HexValue(in[i + 1]) * 16 + HexValue(in[i + 2])), i);
+        i += kTokenLength;
+        continue;
+      }
+      // The broken token: up to the next token or layout, at most a token long.
+      qsizetype end = i + 1;
+      while (end < n && end - i < kTokenLength && in[end] != u'<' && !IsLayout(in[end])) {
+        if (in[end++] == u'>') break;
+      }
+      out.Problem(i,
+                  QStringLiteral("%1 is not a token like <A7>").arg(ShownInMessage(in.sliced(i, end - i))));
+      i = end;
+    } else if (IsLayout(c) && c != u'\t') {
+      ++i;  // tokens may be spaced or wrapped; the encoder emits no bare space or line end
+    } else if (AlwaysEncoded(c)) {
+      qsizetype end = i + 1;
+      while (end < n && AlwaysEncoded(in[end]) && !IsLayout(in[end])) ++end;
+      out.Problem(i, QStringLiteral("%1 stands outside the tokens, where the encoder never leaves it")
+                         .arg(ShownInMessage(in.sliced(i, end - i))));
+      i = end;
+    } else {
+      result.text += c;  // the encoder leaves such a character where it was
+      ++i;
+    }
+  }
+}
+
+void DecodeHexPairs(QStringView in, DecodeResult& result) {
+  Output out(result);
+  const qsizetype n = in.size();
+  for (qsizetype i = 0; i < n;) {
+    if (IsLayout(in[i])) {
+      ++i;
+      continue;
+    }
+    qsizetype end = i;
+    while (end < n && !IsLayout(in[end])) ++end;
+    const QStringView group = in.sliced(i, end - i);
+    qsizetype bad = 0;
+    while (bad < group.size() && HexValue(group[bad]) >= 0) ++bad;
+    if (bad < group.size()) {
+      out.Problem(i + bad, QStringLiteral("%1 is neither a hex digit nor part of a token like <A7>")
+                               .arg(ShownInMessage(group.sliced(bad, group[bad].isHighSurrogate() ? 2 : 1))));
+    } else if (group.size() % 2 != 0) {
+      out.Problem(i, QStringLiteral("%1 is not a whole number of hex pairs").arg(ShownInMessage(group)));
+    } else {
+      for (qsizetype k = 0; k < group.size(); k += 2) {
+        out.Byte(std::uint8_t(HexValue(group[k]) * 16 + HexValue(group[k + 1])), i + k);
+      }
+    }
+    i = end;
+  }
+}
+
+}  // namespace
+
+std::optional<QString> DialogueTextOf(std::uint8_t byte) { return TheDecoder().textOf[byte]; }
+
+bool AlwaysEncoded(QChar c) { return c.unicode() < 128 && TheDecoder().converted[c.unicode()]; }
+
+QString ShownInMessage(QStringView text) {
+  QString shown;
+  bool visible = true;
+  const QList<uint> characters = text.toUcs4();
+  for (const char32_t c : characters) {
+    if (QChar::isPrint(c) && (c == U' ' || !QChar::isSpace(c))) {
+      shown += QString::fromUcs4(&c, 1);
+    } else {
+      shown += QStringLiteral("U+%1").arg(QString::number(quint32(c), 16).toUpper().rightJustified(4, u'0'));
+      visible = false;
+    }
+  }
+  if (!visible && characters.size() == 1) return shown;  // one invisible character: its code alone
+  return QStringLiteral("'%1'").arg(shown);
+}
+
+DecodeResult DecodeDialogue(QStringView input) {
+  DecodeResult result;
+  if (input.contains(u'<'))
+    DecodeTokens(input, result);
+  else
+    DecodeHexPairs(input, result);
+  return result;
+}
+
+}  // namespace varnel

@@ -1,0 +1,62 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The game's text tokens back to English: the inverse of EncodeDialogue.
+// Every byte the encoder produces stands for exactly one text, so decoding
+// the encoding of a text the encoder fully converts gives that text back
+// (line breaks as LF). Both quote bytes give the one double quote.
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <optional>
+
+namespace varnel {
+
+// The English text of one byte, line breaks as LF; nothing for a byte that
+// no rule of the encoder produces.
+std::optional<QString> DialogueTextOf(std::uint8_t byte);
+
+// Input that is neither tokens nor hex pairs; `position` is the index of its
+// first character in the input.
+struct DecodeProblem {
+  qsizetype position = 0;
+  QString message;
+};
+
+// A byte with no English text. It stays in the text as its token, which the
+// encoder passes through as that same byte.
+struct UnknownByte {
+  qsizetype position = 0;
+  std::uint8_t byte = 0;
+};
+
+struct DecodeResult {
+  QString text;                   // complete only when `problems` is empty
+  QList<DecodeProblem> problems;  // in input order
+  QList<UnknownByte> unknown;     // in input order
+  bool ok() const { return problems.isEmpty(); }
+};
+
+// A character that some one-character rule of the encoder converts wherever
+// it stands: a text of these alone (and CR LF pairs) encodes to tokens only.
+bool AlwaysEncoded(QChar c);
+
+// A piece of input as a message shows it: in quotes, characters that do not
+// show (a tab, a no-break space) by their code, "U+0009".
+QString ShownInMessage(QStringView text);
+
+// Tokens ("<13><DE>") when the input holds a "<", otherwise hex pairs
+// ("13 DE", "13DE"), as a hex editor copies them.
+//  - Tokens: spaces and line ends between tokens are layout and ignored.
+//    Characters the encoder cannot convert (a parenthesis, a tab, an
+//    accented letter) are kept, as the encoder keeps them in its output;
+//    a bare character that it always converts is a problem, since it
+//    cannot come from the encoder.
+//  - Hex pairs: groups of hex digits of even length, separated by white
+//    space; either case.
+DecodeResult DecodeDialogue(QStringView input);
+
+}  // namespace varnel

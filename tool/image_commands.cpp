@@ -1,0 +1,120 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "image_commands.h"
+
+#include "rom_header.h"
+
+namespace varnel::tool {
+namespace {
+
+bool LoadImage(ToolIo& io, const QString& command, const QString& path, QByteArray& bytes) {
+  const RomStatus read = ReadWholeFile(path, bytes);
+  if (!read.ok) Complain(io, command, read.message);
+  return read.ok;
+}
+
+QString ChecksumLine(const RomHeader& header, std::uint16_t computed) {
+  return QStringLiteral("stored %1 (complement %2), computed %3")
+      .arg(HexNumber(header.checksum, 4), HexNumber(header.complement, 4), HexNumber(computed, 4));
+}
+
+int RunInfo(const Invocation& call, ToolIo& io) {
+  const QString& path = call.operands[0];
+  QByteArray bytes;
+  if (!LoadImage(io, call.command, path, bytes)) return kBadInput;
+  const RomHeader header = RomHeaderOf(bytes);
+  QTextStream& out = io.out;
+  out << "file: " << path << '\n';
+  out << "size: " << HexNumber(header.fileSize) << " (" << header.fileSize << " bytes)\n";
+  out << "copier header: " << (header.kind == HeaderKind::Copier ? "512 bytes" : "none") << '\n';
+  if (header.present) {
+    const std::uint16_t computed = ComputeRomChecksum(bytes);
+    out << "title: '" << TitleText(header.title) << "'\n";
+    const QString code = HexNumber(header.destination, 2);
+    const QString name = DestinationName(header.destination);
+    out << "destination: " << (name.endsWith(code) ? name : QStringLiteral("%1 (%2)").arg(name, code))
+        << '\n';
+    out << "version: " << HexNumber(header.version, 2) << '\n';
+    out << "checksum: " << ChecksumLine(header, computed) << ": "
+        << (ChecksumMatches(header, computed) ? "right" : "wrong") << '\n';
+  } else {
+    out << "internal header: none\n";
+  }
+  const QStringList findings = ReleaseFindings(header);
+  if (findings.isEmpty())
+    out << "release: looks like the North American release\n";
+  else
+    out << "release: does not look like the North American release: " << findings.join(QStringLiteral("; "))
+        << '\n';
+  return kSuccess;
+}
+
+int RunChecksum(const Invocation& call, ToolIo& io) {
+  const QString& path = call.operands[0];
+  QByteArray bytes;
+  if (!LoadImage(io, call.command, path, bytes)) return kBadInput;
+  const RomHeader header = RomHeaderOf(bytes);
+  if (!header.present) {
+    Complain(io, call.command, QStringLiteral("\"%1\": %2").arg(path, ReleaseFindings(header).join(u"; ")));
+    return kBadInput;
+  }
+  const std::uint16_t computed = ComputeRomChecksum(bytes);
+  const QString line = QStringLiteral("checksum: ") + ChecksumLine(header, computed);
+  const bool fix = call.has(QStringLiteral("--fix"));
+  if (ChecksumMatches(header, computed)) {
+    io.out << line << (fix ? ": right, nothing written\n" : ": right\n");
+    return kSuccess;
+  }
+  if (!fix) {
+    io.out << line << ": wrong\n";
+    return kDifferent;
+  }
+  bool written = false;
+  if (const RomStatus status = WriteRomChecksum(path, computed, written); !status.ok) {
+    Complain(io, call.command, status.message);
+    return kBadInput;
+  }
+  io.out << line << (written ? ": wrong, now fixed\n" : ": right, nothing written\n");
+  return kSuccess;
+}
+
+}  // namespace
+
+Command InfoCommand() {
+  Command c;
+  c.name = QStringLiteral("info");
+  c.summary = QStringLiteral("what an image is: size, headers, title, destination, checksum");
+  c.description = QStringLiteral(
+      "Shows the file's size, whether it has a 512-byte copier header, the\n"
+      "internal header's title, destination, version byte and checksum (stored\n"
+      "and computed), and whether the image looks like the North American\n"
+      "release, whose offsets these editors use. Exits 0 whenever the file can\n"
+      "be read.\n");
+  c.operands = {QStringLiteral("IMAGE")};
+  c.run = RunInfo;
+  return c;
+}
+
+Command ChecksumCommand() {
+  Command c;
+  c.name = QStringLiteral("checksum");
+  c.summary = QStringLiteral("check the internal checksum; --fix writes the right one");
+  c.description = QStringLiteral(
+      "The internal checksum is the 16-bit sum of every byte after the copier\n"
+      "header, the four checksum bytes counted as FF FF 00 00; a size that is\n"
+      "not a power of two has its remainder repeated up to the next one. Its\n"
+      "complement (checksum XOR 0xFFFF) is stored at 0xFFDC and the checksum\n"
+      "at 0xFFDE, little-endian (0x200 higher with a copier header).\n"
+      "\n"
+      "Exits 0 when the stored pair is right and 1 when it is wrong. With --fix\n"
+      "a wrong pair is overwritten (only those four bytes) and it exits 0.\n");
+  c.operands = {QStringLiteral("IMAGE")};
+  c.options = {{QStringLiteral("--fix"),
+                {},
+                {},
+                QStringLiteral("write the right checksum when the stored one is wrong")}};
+  c.run = RunChecksum;
+  return c;
+}
+
+}  // namespace varnel::tool

@@ -1,0 +1,476 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The commands called directly, with their streams captured: exit codes,
+// what reaches standard output and standard error, and what the image holds
+// afterwards.
+#include "rom_header.h"
+#include "synthetic_image.h"
+#include "tool_command.h"
+
+#include <QtTest>
+
+using namespace varnel;
+using namespace varnel::testing;
+using namespace varnel::tool;
+
+namespace {
+
+struct Outcome {
+  int code = -1;
+  QString out;
+  QString err;
+  QStringList errLines() const { return err.split(u'\n', Qt::SkipEmptyParts); }
+};
+
+Outcome Run(const QStringList& arguments, const QByteArray& input = {}) {
+  Outcome outcome;
+  QTextStream out(&outcome.out);
+  QTextStream err(&outcome.err);
+  ToolIo io{out, err, [&] { return input; }};
+  outcome.code = RunTool(arguments, io);
+  out.flush();
+  err.flush();
+  return outcome;
+}
+
+QString Hex4(std::uint16_t value) { return HexNumber(value, 4); }
+
+// An edit in the middle of the enemy records, as an editor would make it.
+void EditAnEnemy(SyntheticImage& image) {
+  image.poke(0xC4900, QByteArray(1, char(image.byteAt(0xC4900) ^ 0x21)));
+  image.rebase();
+}
+
+// Bad usage or bad input: exit 2, nothing on standard output, these lines
+// on standard error.
+void VerifyRefused(const Outcome& outcome, const QStringList& lines) {
+  QCOMPARE(outcome.code, int(kBadInput));
+  QVERIFY(outcome.out.isEmpty());
+  QCOMPARE(outcome.errLines(), lines);
+}
+
+}  // namespace
+
+class TestToolCommands : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // --- the framework
+
+  void overviewListsEveryCommand() {
+    const Outcome o = Run({QStringLiteral("--help")});
+    QCOMPARE(o.code, int(kSuccess));
+    QVERIFY(o.err.isEmpty());
+    QVERIFY(o.out.startsWith(QStringLiteral("Usage: varnel-tool COMMAND [ARGUMENTS]\n")));
+    for (const Command& command : ToolCommands()) {
+      QVERIFY2(o.out.contains(QStringLiteral("\n  ") + command.name + u' '), qPrintable(command.name));
+    }
+    QCOMPARE(Run({QStringLiteral("-h")}).out, o.out);
+    QCOMPARE(Run({QStringLiteral("help")}).out, o.out);
+  }
+
+  void version() {
+    const Outcome o = Run({QStringLiteral("--version")});
+    QCOMPARE(o.code, int(kSuccess));
+    QCOMPARE(o.out, QStringLiteral("varnel-tool " VARNEL_VERSION "\n"));
+    QVERIFY(o.err.isEmpty());
+  }
+
+  void commandHelp_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("usage");
+    QTest::newRow("info") << "info"
+                          << "Usage: varnel-tool info IMAGE\n";
+    QTest::newRow("checksum") << "checksum"
+                              << "Usage: varnel-tool checksum IMAGE [--fix]\n";
+    QTest::newRow("encode") << "encode"
+                            << "Usage: varnel-tool encode [TEXT] [--hex]\n";
+    QTest::newRow("decode") << "decode"
+                            << "Usage: varnel-tool decode [TOKENS]\n";
+  }
+  void commandHelp() {
+    QFETCH(QString, command);
+    QFETCH(QString, usage);
+    const Outcome o = Run({command, QStringLiteral("--help")});
+    QCOMPARE(o.code, int(kSuccess));
+    QVERIFY(o.err.isEmpty());
+    QVERIFY2(o.out.startsWith(usage), qPrintable(o.out));
+    QVERIFY(o.out.contains(QStringLiteral("-h, --help")));
+    // Help wins over whatever else is on the line, and has two other spellings.
+    QCOMPARE(Run({command, QStringLiteral("no-such-file"), QStringLiteral("-h")}).out, o.out);
+    QCOMPARE(Run({QStringLiteral("help"), command}).out, o.out);
+  }
+
+  void badUsage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("nothing") << QStringList() << "varnel-tool: no command given; see 'varnel-tool --help'";
+    QTest::newRow("unknown command") << QStringList{"export2"}
+                                     << "varnel-tool: unknown command 'export2'; see 'varnel-tool --help'";
+    QTest::newRow("unknown top option")
+        << QStringList{"--verbose"} << "varnel-tool: unknown option '--verbose'; see 'varnel-tool --help'";
+    QTest::newRow("help on no command")
+        << QStringList{"help", "nope"} << "varnel-tool: no command 'nope'; see 'varnel-tool --help'";
+    QTest::newRow("missing image") << QStringList{"info"}
+                                   << "varnel-tool info: missing IMAGE; see 'varnel-tool info --help'";
+    QTest::newRow("unknown option")
+        << QStringList{"checksum", "x.smc", "--fx"}
+        << "varnel-tool checksum: unknown option '--fx'; see 'varnel-tool checksum "
+           "--help'";
+    QTest::newRow("value for a flag")
+        << QStringList{"checksum", "x.smc", "--fix=yes"}
+        << "varnel-tool checksum: option '--fix' takes no value; see 'varnel-tool "
+           "checksum --help'";
+    QTest::newRow("two images")
+        << QStringList{"info", "a.smc", "b.smc"}
+        << "varnel-tool info: unexpected argument 'b.smc'; see 'varnel-tool info --help'";
+    QTest::newRow("unquoted text")
+        << QStringList{"encode", "Hello", "there"}
+        << "varnel-tool encode: unexpected argument 'there' (encode takes one TEXT; "
+           "quote a text with spaces); see 'varnel-tool encode --help'";
+    QTest::newRow("text that looks like an option")
+        << QStringList{"encode", "-hello"}
+        << "varnel-tool encode: unknown option '-hello'; see 'varnel-tool encode --help'";
+  }
+  void badUsage() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, line);
+    VerifyRefused(Run(arguments), {line});
+  }
+
+  void doubleDashEndsTheOptions() {
+    const Outcome o = Run({QStringLiteral("encode"), QStringLiteral("--"), QStringLiteral("-hi")});
+    QCOMPARE(o.code, int(kSuccess));
+    QCOMPARE(o.out, QStringLiteral("<EB><3B>\n"));
+    // A dash that starts no option word is text already.
+    QCOMPARE(Run({QStringLiteral("encode"), QStringLiteral("- 5")}).out, QStringLiteral("<EB><EF><D9>\n"));
+  }
+
+  void textPositions_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("position");
+    QTest::newRow("one line") << "abc(" << 3 << "column 4";
+    QTest::newRow("second line") << "ab\r\ncd(" << 6 << "line 2, column 3";
+    QTest::newRow("after a pair beyond 16 bits") << QString::fromUtf8("\xF0\x9D\x90\x80(") << 2 << "column 2";
+  }
+  void textPositions() {
+    QFETCH(QString, text);
+    QFETCH(int, index);
+    QFETCH(QString, position);
+    QCOMPARE(TextPosition(text, index), position);
+  }
+
+  // --- info
+
+  void infoOnTheSyntheticImage_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("copier");
+    QTest::newRow("copier header") << kSyntheticImageSize << "512 bytes";
+    QTest::newRow("headerless") << kHeaderlessImageSize << "none";
+  }
+  void infoOnTheSyntheticImage() {
+    QFETCH(qint64, size);
+    QFETCH(QString, copier);
+    SyntheticImage image(size);
+    const RomHeader header = RomHeaderOf(image.contents());
+    const Outcome o = Run({QStringLiteral("info"), image.path()});
+    QCOMPARE(o.code, int(kSuccess));
+    QVERIFY(o.err.isEmpty());
+    const QString expected =
+        QStringLiteral(
+            "file: %1\nsize: %2 (%3 bytes)\ncopier header: %4\ntitle: 'CHRONO TRIGGER'\n"
+            "destination: North America (0x01)\nversion: %5\nchecksum: stored %6 (complement %7), computed "
+            "%6: "
+            "right\nrelease: looks like the North American release\n")
+            .arg(image.path(), HexNumber(size), QString::number(size), copier, HexNumber(header.version, 2),
+                 Hex4(header.checksum), Hex4(header.complement));
+    QCOMPARE(o.out, expected);
+    QCOMPARE(image.changedOffsets(), QList<qint64>());
+  }
+
+  void infoNamesWhatIsWrong() {
+    SyntheticImage image(0x400100);
+    image.poke(0x101C0 + 0x19, QByteArray(1, '\0'));  // destination Japan
+    const Outcome o = Run({QStringLiteral("info"), image.path()});
+    QCOMPARE(o.code, int(kSuccess));
+    QVERIFY(o.out.contains(QStringLiteral("\ndestination: Japan (0x00)\n")));
+    image.poke(0x101C0 + 0x19, QByteArray(1, '\x73'));
+    QVERIFY(Run({QStringLiteral("info"), image.path()})
+                .out.contains(QStringLiteral("\ndestination: code 0x73\n")));
+    QVERIFY(o.out.contains(QStringLiteral(": wrong\n")));  // the destination byte counts in the sum
+    QVERIFY(o.out.endsWith(QStringLiteral(
+        "\nrelease: does not look like the North American release: size 0x400100 is not a whole image with "
+        "or "
+        "without a 512-byte copier header; internal title 'CHRONO TRIGGER', destination Japan\n")));
+  }
+
+  void infoOnAFileWithoutInternalHeader() {
+    SyntheticImage image(0x1000);
+    const Outcome o = Run({QStringLiteral("info"), image.path()});
+    QCOMPARE(o.code, int(kSuccess));
+    QVERIFY(o.out.contains(QStringLiteral("\ninternal header: none\n")));
+    QVERIFY(!o.out.contains(QStringLiteral("title:")));
+    QVERIFY(o.out.contains(QStringLiteral("too small to hold an internal header at 0x101C0")));
+  }
+
+  void unreadableImages_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("info") << "info";
+    QTest::newRow("checksum") << "checksum";
+    QTest::newRow("checksum --fix") << "checksum --fix";
+  }
+  void unreadableImages() {
+    QFETCH(QString, command);
+    const QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("missing.smc"));
+    QStringList arguments = command.split(u' ');
+    Outcome o = Run(arguments + QStringList{missing});
+    QCOMPARE(o.code, int(kBadInput));
+    QVERIFY(o.out.isEmpty());
+    QCOMPARE(o.errLines().size(), 1);
+    QVERIFY2(o.err.contains(missing), qPrintable(o.err));
+
+    o = Run(arguments + QStringList{dir.path()});
+    QCOMPARE(o.code, int(kBadInput));
+    QCOMPARE(o.errLines(),
+             QStringList{QStringLiteral("varnel-tool %1: Cannot read \"%2\": it is not a regular file.")
+                             .arg(arguments[0], dir.path())});
+    QVERIFY(!QFile::exists(missing));
+  }
+
+  // --- checksum
+
+  void checksumOfTheUntouchedImageIsRight() {
+    SyntheticImage image;
+    const RomHeader header = RomHeaderOf(image.contents());
+    const QString line = QStringLiteral("checksum: stored %1 (complement %2), computed %1")
+                             .arg(Hex4(header.checksum), Hex4(header.complement));
+    Outcome o = Run({QStringLiteral("checksum"), image.path()});
+    QCOMPARE(o.code, int(kSuccess));
+    QCOMPARE(o.out, line + QStringLiteral(": right\n"));
+    QVERIFY(o.err.isEmpty());
+    o = Run({QStringLiteral("checksum"), image.path(), QStringLiteral("--fix")});
+    QCOMPARE(o.code, int(kSuccess));
+    QCOMPARE(o.out, line + QStringLiteral(": right, nothing written\n"));
+    QCOMPARE(image.changedOffsets(), QList<qint64>());
+  }
+
+  void checksumAfterAnEdit_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("wordsAt");
+    QTest::newRow("copier header") << kSyntheticImageSize << qint64(0x101DC);
+    QTest::newRow("headerless") << kHeaderlessImageSize << qint64(0xFFDC);
+  }
+  void checksumAfterAnEdit() {
+    QFETCH(qint64, size);
+    QFETCH(qint64, wordsAt);
+    SyntheticImage image(size);
+    const RomHeader before = RomHeaderOf(image.contents());
+    EditAnEnemy(image);
+    const std::uint16_t computed = ComputeRomChecksum(image.contents());
+    QVERIFY(computed != before.checksum);
+    const QString line = QStringLiteral("checksum: stored %1 (complement %2), computed %3")
+                             .arg(Hex4(before.checksum), Hex4(before.complement), Hex4(computed));
+
+    // Without --fix: the answer, exit 1, and nothing written.
+    Outcome o = Run({QStringLiteral("checksum"), image.path()});
+    QCOMPARE(o.code, int(kDifferent));
+    QCOMPARE(o.out, line + QStringLiteral(": wrong\n"));
+    QVERIFY(o.err.isEmpty());
+    QCOMPARE(image.changedOffsets(), QList<qint64>());
+
+    // --fix: the four bytes, complement then checksum, little-endian, and
+    // nothing else (a byte of them may happen to stay as it was).
+    o = Run({QStringLiteral("checksum"), QStringLiteral("--fix"), image.path()});
+    QCOMPARE(o.code, int(kSuccess));
+    QCOMPARE(o.out, line + QStringLiteral(": wrong, now fixed\n"));
+    const auto complement = std::uint16_t(computed ^ 0xFFFF);
+    const char words[] = {char(complement & 0xFF), char(complement >> 8), char(computed & 0xFF),
+                          char(computed >> 8)};
+    QByteArray expected = image.original();
+    expected.replace(wordsAt, 4, QByteArray(words, 4));
+    QCOMPARE(image.contents(), expected);
+    QVERIFY(!image.changedOffsets().isEmpty());
+
+    // Then it is right, and a second --fix writes nothing.
+    image.rebase();
+    QCOMPARE(Run({QStringLiteral("checksum"), image.path()}).code, int(kSuccess));
+    o = Run({QStringLiteral("checksum"), image.path(), QStringLiteral("--fix")});
+    QCOMPARE(o.code, int(kSuccess));
+    QVERIFY(o.out.endsWith(QStringLiteral(": right, nothing written\n")));
+    QCOMPARE(image.changedOffsets(), QList<qint64>());
+  }
+
+  void checksumFixOfAReadOnlyImage() {
+    SyntheticImage image;
+    EditAnEnemy(image);
+    image.setWritable(false);
+    const Outcome o = Run({QStringLiteral("checksum"), image.path(), QStringLiteral("--fix")});
+    image.setWritable(true);
+    VerifyRefused(
+        o, {QStringLiteral("varnel-tool checksum: Cannot open \"%1\" for writing: the file is read-only.")
+                .arg(image.path())});
+    QCOMPARE(image.changedOffsets(), QList<qint64>());
+  }
+
+  void checksumNeedsAnInternalHeader() {
+    SyntheticImage image(0x8000);
+    VerifyRefused(
+        Run({QStringLiteral("checksum"), image.path(), QStringLiteral("--fix")}),
+        {QStringLiteral("varnel-tool checksum: \"%1\": size 0x8000 is too small to hold an internal "
+                        "header at 0xFFC0")
+             .arg(image.path())});
+    QCOMPARE(image.changedOffsets(), QList<qint64>());
+  }
+
+  // --- encode and decode
+
+  void textCommands_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("argument") << QStringList{"encode", "Hello, world."} << QByteArray()
+                              << "<A7><84><82><E9><EF><D0><38><C5><BD><E8>\n";
+    QTest::newRow("kept characters") << QStringList{"encode", "Hi (a) 5"} << QByteArray()
+                                     << "<A7><C2><EF>(<BA>)<EF><D9>\n";
+    QTest::newRow("line feed is the game's CR LF")
+        << QStringList{"encode", "x\ny\n z"} << QByteArray() << "<D1><05><D2><06><D3>\n";
+    QTest::newRow("CR LF stays one break")
+        << QStringList{"encode", "x\r\ny"} << QByteArray() << "<D1><05><D2>\n";
+    QTest::newRow("standard input, last line end dropped")
+        << QStringList{"encode"} << QByteArray("Chrono and Frog\n") << "<13><EF><4B><EF><17>\n";
+    QTest::newRow("standard input with CR LF")
+        << QStringList{"encode"} << QByteArray("x\r\ny\r\n") << "<D1><05><D2>\n";
+    QTest::newRow("an empty line at the end stays")
+        << QStringList{"encode"} << QByteArray("x\n\n") << "<D1><05>\n";
+    QTest::newRow("byte-order mark") << QStringList{"encode"} << QByteArray("\xEF\xBB\xBFHi!")
+                                     << "<A7><C2><DE>\n";
+    QTest::newRow("UTF-8") << QStringList{"encode"} << QByteArray("caf\xC3\xA9")
+                           << QString::fromUtf8("<45><BF>\xC3\xA9\n");
+    QTest::newRow("nothing") << QStringList{"encode", ""} << QByteArray() << "\n";
+    QTest::newRow("hex") << QStringList{"encode", "--hex", "Chrono and Frog"} << QByteArray()
+                         << "13 EF 4B EF 17\n";
+    QTest::newRow("hex, quotes and breaks")
+        << QStringList{"encode", "--hex"} << QByteArray("\"Hi!\"\n \"Go.\"\n")
+        << "E1 A7 C2 DE E2 06 E1 A6 C8 E8 E2\n";
+    QTest::newRow("hex of nothing") << QStringList{"encode", "--hex", ""} << QByteArray() << "\n";
+    QTest::newRow("tokens") << QStringList{"decode", "<A7><84><82><E9><EF><D0><38><C5><BD><E8>"}
+                            << QByteArray() << "Hello, world.\n";
+    QTest::newRow("hex pairs") << QStringList{"decode", "13 EF 4B EF 17"} << QByteArray()
+                               << "Chrono and Frog\n";
+    QTest::newRow("breaks as LF") << QStringList{"decode"} << QByteArray("<D1><05><D2><06><D3>\n")
+                                  << "x\ny\n z\n";
+    QTest::newRow("hex dump over lines")
+        << QStringList{"decode"} << QByteArray("A7 C2 DE 05\r\nA6 C8 E8\r\n") << "Hi!\nGo.\n";
+    QTest::newRow("kept characters") << QStringList{"decode", "<A7><C2><EF>(<BA>)<EF><D9>"} << QByteArray()
+                                     << "Hi (a) 5\n";
+  }
+  void textCommands() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, out);
+    const Outcome o = Run(arguments, input);
+    QCOMPARE(o.code, int(kSuccess));
+    QCOMPARE(o.out, out);
+    QVERIFY(o.err.isEmpty());
+  }
+
+  void encodeRefuses_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("hex: parenthesis")
+        << QStringList{"encode", "--hex", "Hi (a)"} << QByteArray()
+        << "varnel-tool encode: column 4: '(' has no byte in the game's text; no rule converts it";
+    QTest::newRow("hex: second line")
+        << QStringList{"encode", "--hex"} << QByteArray("Hi!\nHo; ho\n")
+        << "varnel-tool encode: line 2, column 3: ';' has no byte in the game's "
+           "text; no rule converts it";
+    QTest::newRow("hex: a typed '<'")
+        << QStringList{"encode", "--hex", "a<13>"} << QByteArray()
+        << "varnel-tool encode: column 2: '<' has no byte in the game's text; no "
+           "rule converts it";
+    QTest::newRow("hex: tab")
+        << QStringList{"encode", "--hex", "a\tb"} << QByteArray()
+        << "varnel-tool encode: column 2: U+0009 has no byte in the game's text; no rule "
+           "converts it";
+    QTest::newRow("hex: lone CR")
+        << QStringList{"encode", "--hex", "a\rb"} << QByteArray()
+        << "varnel-tool encode: column 2: U+000D has no byte in the game's text; no "
+           "rule converts it";
+    QTest::newRow("hex: accented letter")
+        << QStringList{"encode", "--hex"} << QByteArray("caf\xC3\xA9")
+        << QString::fromUtf8(
+               "varnel-tool encode: column 4: '\xC3\xA9' has no byte in the game's text; no rule "
+               "converts it");
+    QTest::newRow("not UTF-8") << QStringList{"encode"} << QByteArray("caf\xE9\n")
+                               << "varnel-tool encode: standard input is not UTF-8 text";
+  }
+  void encodeRefuses() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, line);
+    VerifyRefused(Run(arguments, input), {line});
+  }
+
+  // --- decode
+
+  void decodeKeepsAndNamesUnknownBytes() {
+    const Outcome o = Run({QStringLiteral("decode")}, QByteArray("A7 C2 00\nE0 DE\n"));
+    QCOMPARE(o.code, int(kSuccess));
+    QCOMPARE(o.out, QStringLiteral("Hi<00><E0>!\n"));
+    QCOMPARE(o.errLines(),
+             (QStringList{"varnel-tool decode: line 1, column 7: byte 0x00 has no English text; kept "
+                          "as <00>",
+                          "varnel-tool decode: line 2, column 1: byte 0xE0 has no English text; kept "
+                          "as <E0>"}));
+    // Encoding the decoded text gives the same bytes back.
+    QCOMPARE(Run({QStringLiteral("encode"), QStringLiteral("--"), QStringLiteral("Hi<00><E0>!")}).out,
+             QStringLiteral("<A7><C2><00><E0><DE>\n"));
+  }
+
+  void decodeRefusesListingEveryProblem() {
+    VerifyRefused(
+        Run({QStringLiteral("decode"), QStringLiteral("<A7><1G> DE <C2><5")}),
+        (QStringList{"varnel-tool decode: column 5: '<1G>' is not a token like <A7>",
+                     "varnel-tool decode: column 10: 'DE' stands outside the tokens, where the encoder never "
+                     "leaves it",
+                     "varnel-tool decode: column 17: '<5' is not a token like <A7>"}));
+  }
+
+  void decodeListsAScreenfulOfProblems() {
+    QByteArray garbage;
+    for (int i = 0; i < 500; ++i) garbage += "zz ";
+    const Outcome o = Run({QStringLiteral("decode")}, garbage);
+    QCOMPARE(o.code, int(kBadInput));
+    QVERIFY(o.out.isEmpty());
+    const QStringList lines = o.errLines();
+    QCOMPARE(lines.size(), 21);
+    QCOMPARE(lines.first(),
+             QStringLiteral(
+                 "varnel-tool decode: column 1: 'z' is neither a hex digit nor part of a token like <A7>"));
+    QCOMPARE(lines.last(), QStringLiteral("varnel-tool decode: and 480 more like these"));
+  }
+
+  void encodeThenDecodeGivesTheTextBack_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("sentence") << "Magus took the Epoch to the end of time.";
+    QTest::newRow("quotes and lines") << "\"Wait,\" she said.\n \"Don't go.\"\nOK...";
+    QTest::newRow("capitals and digits") << "ABCDEF GHIJ 0123456789";
+    QTest::newRow("empty lines") << "one\n\n\ntwo";
+  }
+  void encodeThenDecodeGivesTheTextBack() {
+    QFETCH(QString, text);
+    for (const QStringList& flags : {QStringList(), QStringList{"--hex"}}) {
+      const Outcome encoded = Run(QStringList{"encode"} + flags, text.toUtf8() + '\n');
+      QCOMPARE(encoded.code, int(kSuccess));
+      const Outcome decoded = Run({QStringLiteral("decode")}, encoded.out.toUtf8());
+      QCOMPARE(decoded.code, int(kSuccess));
+      QCOMPARE(decoded.out, text + u'\n');
+    }
+  }
+};
+
+QTEST_GUILESS_MAIN(TestToolCommands)
+#include "tst_tool_commands.moc"

@@ -1,0 +1,111 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The built program as users run it: its own process, real standard
+// streams and exit codes, and no display.
+#include "rom_header.h"
+#include "synthetic_image.h"
+
+#include <QProcess>
+#include <QtTest>
+
+using namespace varnel;
+using namespace varnel::testing;
+
+namespace {
+
+struct Finished {
+  int code = -1;
+  QByteArray out;
+  QByteArray err;
+};
+
+// Runs varnel-tool with no display of any kind in its environment.
+Finished RunTool(const QStringList& arguments, const QByteArray& input = {}) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
+  process.setProcessEnvironment(environment);
+  process.start(QStringLiteral(VARNEL_TOOL_PATH), arguments);
+  if (!process.waitForStarted()) return {};
+  process.write(input);
+  process.closeWriteChannel();
+  if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) return {};
+  return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+}  // namespace
+
+class TestToolProcess : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void versionAndHelp() {
+    Finished f = RunTool({QStringLiteral("--version")});
+    QCOMPARE(f.code, 0);
+    QCOMPARE(f.out, QByteArray("varnel-tool " VARNEL_VERSION "\n"));
+    QVERIFY(f.err.isEmpty());
+    f = RunTool({QStringLiteral("--help")});
+    QCOMPARE(f.code, 0);
+    QVERIFY(f.out.startsWith("Usage: varnel-tool COMMAND"));
+  }
+
+  void badUsageExitsTwoWithOneLine() {
+    const Finished f = RunTool({QStringLiteral("frobnicate")});
+    QCOMPARE(f.code, 2);
+    QVERIFY(f.out.isEmpty());
+    QCOMPARE(f.err, QByteArray("varnel-tool: unknown command 'frobnicate'; see 'varnel-tool --help'\n"));
+  }
+
+  void checksumExitCodesAndTheFix() {
+    SyntheticImage image;
+    QCOMPARE(RunTool({QStringLiteral("checksum"), image.path()}).code, 0);
+    image.poke(0xC6000, QByteArray(1, char(image.byteAt(0xC6000) + 1)));
+    image.rebase();
+    Finished f = RunTool({QStringLiteral("checksum"), image.path()});
+    QCOMPARE(f.code, 1);
+    QVERIFY(f.out.endsWith(": wrong\n"));
+    QCOMPARE(image.changedOffsets(), QList<qint64>());
+    f = RunTool({QStringLiteral("checksum"), image.path(), QStringLiteral("--fix")});
+    QCOMPARE(f.code, 0);
+    QVERIFY(!image.changedOffsets().isEmpty());
+    for (qint64 offset : image.changedOffsets()) QVERIFY(offset >= 0x101DC && offset <= 0x101DF);
+    QCOMPARE(RunTool({QStringLiteral("checksum"), image.path()}).code, 0);
+  }
+
+  void infoNeedsNoDisplay() {
+    SyntheticImage image;
+    const Finished f = RunTool({QStringLiteral("info"), image.path()});
+    QCOMPARE(f.code, 0);
+    QVERIFY(f.out.endsWith("release: looks like the North American release\n"));
+    QVERIFY(f.err.isEmpty());
+  }
+
+  void textThroughPipes() {
+    // UTF-8 both ways, standard input's last line end dropped.
+    Finished f = RunTool({QStringLiteral("encode")}, QByteArray("Hi!\n\"caf\xC3\xA9\"\n"));
+    QCOMPARE(f.code, 0);
+    QCOMPARE(f.out, QByteArray("<A7><C2><DE><05><E1><45><BF>\xC3\xA9<E2>\n"));
+    f = RunTool({QStringLiteral("decode")}, f.out);
+    QCOMPARE(f.code, 0);
+    QCOMPARE(f.out, QByteArray("Hi!\n\"caf\xC3\xA9\"\n"));
+    QVERIFY(f.err.isEmpty());
+    f = RunTool({QStringLiteral("encode"), QStringLiteral("--hex"), QStringLiteral("Hi (a)")});
+    QCOMPARE(f.code, 2);
+    QVERIFY(f.out.isEmpty());
+    QCOMPARE(f.err,
+             QByteArray("varnel-tool encode: column 4: '(' has no byte in the game's text; no rule converts "
+                        "it\n"));
+  }
+
+  void linksNoGuiLibrary() {
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {QStringLiteral(VARNEL_TOOL_PATH)});
+    if (!ldd.waitForFinished(30000)) QSKIP("ldd is not available");
+    const QByteArray libraries = ldd.readAllStandardOutput();
+    QVERIFY(libraries.contains("libQt6Core"));
+    QVERIFY2(!libraries.contains("libQt6Gui") && !libraries.contains("libQt6Widgets"), libraries.constData());
+  }
+};
+
+QTEST_GUILESS_MAIN(TestToolProcess)
+#include "tst_tool_process.moc"

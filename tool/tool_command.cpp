@@ -1,0 +1,260 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tool_command.h"
+
+#include "image_commands.h"
+#include "text_commands.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace varnel::tool {
+namespace {
+
+constexpr int kMostComplaints = 20;  // beyond this a listing helps nobody
+
+const OptionSpec kHelpOption{
+    QStringLiteral("--help"), QStringLiteral("-h"), {}, QStringLiteral("show this help")};
+
+QString Program() { return QString::fromLatin1(kToolName); }
+
+QString OptionLabel(const OptionSpec& option) {
+  QString label =
+      option.shortName.isEmpty() ? option.name : option.shortName + QStringLiteral(", ") + option.name;
+  if (!option.valueName.isEmpty()) label += u' ' + option.valueName;
+  return label;
+}
+
+// Two columns: labels padded to the widest.
+void WriteTable(QTextStream& out, const QList<std::pair<QString, QString>>& rows) {
+  qsizetype width = 0;
+  for (const auto& row : rows) width = std::max(width, row.first.size());
+  for (const auto& row : rows) out << "  " << row.first.leftJustified(width + 2) << row.second << '\n';
+}
+
+void WriteOverview(QTextStream& out) {
+  out << "Usage: " << Program() << " COMMAND [ARGUMENTS]\n\n"
+      << "Reads and checks a Chrono Trigger image (.smc) and converts dialogue\n"
+      << "text, from the command line.\n\n"
+      << "Commands:\n";
+  QList<std::pair<QString, QString>> rows;
+  for (const Command& command : ToolCommands()) rows.append({command.name, command.summary});
+  WriteTable(out, rows);
+  out << "\nOptions:\n";
+  WriteTable(out, {{OptionLabel(kHelpOption),
+                    QStringLiteral("show this help; '%1 COMMAND --help' for one command").arg(Program())},
+                   {QStringLiteral("--version"), QStringLiteral("show the version")}});
+  out << "\nExit status: 0 success, 1 a difference or a failed check, 2 bad usage or\n"
+      << "bad input (one line per problem on standard error).\n";
+}
+
+void WriteCommandHelp(QTextStream& out, const Command& command) {
+  out << "Usage: " << Program() << ' ' << command.synopsis() << "\n\n" << command.description;
+  if (!command.description.endsWith(u'\n')) out << '\n';
+  QList<std::pair<QString, QString>> rows;
+  for (const OptionSpec& option : command.options) rows.append({OptionLabel(option), option.help});
+  rows.append({OptionLabel(kHelpOption), kHelpOption.help});
+  out << "\nOptions:\n";
+  WriteTable(out, rows);
+}
+
+const Command* FindCommand(const QString& name) {
+  for (const Command& command : ToolCommands()) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
+const OptionSpec* FindOption(const Command& command, const QString& name) {
+  for (const OptionSpec& option : command.options) {
+    if (option.name == name || (!option.shortName.isEmpty() && option.shortName == name)) return &option;
+  }
+  return nullptr;
+}
+
+// "--name", "--name=value", "-x", "-xvalue"; a "-" alone or "- text" or
+// "-5" is an operand.
+bool LooksLikeOption(const QString& word) {
+  if (word.startsWith(u"--")) return word.size() == 2 || word[2].isLetter();
+  return word.size() >= 2 && word[0] == u'-' && word[1].isLetter();
+}
+
+bool IsHelp(const QString& word) { return word == kHelpOption.name || word == kHelpOption.shortName; }
+
+enum class Parsed { Run, Help, Error };
+
+// Sorts the words into options and operands; complains and gives Error on
+// the first misuse. "--" ends the options, so a TEXT may begin with "-".
+Parsed Parse(const Command& command, const QStringList& words, Invocation& call, ToolIo& io) {
+  const QString see = QStringLiteral("; see '%1 %2 --help'").arg(Program(), command.name);
+  call.command = command.name;
+  bool optionsEnded = false;
+  for (qsizetype i = 0; i < words.size(); ++i) {
+    const QString& word = words[i];
+    if (optionsEnded || !LooksLikeOption(word)) {
+      call.operands.append(word);
+      continue;
+    }
+    if (word == u"--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (IsHelp(word)) return Parsed::Help;
+    // "--name=value", "--name value", "-o value" and "-ovalue".
+    QString name = word;
+    std::optional<QString> attached;
+    if (word.startsWith(u"--")) {
+      if (const qsizetype eq = word.indexOf(u'='); eq > 0) {
+        name = word.left(eq);
+        attached = word.mid(eq + 1);
+      }
+    } else if (word.size() > 2) {
+      name = word.left(2);
+      attached = word.mid(2);
+    }
+    const OptionSpec* option = FindOption(command, name);
+    if (!option || (!word.startsWith(u"--") && attached && option->valueName.isEmpty())) {
+      Complain(io, command.name, QStringLiteral("unknown option '%1'%2").arg(attached ? word : name, see));
+      return Parsed::Error;
+    }
+    if (option->valueName.isEmpty()) {
+      if (attached) {
+        Complain(io, command.name, QStringLiteral("option '%1' takes no value%2").arg(option->name, see));
+        return Parsed::Error;
+      }
+      call.options[option->name].append(QString());
+      continue;
+    }
+    if (!attached) {
+      if (i + 1 >= words.size()) {
+        Complain(io, command.name,
+                 QStringLiteral("option '%1' needs a value (%2)%3").arg(name, option->valueName, see));
+        return Parsed::Error;
+      }
+      attached = words[++i];
+    }
+    call.options[option->name].append(*attached);
+  }
+
+  const qsizetype required = command.operands.size();
+  if (call.operands.size() < required) {
+    Complain(io, command.name,
+             QStringLiteral("missing %1%2").arg(command.operands[call.operands.size()], see));
+    return Parsed::Error;
+  }
+  const qsizetype allowed = command.optionalOperand.isEmpty() ? required : required + 1;
+  if (!command.optionalRepeats && call.operands.size() > allowed) {
+    QString line = QStringLiteral("unexpected argument '%1'").arg(call.operands[allowed]);
+    if (!command.tooManyHint.isEmpty()) line += QStringLiteral(" (%1)").arg(command.tooManyHint);
+    Complain(io, command.name, line + see);
+    return Parsed::Error;
+  }
+  return Parsed::Run;
+}
+
+}  // namespace
+
+QString Invocation::value(const QString& name) const {
+  const QStringList given = options.value(name);
+  return given.isEmpty() ? QString() : given.back();
+}
+
+QString Command::synopsis() const {
+  QStringList parts{name};
+  parts += operands;
+  if (!optionalOperand.isEmpty())
+    parts << QStringLiteral("[%1%2]").arg(optionalOperand, optionalRepeats ? "..." : "");
+  for (const OptionSpec& option : options) {
+    parts << QStringLiteral("[%1]").arg(option.valueName.isEmpty() ? option.name
+                                                                   : option.name + u' ' + option.valueName);
+  }
+  return parts.join(u' ');
+}
+
+const QList<Command>& ToolCommands() {
+  static const QList<Command> commands = {InfoCommand(), ChecksumCommand(), EncodeCommand(), DecodeCommand()};
+  return commands;
+}
+
+int RunTool(const QStringList& arguments, ToolIo& io) {
+  if (arguments.isEmpty()) {
+    Complain(io, {}, QStringLiteral("no command given; see '%1 --help'").arg(Program()));
+    return kBadInput;
+  }
+  const QString& first = arguments.front();
+  if (IsHelp(first)) {
+    WriteOverview(io.out);
+    return kSuccess;
+  }
+  if (first == u"--version") {
+    io.out << Program() << ' ' << VARNEL_VERSION << '\n';
+    return kSuccess;
+  }
+  if (first == u"help") {
+    const Command* command = arguments.size() > 1 ? FindCommand(arguments[1]) : nullptr;
+    if (arguments.size() > 1 && !command) {
+      Complain(io, {}, QStringLiteral("no command '%1'; see '%2 --help'").arg(arguments[1], Program()));
+      return kBadInput;
+    }
+    if (command)
+      WriteCommandHelp(io.out, *command);
+    else
+      WriteOverview(io.out);
+    return kSuccess;
+  }
+  const Command* command = FindCommand(first);
+  if (!command) {
+    const QString what = first.startsWith(u'-') ? QStringLiteral("option") : QStringLiteral("command");
+    Complain(io, {}, QStringLiteral("unknown %1 '%2'; see '%3 --help'").arg(what, first, Program()));
+    return kBadInput;
+  }
+  Invocation call;
+  switch (Parse(*command, arguments.mid(1), call, io)) {
+    case Parsed::Help: WriteCommandHelp(io.out, *command); return kSuccess;
+    case Parsed::Error: return kBadInput;
+    case Parsed::Run: break;
+  }
+  return command->run(call, io);
+}
+
+void Complain(ToolIo& io, const QString& command, const QString& message) {
+  io.err << Program();
+  if (!command.isEmpty()) io.err << ' ' << command;
+  io.err << ": " << message << '\n';
+}
+
+void ComplainAll(ToolIo& io, const QString& command, const QStringList& messages) {
+  for (qsizetype i = 0; i < messages.size() && i < kMostComplaints; ++i) Complain(io, command, messages[i]);
+  if (messages.size() > kMostComplaints) {
+    Complain(io, command, QStringLiteral("and %1 more like these").arg(messages.size() - kMostComplaints));
+  }
+}
+
+QString TextPosition(QStringView text, qsizetype index) {
+  const QStringView before = text.first(std::clamp<qsizetype>(index, 0, text.size()));
+  const qsizetype lineStart = before.lastIndexOf(u'\n') + 1;
+  qsizetype column = 1;
+  for (qsizetype i = lineStart; i < before.size(); ++i) {
+    if (!before[i].isLowSurrogate()) ++column;  // a pair is one character
+  }
+  if (!text.contains(u'\n')) return QStringLiteral("column %1").arg(column);
+  return QStringLiteral("line %1, column %2").arg(before.count(u'\n') + 1).arg(column);
+}
+
+bool ReadInputText(ToolIo& io, const QString& command, QString& text) {
+  const QByteArray bytes = io.readInput ? io.readInput() : QByteArray();
+  QStringDecoder utf8(QStringDecoder::Utf8);  // skips a leading byte-order mark
+  text = utf8(bytes);
+  if (utf8.hasError()) {
+    Complain(io, command, QStringLiteral("standard input is not UTF-8 text"));
+    return false;
+  }
+  if (text.endsWith(u"\r\n"))
+    text.chop(2);
+  else if (text.endsWith(u'\n'))
+    text.chop(1);
+  return true;
+}
+
+}  // namespace varnel::tool

@@ -1,0 +1,85 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The command framework of varnel-tool: each subcommand declares its
+// operands and options once; parsing, --help and usage errors follow from
+// that, so a new command is one more entry in ToolCommands().
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <functional>
+
+namespace varnel::tool {
+
+inline constexpr char kToolName[] = "varnel-tool";
+
+enum ExitCode : int {
+  kSuccess = 0,
+  kDifferent = 1,  // the answer is "different", or a check failed
+  kBadInput = 2,   // bad usage or bad input
+};
+
+// Where a command reads and writes: the process's streams, or buffers in tests.
+struct ToolIo {
+  QTextStream& out;
+  QTextStream& err;
+  std::function<QByteArray()> readInput;  // all of standard input
+};
+
+struct OptionSpec {
+  QString name;       // "--format"
+  QString shortName;  // "-o", or empty
+  QString valueName;  // "FILE"; empty for a flag
+  QString help;
+};
+
+// The words after `varnel-tool COMMAND`, sorted out.
+struct Invocation {
+  QString command;
+  QMap<QString, QStringList> options;  // by long name; a flag holds one empty value per use
+  QStringList operands;
+
+  bool has(const QString& name) const { return options.contains(name); }
+  QString value(const QString& name) const;  // the last one given
+};
+
+struct Command {
+  QString name;
+  QString summary;               // one line for the overview
+  QString description;           // the body of `--help`, lines wrapped by hand
+  QStringList operands;          // required, in order: "IMAGE"
+  QString optionalOperand;       // "TEXT", or empty
+  bool optionalRepeats = false;  // TABLE...
+  QString tooManyHint;           // added to the "unexpected argument" line
+  QList<OptionSpec> options;     // --help is always there
+  std::function<int(const Invocation&, ToolIo&)> run;
+
+  QString synopsis() const;  // "checksum IMAGE [--fix]"
+};
+
+// Every command, in the order the overview lists them.
+const QList<Command>& ToolCommands();
+
+// Runs varnel-tool with `arguments` (without the program name).
+int RunTool(const QStringList& arguments, ToolIo& io);
+
+// One problem, one line on standard error: "varnel-tool info: ...".
+void Complain(ToolIo& io, const QString& command, const QString& message);
+// Lists at most a screenful of `messages`, then how many more there were.
+void ComplainAll(ToolIo& io, const QString& command, const QStringList& messages);
+
+// "column 7", or "line 2, column 7" in a text of several lines; columns
+// count characters as a user sees them, from 1.
+QString TextPosition(QStringView text, qsizetype index);
+
+// Standard input as text: UTF-8, without a byte-order mark and without the
+// one line end that ends the last line. False, with a complaint, when it is
+// not UTF-8.
+bool ReadInputText(ToolIo& io, const QString& command, QString& text);
+
+}  // namespace varnel::tool
