@@ -41,11 +41,18 @@ void Head(QPainter& p) {
   p.drawEllipse(QRectF(32, 30, 32, 36));
 }
 
-QPolygonF Star(QPointF centre, qreal outer, qreal inner, int points, qreal turn) {
+struct StarShape {
+  int points;
+  qreal outer;  // radius of the tips
+  qreal inner;  // radius between them
+  qreal turn;   // of the first tip, from the x axis
+};
+
+QPolygonF Star(QPointF centre, const StarShape& shape) {
   QPolygonF star;
-  for (int k = 0; k < points * 2; ++k) {
-    const qreal r = k % 2 ? inner : outer;
-    const qreal a = turn + M_PI * k / points;
+  for (int k = 0; k < shape.points * 2; ++k) {
+    const qreal r = k % 2 ? shape.inner : shape.outer;
+    const qreal a = shape.turn + M_PI * k / shape.points;
     star << QPointF(centre.x() + r * qCos(a), centre.y() + r * qSin(a));
   }
   return star;
@@ -57,7 +64,7 @@ void DrawFigure(QPainter& p, int character, const QColor& figure) {
     case 0:  // spikes standing up behind the head
       Shoulders(p, figure);
       p.setBrush(figure);
-      p.drawPolygon(Star(QPointF(48, 36), 30, 12, 9, -M_PI / 2));
+      p.drawPolygon(Star(QPointF(48, 36), {.points = 9, .outer = 30, .inner = 12, .turn = -M_PI / 2}));
       Head(p);
       break;
     case 1:  // a ponytail falling to one side
@@ -101,7 +108,7 @@ void DrawFigure(QPainter& p, int character, const QColor& figure) {
     case 5:  // a big wild mane all round
       Shoulders(p, figure);
       p.setBrush(figure);
-      p.drawPolygon(Star(QPointF(48, 48), 34, 22, 14, 0));
+      p.drawPolygon(Star(QPointF(48, 48), {.points = 14, .outer = 34, .inner = 22, .turn = 0}));
       Head(p);
       break;
     default:  // a cape, a pointed hood and two horns

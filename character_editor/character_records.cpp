@@ -37,11 +37,14 @@ constexpr FieldSpec Equipment(const char* id, const char* caption, int offset) {
           .row = offset - 36};
 }
 
-std::optional<RomOffset> BlockStart(int character, int /*record*/) {
+std::optional<RomOffset> BlockStart(int character) {
   return RomOffset(std::uint32_t(CharacterStart[std::size_t(character)]));
 }
 
-std::optional<RomOffset> MoneyStart(int /*entry*/, int /*record*/) { return RomOffset(kPartyMoneyOffset); }
+std::optional<RomOffset> MoneyStart(int /*entry*/) { return RomOffset(kPartyMoneyOffset); }
+
+const std::array<RecordStart, 1> kBlockRecord = {BlockStart};
+const std::array<RecordStart, 1> kMoneyRecord = {MoneyStart};
 
 }  // namespace
 
@@ -78,7 +81,7 @@ const RecordTable CharacterTable = {
     .name = "characters",
     .entryCount = kCharacterCount,
     .fields = CharacterFields,
-    .recordStart = BlockStart,
+    .records = kBlockRecord,
     .imageEnd = RomOffset(kCharacterImageEnd),
 };
 
@@ -86,7 +89,7 @@ const RecordTable MoneyTable = {
     .name = "money",
     .entryCount = 1,
     .fields = MoneyFields,
-    .recordStart = MoneyStart,
+    .records = kMoneyRecord,
     .imageEnd = RomOffset(kCharacterImageEnd),
 };
 

@@ -59,7 +59,7 @@ CharacterWindow::CharacterWindow(RomLocation location, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       location_(std::move(location)),
-      fields_(MakeCharacterTables(), EditorTitle()) {
+      fields_(MakeCharacterTables()) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(EditorTitle());
   setWindowIcon(CharacterEditorIcon());
@@ -173,7 +173,7 @@ void CharacterWindow::hidePickers() {
 
 void CharacterWindow::selectCharacter(int character) {
   const QString path = location_.imagePath();
-  if (showAddresses_->isChecked()) ShowAddress(path, *CharacterTable.recordStart(character, 0));
+  if (showAddresses_->isChecked()) ShowAddress(path, *CharacterTable.records[0](character));
   for (int c = 0; c < kCharacterCount; ++c) portraits_[c]->setSelected(c == character);
   preview_->setPixmap(portraits_[character]->pixmap());
   setWindowTitle(QString::fromLatin1(CharacterName(character)));
@@ -192,7 +192,7 @@ bool CharacterWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease && showAddresses_->isChecked()) {
     const int f = fields_.fieldOf(watched);
     const CharacterTables& records = fields_.records();
-    if (f >= 0) ShowAddress(location_.imagePath(), *records.fieldStart(f, records.currentEntry()));
+    if (f >= 0) ShowAddress(location_.imagePath(), *records.fieldStart(f));
   }
   return QWidget::eventFilter(watched, event);
 }

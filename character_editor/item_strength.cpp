@@ -47,9 +47,9 @@ double RoundHalfToEven(double v) {
   return std::fmod(floor, 2) == 0 ? floor : floor + 1;
 }
 
-std::optional<RomOffset> StrengthStart(int itemId, int /*record*/) {
-  return RomOffset(ItemStrengthOffset(itemId));
-}
+std::optional<RomOffset> StrengthStart(int itemId) { return RomOffset(ItemStrengthOffset(itemId)); }
+
+const std::array<RecordStart, 1> kStrengthRecord = {StrengthStart};
 
 const std::array<FieldSpec, 1> kStrengthFields = {
     FieldSpec{.id = "strength", .caption = "Strength"},
@@ -61,7 +61,7 @@ const RecordTable StrengthTable = {
     .name = "strength",
     .entryCount = kStrengthItemCount,
     .fields = kStrengthFields,
-    .recordStart = StrengthStart,
+    .records = kStrengthRecord,
     .imageEnd = RomOffset(kCharacterImageEnd),
 };
 

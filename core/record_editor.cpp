@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "record_editor.h"
 
+#include "address_message.h"
 #include "dialogs.h"
 
 #include <algorithm>
@@ -17,9 +18,9 @@ RecordEditor::RecordEditor(std::vector<const RecordTable*> tables) : tables_(std
   }
 }
 
-std::optional<RomOffset> RecordEditor::fieldStart(int f, int entry) const {
+std::optional<RomOffset> RecordEditor::fieldStart(int f) const {
   const BoundField& bound = fields_[std::size_t(f)];
-  return table(bound.table).fieldStart(*bound.spec, entryOf(bound.table, entry));
+  return table(bound.table).fieldStart(*bound.spec, entryOf(bound.table, current_));
 }
 
 void RecordEditor::setCurrentEntry(int entry) {
@@ -68,10 +69,9 @@ RecordEditor::Commit RecordEditor::commitCurrent(const QStringList& typed, const
   return commit;
 }
 
-std::optional<QStringList> RecordEditor::commitWithRetry(const QStringList& typed, const QString& imagePath,
-                                                         const QString& title) {
+std::optional<QStringList> RecordEditor::commitWithRetry(const QStringList& typed, const QString& imagePath) {
   Commit commit;
-  const bool saved = RunGuarded(title, [&] {
+  const bool saved = RunGuarded(EditorTitle(), [&] {
     commit = commitCurrent(typed, imagePath);
     return commit.status;
   });
@@ -79,8 +79,8 @@ std::optional<QStringList> RecordEditor::commitWithRetry(const QStringList& type
   return commit.texts;
 }
 
-bool RecordEditor::loadWithRetry(const QString& imagePath, const QString& title) {
-  return RunGuarded(title, [&] { return loadAll(imagePath); });
+bool RecordEditor::loadWithRetry(const QString& imagePath) {
+  return RunGuarded(EditorTitle(), [&] { return loadAll(imagePath); });
 }
 
 }  // namespace varnel

@@ -25,9 +25,9 @@ class RecordEditor {
   // The fields of every table in order; the window builds one control each.
   int fieldCount() const { return int(fields_.size()); }
   const FieldSpec& field(int f) const { return *fields_[std::size_t(f)].spec; }
-  // Where field `f` of the shown record lies when `entry` is selected;
-  // nullopt when that entry lacks the field's record.
-  std::optional<RomOffset> fieldStart(int f, int entry) const;
+  // Where field `f` of the current record lies; nullopt when the current
+  // entry lacks the field's record.
+  std::optional<RomOffset> fieldStart(int f) const;
 
   const RecordTable& table(int t) const { return *tables_[std::size_t(t)]; }
   const TableValues& values(int t) const { return values_[std::size_t(t)]; }
@@ -54,12 +54,11 @@ class RecordEditor {
   Commit commitCurrent(const QStringList& typed, const QString& imagePath);
 
   // The window's steps, each reporting failures with Retry or Quit under
-  // `title`: commitCurrent on the texts as typed (taken once, so a retry
-  // writes the same), giving the clamped texts or nullopt when the user quit;
-  // and loadAll, false when the user quit.
-  std::optional<QStringList> commitWithRetry(const QStringList& typed, const QString& imagePath,
-                                             const QString& title);
-  bool loadWithRetry(const QString& imagePath, const QString& title);
+  // the editors' title: commitCurrent on the texts as typed (taken once, so
+  // a retry writes the same), giving the clamped texts or nullopt when the
+  // user quit; and loadAll, false when the user quit.
+  std::optional<QStringList> commitWithRetry(const QStringList& typed, const QString& imagePath);
+  bool loadWithRetry(const QString& imagePath);
 
  private:
   struct BoundField {

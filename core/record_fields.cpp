@@ -8,8 +8,8 @@
 
 namespace varnel {
 
-RecordFields::RecordFields(RecordEditor records, QString title)
-    : records_(std::move(records)), title_(std::move(title)), controls_(std::size_t(records_.fieldCount())) {}
+RecordFields::RecordFields(RecordEditor records)
+    : records_(std::move(records)), controls_(std::size_t(records_.fieldCount())) {}
 
 NumericField* RecordFields::create(int f, QWidget* parent) {
   auto* control = new NumericField(records_.field(f), parent);
@@ -38,7 +38,7 @@ void RecordFields::showTexts(const QStringList& texts) {
 
 bool RecordFields::commitShown(const QString& imagePath) {
   if (!records_.hasSelection()) return true;
-  const std::optional<QStringList> clamped = records_.commitWithRetry(typedTexts(), imagePath, title_);
+  const std::optional<QStringList> clamped = records_.commitWithRetry(typedTexts(), imagePath);
   if (!clamped) return false;
   showTexts(*clamped);
   return true;
@@ -46,10 +46,10 @@ bool RecordFields::commitShown(const QString& imagePath) {
 
 bool RecordFields::showEntry(int entry, const QString& imagePath) {
   records_.setCurrentEntry(entry);
-  if (!records_.loadWithRetry(imagePath, title_)) return false;
+  if (!records_.loadWithRetry(imagePath)) return false;
   showTexts(records_.textsFor(entry));
   for (int f = 0; f < records_.fieldCount(); ++f) {
-    controls_[std::size_t(f)]->setEnabled(records_.fieldStart(f, entry).has_value());
+    controls_[std::size_t(f)]->setEnabled(records_.fieldStart(f).has_value());
   }
   return true;
 }

@@ -21,8 +21,7 @@ class NumericField;
 
 class RecordFields {
  public:
-  // Failures are reported under `title`.
-  RecordFields(RecordEditor records, QString title);
+  explicit RecordFields(RecordEditor records);
 
   RecordEditor& records() { return records_; }
   const RecordEditor& records() const { return records_; }
@@ -46,7 +45,6 @@ class RecordFields {
 
  private:
   RecordEditor records_;
-  QString title_;
   std::vector<NumericField*> controls_;
 };
 

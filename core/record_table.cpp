@@ -20,7 +20,7 @@ std::uint16_t FieldSpec::storedFromShown(std::int32_t shown) const {
 }
 
 std::optional<RomOffset> RecordTable::fieldStart(const FieldSpec& spec, int entry) const {
-  const std::optional<RomOffset> start = recordStart(entry, spec.record);
+  const std::optional<RomOffset> start = records[std::size_t(spec.record)](entry);
   if (!start) return std::nullopt;
   return *start + std::uint32_t(spec.offset);
 }

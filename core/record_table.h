@@ -60,14 +60,16 @@ struct FieldSpec {
   std::uint16_t storedFromShown(std::int32_t shown) const;
 };
 
+// Where one kind of record starts for an entry; nullopt when the entry has none.
+using RecordStart = std::optional<RomOffset> (*)(int entry);
+
 // One table: a number of entries, each with up to a few records whose start
 // depends on the entry, and the fields inside those records.
 struct RecordTable {
   const char* name;  // "enemies": also the table's name in exports
   int entryCount;
   std::span<const FieldSpec> fields;
-  // Where record `record` of `entry` starts; nullopt when the entry has none.
-  std::optional<RomOffset> (*recordStart)(int entry, int record);
+  std::span<const RecordStart> records;  // FieldSpec::record indexes it
   // One past the highest byte the table's program touches (the size check).
   RomOffset imageEnd;
 

@@ -43,12 +43,18 @@ QPainterPath Shape(int kind, const QRectF& r) {
   QPainterPath path;
   const QPointF c = r.center();
   const qreal w = r.width() / 2, h = r.height() / 2;
-  auto polygon = [&](int corners, qreal turn, qreal inner) {
+  // A regular polygon, or a star when `inner` (relative radius) is above 0.
+  struct Corners {
+    int count;
+    qreal turn = 0;
+    qreal inner = 0;
+  };
+  auto polygon = [&](const Corners& corners) {
     QPolygonF points;
-    const int steps = inner > 0 ? corners * 2 : corners;
+    const int steps = corners.inner > 0 ? corners.count * 2 : corners.count;
     for (int k = 0; k < steps; ++k) {
-      const qreal radius = (inner > 0 && k % 2) ? inner : 1.0;
-      const qreal angle = turn + 2 * M_PI * k / steps;
+      const qreal radius = (corners.inner > 0 && k % 2) ? corners.inner : 1.0;
+      const qreal angle = corners.turn + 2 * M_PI * k / steps;
       points << QPointF(c.x() + w * radius * qCos(angle), c.y() + h * radius * qSin(angle));
     }
     path.addPolygon(points);
@@ -57,10 +63,10 @@ QPainterPath Shape(int kind, const QRectF& r) {
   switch (kind % 6) {
     case 0: path.addEllipse(r); break;
     case 1: path.addRoundedRect(r, w / 3, h / 3); break;
-    case 2: polygon(3, -M_PI / 2, 0); break;
-    case 3: polygon(4, 0, 0); break;
-    case 4: polygon(6, 0, 0); break;
-    default: polygon(5, -M_PI / 2, 0.5); break;
+    case 2: polygon({.count = 3, .turn = -M_PI / 2}); break;
+    case 3: polygon({.count = 4}); break;
+    case 4: polygon({.count = 6}); break;
+    default: polygon({.count = 5, .turn = -M_PI / 2, .inner = 0.5}); break;
   }
   return path;
 }

@@ -42,12 +42,16 @@ constexpr FieldSpec HpWarning(FieldSpec spec) {
   return spec;
 }
 
-std::optional<RomOffset> EnemyRecordStart(int entry, int record) {
-  const EnemyEntry& enemy = RosterEntry(entry);
-  const std::int32_t start = record == kStatsRecord ? StatsOffset(enemy) : RewardsOffset(enemy);
-  if (start == 0) return std::nullopt;
-  return RomOffset(std::uint32_t(start));
+std::optional<RomOffset> Start(std::int32_t offset) {
+  if (offset == 0) return std::nullopt;
+  return RomOffset(std::uint32_t(offset));
 }
+
+std::optional<RomOffset> StatsStart(int entry) { return Start(StatsOffset(RosterEntry(entry))); }
+std::optional<RomOffset> RewardsStart(int entry) { return Start(RewardsOffset(RosterEntry(entry))); }
+
+// In EnemyRecord order.
+const std::array<RecordStart, 2> kEnemyRecords = {StatsStart, RewardsStart};
 
 }  // namespace
 
@@ -74,7 +78,7 @@ const RecordTable EnemyTable = {
     .name = "enemies",
     .entryCount = kEnemyCount,
     .fields = EnemyFields,
-    .recordStart = EnemyRecordStart,
+    .records = kEnemyRecords,
     .imageEnd = RomOffset(kEnemyImageEnd),
 };
 

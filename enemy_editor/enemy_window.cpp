@@ -84,7 +84,7 @@ EnemyWindow::EnemyWindow(RomLocation location, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       location_(std::move(location)),
-      fields_(MakeEnemyTables(), EditorTitle()) {
+      fields_(MakeEnemyTables()) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(EditorTitle());
   setWindowIcon(VarnelIcon());
@@ -200,7 +200,7 @@ void EnemyWindow::hidePickers() {
 void EnemyWindow::showAddresses(int entry) {
   const QString path = location_.imagePath();
   const auto shown = [&](int record) {
-    const std::optional<RomOffset> start = EnemyTable.recordStart(entry, record);
+    const std::optional<RomOffset> start = EnemyTable.records[std::size_t(record)](entry);
     return OffsetText(start ? FileOffsetIn(path, *start) : 0);
   };
   CurrentDialogs().Message(

@@ -9,8 +9,8 @@ packages=(cmake g++ make qt6-base-dev libbenchmark-dev fonts-dejavu-core)
 # The install and package checks: desktop-file-validate, and dpkg-shlibdeps
 # with file(1), which CPack uses to find the binaries' dependencies.
 packages+=(desktop-file-utils dpkg-dev file)
-# The code checks: formatting.
-packages+=(clang-format)
+# The code checks: formatting and clang-tidy.
+packages+=(clang-format clang-tidy)
 
 missing=()
 for p in "${packages[@]}"; do

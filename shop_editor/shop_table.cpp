@@ -37,11 +37,20 @@ const std::array<ShopEntry, kShopCount> ShopTable = {{
 namespace {
 
 // Slot s of every shop is a one-byte record of its own.
-std::optional<RomOffset> SlotStart(int entry, int slot) {
+template <int Slot>
+std::optional<RomOffset> SlotStart(int entry) {
   const ShopEntry& shop = ShopTable[std::size_t(entry)];
-  if (slot >= shop.slotCount) return std::nullopt;
-  return RomOffset(shop.slotOffset(slot + 1));
+  if (Slot >= shop.slotCount) return std::nullopt;
+  return RomOffset(shop.slotOffset(Slot + 1));
 }
+
+template <std::size_t... Slot>
+constexpr std::array<RecordStart, sizeof...(Slot)> SlotStarts(std::index_sequence<Slot...> /*slots*/) {
+  return {SlotStart<int(Slot)>...};
+}
+
+const std::array<RecordStart, kShopSlotLimit> kSlotRecords =
+    SlotStarts(std::make_index_sequence<kShopSlotLimit>());
 
 constexpr FieldSpec Slot(const char* id, int slot) {
   return {.id = id,
@@ -66,7 +75,7 @@ const RecordTable ShopSlotTable = {
     .name = "shops",
     .entryCount = kShopCount,
     .fields = kSlotFields,
-    .recordStart = SlotStart,
+    .records = kSlotRecords,
     .imageEnd = RomOffset(kShopImageEnd),
 };
 

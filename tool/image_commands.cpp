@@ -7,9 +7,10 @@
 namespace varnel::tool {
 namespace {
 
-bool LoadImage(ToolIo& io, const QString& command, const QString& path, QByteArray& bytes) {
-  const RomStatus read = ReadWholeFile(path, bytes);
-  if (!read.ok) Complain(io, command, read.message);
+// Reads the file the command names as its first operand.
+bool LoadImage(const Invocation& call, ToolIo& io, QByteArray& bytes) {
+  const RomStatus read = ReadWholeFile(call.operands[0], bytes);
+  if (!read.ok) Complain(io, call.command, read.message);
   return read.ok;
 }
 
@@ -21,7 +22,7 @@ QString ChecksumLine(const RomHeader& header, std::uint16_t computed) {
 int RunInfo(const Invocation& call, ToolIo& io) {
   const QString& path = call.operands[0];
   QByteArray bytes;
-  if (!LoadImage(io, call.command, path, bytes)) return kBadInput;
+  if (!LoadImage(call, io, bytes)) return kBadInput;
   const RomHeader header = RomHeaderOf(bytes);
   QTextStream& out = io.out;
   out << "file: " << path << '\n';
@@ -52,7 +53,7 @@ int RunInfo(const Invocation& call, ToolIo& io) {
 int RunChecksum(const Invocation& call, ToolIo& io) {
   const QString& path = call.operands[0];
   QByteArray bytes;
-  if (!LoadImage(io, call.command, path, bytes)) return kBadInput;
+  if (!LoadImage(call, io, bytes)) return kBadInput;
   const RomHeader header = RomHeaderOf(bytes);
   if (!header.present) {
     Complain(io, call.command, QStringLiteral("\"%1\": %2").arg(path, ReleaseFindings(header).join(u"; ")));

@@ -50,9 +50,8 @@ class TstCharacterRecords : public QObject {
     for (int c = 1; c < kCharacterCount; ++c) {
       QCOMPARE(CharacterStart[std::size_t(c)] - CharacterStart[std::size_t(c - 1)], 0x50);
     }
-    const CharacterTables tables = MakeCharacterTables();
-    QCOMPARE(tables.fieldStart(Field("item"), 6)->value, 0xC040Au);  // Magus
-    QCOMPARE(tables.fieldStart(Field("money"), 3)->value, kPartyMoneyOffset);
+    QCOMPARE(CharacterTable.fieldStart(Spec("item"), 6)->value, 0xC040Au);  // Magus
+    QCOMPARE(MoneyTable.fieldStart(Spec("money"), 0)->value, kPartyMoneyOffset);
     QCOMPARE(kCharacterImageEnd, 0x1B02AAu);
     QCOMPARE(Spec("weapon").controlName(), QStringLiteral("PROP(38)"));
     QCOMPARE(Spec("money").controlName(), QStringLiteral("PROP(100)"));
@@ -71,10 +70,11 @@ class TstCharacterRecords : public QObject {
   void fieldsLieInTheBlockAndTheMoney() {
     QFETCH(int, character);
     QFETCH(QList<qint64>, bytes);
-    const CharacterTables tables = MakeCharacterTables();
+    CharacterTables tables = MakeCharacterTables();
+    tables.setCurrentEntry(character);
     QList<qint64> found;
     for (int f = 0; f < tables.fieldCount(); ++f) {
-      const RomOffset at = *tables.fieldStart(f, character);
+      const RomOffset at = *tables.fieldStart(f);
       found += Span(at.value, at.value + int(tables.field(f).width) - 1);
     }
     std::sort(found.begin(), found.end());
@@ -190,7 +190,7 @@ class TstCharacterRecords : public QObject {
         tables.commitCurrent(With(tables, id.constData(), typed), image.path());
     QVERIFY(commit.status.ok);
     QCOMPARE(commit.texts[f], shown);
-    QCOMPARE(image.contents().mid(tables.fieldStart(f, 0)->value, stored.size()), stored);
+    QCOMPARE(image.contents().mid(tables.fieldStart(f)->value, stored.size()), stored);
   }
 
   void fieldColourFollowsTheClampLimit_data() {

@@ -36,11 +36,11 @@ std::uint16_t Stored(const SyntheticImage& image, const FieldSpec& field, RomOff
   return field.width == FieldWidth::Word ? std::uint16_t(ReadWord(image, file)) : image.byteAt(file);
 }
 
-// Every byte of `entry`'s fields (the further tables' single entry too).
-QList<qint64> RecordBytes(const RecordEditor& records, int entry) {
+// Every byte of the current record's fields (the further tables' single entry too).
+QList<qint64> RecordBytes(const RecordEditor& records) {
   QList<qint64> bytes;
   for (int f = 0; f < records.fieldCount(); ++f) {
-    const std::optional<RomOffset> at = records.fieldStart(f, entry);
+    const std::optional<RomOffset> at = records.fieldStart(f);
     if (!at) continue;
     bytes += Span(at->value, at->value + int(records.field(f).width) - 1);
   }
@@ -130,7 +130,7 @@ class TstRecordTables : public QObject {
     QStringList typed = records.textsFor(entry);
     for (int f = 0; f < records.fieldCount(); ++f) {
       const FieldSpec& field = records.field(f);
-      const std::optional<RomOffset> at = records.fieldStart(f, entry);
+      const std::optional<RomOffset> at = records.fieldStart(f);
       if (!at) continue;
       const std::uint16_t old = Stored(image, field, *at);
       std::uint16_t now = old ^ 0xFF;
@@ -141,12 +141,12 @@ class TstRecordTables : public QObject {
     const RecordEditor::Commit commit = records.commitCurrent(typed, image.path());
     QVERIFY(commit.status.ok);
     QCOMPARE(commit.texts, typed);
-    QCOMPARE(image.changedOffsets(), RecordBytes(records, entry));
+    QCOMPARE(image.changedOffsets(), RecordBytes(records));
 
     RecordEditor reloaded = Loaded(make, image);
     const QStringList shown = reloaded.textsFor(entry);
     for (int f = 0; f < records.fieldCount(); ++f) {
-      if (records.fieldStart(f, entry)) QCOMPARE(shown[f], typed[f]);
+      if (records.fieldStart(f)) QCOMPARE(shown[f], typed[f]);
     }
   }
 
@@ -185,7 +185,7 @@ class TstRecordTables : public QObject {
     QStringList typed = b.textsFor(entry);
     typed[0] = QStringLiteral("4660");  // HP, the first field of both
     QVERIFY(b.commitCurrent(typed, headerless->path()).status.ok);
-    const qint64 hp = b.fieldStart(0, entry)->value - 0x200;
+    const qint64 hp = b.fieldStart(0)->value - 0x200;
     QCOMPARE(headerless->changedOffsets(), (QList<qint64>{hp, hp + 1}));
     QCOMPARE(headerless->contents().mid(hp, 2), QByteArray("\x34\x12", 2));
   }
@@ -225,12 +225,12 @@ class TstRecordTables : public QObject {
     ScriptedDialogs dialogs;
     dialogs.failureAnswers = {FailureChoice::Retry};
     dialogs.onFailure = [&] { image.setWritable(true); };
-    const std::optional<QStringList> shown = records.commitWithRetry(typed, image.path(), EditorTitle());
+    const std::optional<QStringList> shown = records.commitWithRetry(typed, image.path());
     QVERIFY(shown);
     QCOMPARE(dialogs.count(QStringLiteral("failure")), 1);
     QCOMPARE(dialogs.shown.first().title, QStringLiteral("Varnel"));
     QCOMPARE((*shown)[f], QStringLiteral("255"));
-    QCOMPARE(image.byteAt(records.fieldStart(f, entry)->value), std::uint8_t(255));
+    QCOMPARE(image.byteAt(records.fieldStart(f)->value), std::uint8_t(255));
   }
 };
 

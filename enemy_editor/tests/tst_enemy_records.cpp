@@ -107,7 +107,7 @@ class TstEnemyRecords : public QObject {
     const RecordEditor::Commit commit = tables.commitCurrent(texts, image.path());
     QVERIFY(commit.status.ok);
     QCOMPARE(commit.texts[f], shown);
-    const qint64 at = tables.fieldStart(f, 3)->value;
+    const qint64 at = tables.fieldStart(f)->value;
     QCOMPARE(image.contents().mid(at, stored.size()), stored);
   }
 
