@@ -61,60 +61,68 @@ const Plan& EncoderPlan() {
 
 // Emits the string the substitution passes leave, and runs the final walk
 // over it as it grows. `skip_` is how many characters the walk still passes
-// over unexamined after a "<".
+// over unexamined after a "<". With `kTraced`, every character written is
+// also given the input position set by `setSource()`.
+template <bool kTraced>
 class WalkingWriter {
  public:
-  explicit WalkingWriter(qsizetype expected) : out_(expected, Qt::Uninitialized) {
+  WalkingWriter(qsizetype expected, std::vector<qsizetype>* sources)
+      : out_(expected, Qt::Uninitialized), sources_(sources) {
     at_ = out_.data();
     end_ = at_ + out_.size();
+    if constexpr (kTraced) sources_->reserve(std::size_t(expected));
   }
 
-  void Token(const std::array<char16_t, 4>& token) {
+  void setSource(qsizetype inputPosition) { source_ = inputPosition; }
+
+  void token(const std::array<char16_t, 4>& token) {
     if (skip_ == 0) {  // the walk steps over a whole token at once
-      Append(token);
+      append(token);
       return;
     }
-    for (char16_t c : token) Raw(c);
+    for (char16_t c : token) raw(c);
   }
 
-  void Raw(char16_t c) {
+  void raw(char16_t c) {
     if (skip_ > 0) {
       --skip_;
-      Put(c);
+      put(c);
       return;
     }
     if (c == u'<') {
       skip_ = 3;
-      Put(c);
+      put(c);
     } else if (const auto byte = FinalWalkByte(QChar(c))) {
-      Append(TokenChars(*byte));
+      append(TokenChars(*byte));
     } else if (c == u'"') {
-      Append(TokenChars(closing_ ? kClosingQuoteByte : kOpeningQuoteByte));
+      append(TokenChars(closing_ ? kClosingQuoteByte : kOpeningQuoteByte));
       closing_ = !closing_;
     } else {
-      Put(c);
+      put(c);
     }
   }
 
-  QString Take() {
+  QString take() {
     out_.truncate(at_ - out_.data());
     return std::move(out_);
   }
   qint64 byteCount() const { return bytes_; }
 
  private:
-  void Append(const std::array<char16_t, 4>& token) {
-    Room(4);
+  void append(const std::array<char16_t, 4>& token) {
+    room(4);
     for (char16_t c : token) *at_++ = QChar(c);
+    if constexpr (kTraced) sources_->insert(sources_->end(), 4, source_);
     ++bytes_;
   }
-  void Put(char16_t c) {
-    Room(1);
+  void put(char16_t c) {
+    room(1);
     *at_++ = QChar(c);
+    if constexpr (kTraced) sources_->push_back(source_);
     if (c == u'<') ++bytes_;
   }
   // Only a typed "<" that cuts a token apart can outgrow the first guess.
-  void Room(qsizetype k) {
+  void room(qsizetype k) {
     if (end_ - at_ >= k) return;
     const qsizetype used = at_ - out_.data();
     out_.resize(2 * out_.size() + k);
@@ -125,6 +133,8 @@ class WalkingWriter {
   QString out_;
   QChar* at_ = nullptr;
   QChar* end_ = nullptr;
+  std::vector<qsizetype>* sources_;
+  qsizetype source_ = 0;
   qint64 skip_ = 0;
   qint64 bytes_ = 0;
   bool closing_ = false;
@@ -193,9 +203,9 @@ qsizetype OutputLength(const std::vector<std::uint8_t>& mark, const char16_t* s,
   return length;
 }
 
-}  // namespace
-
-EncodeResult EncodeDialogue(QStringView text) {
+// The substitution passes, then the walk; `sources` is filled when traced.
+template <bool kTraced>
+EncodeResult Encode(QStringView text, std::vector<qsizetype>* sources) {
   const Plan& plan = EncoderPlan();
   const qsizetype n = text.size();
   const char16_t* s = text.utf16();
@@ -203,23 +213,34 @@ EncodeResult EncodeDialogue(QStringView text) {
                                              ? MarkMatches<std::uint32_t>(plan, s, n)
                                              : MarkMatches<qsizetype>(plan, s, n);
 
-  WalkingWriter writer(OutputLength(mark, s, n));
+  WalkingWriter<kTraced> writer(OutputLength(mark, s, n), sources);
   for (qsizetype i = 0; i < n;) {
+    if constexpr (kTraced) writer.setSource(i);
     const std::uint8_t m = mark[std::size_t(i)];
     if (m == kUntaken) {
-      writer.Raw(s[i]);
+      writer.raw(s[i]);
       ++i;
     } else {
-      writer.Token(plan.rules[m].token);
+      writer.token(plan.rules[m].token);
       i += plan.rules[m].find.size();
     }
   }
 
   EncodeResult result;
-  result.tokens = writer.Take();
+  result.tokens = writer.take();
   result.charCount = n;
   result.byteCount = writer.byteCount();
   return result;
+}
+
+}  // namespace
+
+EncodeResult EncodeDialogue(QStringView text) { return Encode<false>(text, nullptr); }
+
+std::vector<qsizetype> TokenSources(QStringView text) {
+  std::vector<qsizetype> sources;
+  Encode<true>(text, &sources);
+  return sources;
 }
 
 QString FormatStatistics(qint64 charCount, qint64 byteCount) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <vector>
+
 namespace varnel {
 
 struct EncodeResult {
@@ -19,6 +21,11 @@ struct EncodeResult {
 // walk (digits, "A" to "F", alternating double quotes). Counts are 64-bit,
 // so texts of any length are encoded in full.
 EncodeResult EncodeDialogue(QStringView text);
+
+// For each character of EncodeDialogue(text).tokens, the position in `text`
+// of the character (or the start of the matched find text) it comes from.
+// Slower than EncodeDialogue: meant for telling the user where a character is.
+std::vector<qsizetype> TokenSources(QStringView text);
 
 // "char=3  bytes=1  {33%}". Only meaningful for a char count of 1 or more;
 // gives an empty text otherwise.

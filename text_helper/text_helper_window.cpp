@@ -3,12 +3,19 @@
 #include "text_helper_window.h"
 
 #include "dialogue_encoder.h"
+#include "hex_bytes.h"
+#include "plain_text_mirror.h"
 #include "text_helper_icon.h"
+#include "token_view.h"
 #include "window_style.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,24 +39,12 @@ QFont Styled(QFont font, bool bold, bool italic) {
   return font;
 }
 
+// Light boxes keep black text whatever the desktop theme's text colour.
 void SetBase(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Base, colour);
+  palette.setColor(QPalette::Text, Qt::black);
   widget->setPalette(palette);
-}
-
-QTextEdit* MakeRichTextBox(QWidget* parent, const char* name, const QRect& geometry, qreal points,
-                           const QColor& background) {
-  auto* box = new QTextEdit(parent);
-  box->setObjectName(QString::fromLatin1(name));
-  box->setGeometry(geometry);
-  box->setFont(FixedFont(points));
-  SetBase(box, background);
-  box->setAcceptRichText(false);  // pasted formatting would only get in the way
-  box->setTabChangesFocus(true);
-  box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  return box;
 }
 
 }  // namespace
@@ -64,91 +59,125 @@ TextHelperWindow::TextHelperWindow(QWidget* parent)
   setFixedSize(521, 176);
 
   // Created lowest first, so the stacking order follows.
-  realText_ = MakeRichTextBox(this, "RealText", QRect(0, 0, 521, 89), 15, QColor(230, 242, 253));
-  romText_ = MakeRichTextBox(this, "RomText", QRect(0, 88, 521, 89), 9.75, QColor(224, 224, 224));
+  input_ = new QTextEdit(this);
+  input_->setObjectName(QStringLiteral("RealText"));
+  input_->setGeometry(0, 0, 521, 89);
+  input_->setFont(FixedFont(15));
+  SetBase(input_, QColor(230, 242, 253));
+  input_->setAcceptRichText(false);  // pasted formatting would only get in the way
+  input_->setTabChangesFocus(true);
+  input_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  input_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  inputText_ = new PlainTextMirror(input_->document(), this);
+
   // The program writes the output and never reads it back.
-  romText_->setReadOnly(true);
-  romText_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  romText_->setFocusPolicy(Qt::StrongFocus);
+  output_ = new TokenView(this);
+  output_->setObjectName(QStringLiteral("RomText"));
+  output_->setGeometry(0, 88, 521, 89);
+  output_->setFont(FixedFont(9.75));
+  SetBase(output_, QColor(224, 224, 224));
 
-  command1_ = new QPushButton(this);
-  command1_->setObjectName(QStringLiteral("Command1"));
-  command1_->setGeometry(448, 0, 5, 89);
-  command1_->setEnabled(false);
+  copyHexAction_ = new QAction(QStringLiteral("Copy as &Hex Bytes"), this);
+  copyHexAction_->setObjectName(QStringLiteral("mnucopyhex"));
+  copyHexAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  // Anywhere in the window: the bytes are wanted right after typing.
+  copyHexAction_->setShortcutContext(Qt::WindowShortcut);
+  copyHexAction_->setEnabled(false);
+  connect(copyHexAction_, &QAction::triggered, this, &TextHelperWindow::copyHexBytes);
+  output_->addAction(copyHexAction_);
 
-  BuildSplash();
+  separator_ = new QPushButton(this);
+  separator_->setObjectName(QStringLiteral("Command1"));
+  separator_->setGeometry(448, 0, 5, 89);
+  separator_->setEnabled(false);
 
-  setTabOrder(romText_, realText_);
-  setTabOrder(realText_, command1_);
-  romText_->setFocus();
+  buildSplash();
 
-  connect(realText_, &QTextEdit::textChanged, this, &TextHelperWindow::EncodeInput);
+  setTabOrder(output_, input_);
+  setTabOrder(input_, separator_);
+  output_->setFocus();
+
+  notifier_ = [this](const QString& title, const QString& text) {
+    QMessageBox::information(this, title, text);
+  };
+  connect(input_, &QTextEdit::textChanged, this, &TextHelperWindow::encodeInput);
 }
 
-void TextHelperWindow::BuildSplash() {
-  frame1_ = new QGroupBox(QStringLiteral("Varnel_Text . . . (Chrono Trigger Text Helper)"), this);
-  frame1_->setObjectName(QStringLiteral("Frame1"));
-  frame1_->setGeometry(0, 0, 521, 177);
-  frame1_->setAutoFillBackground(true);  // covers the boxes beneath
+void TextHelperWindow::setNotifier(Notifier notifier) { notifier_ = std::move(notifier); }
 
-  text1_ = new QPlainTextEdit(frame1_);
-  text1_->setObjectName(QStringLiteral("Text1"));
-  text1_->setGeometry(8, 16, 505, 129);
-  text1_->setFont(Styled(SansFont(12), true, false));
-  SetBase(text1_, QColor(255, 255, 192));
-  text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  text1_->setPlainText(
+void TextHelperWindow::buildSplash() {
+  splash_ = new QGroupBox(QStringLiteral("Varnel_Text . . . (Chrono Trigger Text Helper)"), this);
+  splash_->setObjectName(QStringLiteral("Frame1"));
+  splash_->setGeometry(0, 0, 521, 177);
+  splash_->setAutoFillBackground(true);  // covers the boxes beneath
+
+  helpText_ = new QPlainTextEdit(splash_);
+  helpText_->setObjectName(QStringLiteral("Text1"));
+  helpText_->setGeometry(8, 16, 505, 129);
+  helpText_->setFont(Styled(SansFont(12), true, false));
+  SetBase(helpText_, QColor(255, 255, 192));
+  helpText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  helpText_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  helpText_->setPlainText(
       QString::fromUtf16(kTextHelperHelp).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   // Help only: a press here dismisses the panel, so it never takes focus.
-  text1_->setReadOnly(true);
-  text1_->setFocusPolicy(Qt::NoFocus);
+  helpText_->setReadOnly(true);
+  helpText_->setFocusPolicy(Qt::NoFocus);
 
-  label1_ = new QLabel(QStringLiteral("CLICK ANYWHERE TO START!!!"), frame1_);
-  label1_->setObjectName(QStringLiteral("Label1"));
-  label1_->setGeometry(8, 152, 505, 25);
-  label1_->setAlignment(Qt::AlignCenter);
-  label1_->setFont(Styled(SansFont(9.75), true, true));
+  startLabel_ = new QLabel(QStringLiteral("CLICK ANYWHERE TO START!!!"), splash_);
+  startLabel_->setObjectName(QStringLiteral("Label1"));
+  startLabel_->setGeometry(8, 152, 505, 25);
+  startLabel_->setAlignment(Qt::AlignCenter);
+  startLabel_->setFont(Styled(SansFont(9.75), true, true));
 
-  frame1_->installEventFilter(this);
-  text1_->viewport()->installEventFilter(this);
-  label1_->installEventFilter(this);
-  frame1_->raise();
+  splash_->installEventFilter(this);
+  helpText_->viewport()->installEventFilter(this);
+  startLabel_->installEventFilter(this);
+  splash_->raise();
 }
 
 bool TextHelperWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (watched == label1_) {
+  if (watched == startLabel_) {
     // A click on the label counts when the button comes up over it; the
     // press is kept from the panel beneath, which would hide at once.
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
-      labelPressed_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+      startLabelPressed_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
       return true;
     }
     if (type == QEvent::MouseButtonRelease) {
       const auto* mouse = static_cast<QMouseEvent*>(event);
-      const bool clicked = labelPressed_ && mouse->button() == Qt::LeftButton &&
-                           label1_->rect().contains(mouse->position().toPoint());
-      labelPressed_ = false;
-      if (clicked) HideSplash();
+      const bool clicked = startLabelPressed_ && mouse->button() == Qt::LeftButton &&
+                           startLabel_->rect().contains(mouse->position().toPoint());
+      startLabelPressed_ = false;
+      if (clicked) hideSplash();
       return true;
     }
-  } else if ((watched == frame1_ || watched == text1_->viewport()) && type == QEvent::MouseButtonPress) {
-    HideSplash();
+  } else if ((watched == splash_ || watched == helpText_->viewport()) && type == QEvent::MouseButtonPress) {
+    hideSplash();
     return true;
   }
   return QWidget::eventFilter(watched, event);
 }
 
-void TextHelperWindow::HideSplash() { frame1_->hide(); }
+void TextHelperWindow::hideSplash() { splash_->hide(); }
 
-void TextHelperWindow::EncodeInput() {
+void TextHelperWindow::encodeInput() {
   // The box separates lines with LF; the encoder expects CR LF.
-  QString text = realText_->toPlainText();
-  text.replace(u'\n', QStringLiteral("\r\n"));
-  const EncodeResult result = EncodeDialogue(text);
-  romText_->setPlainText(result.tokens);
+  EncodeResult result = EncodeDialogue(inputText_->dialogueText());
+  output_->setPlainText(std::move(result.tokens));
+  copyHexAction_->setEnabled(result.charCount >= 1);
   if (result.charCount >= 1) setWindowTitle(FormatStatistics(result.charCount, result.byteCount));
+}
+
+void TextHelperWindow::copyHexBytes() {
+  const HexBytes bytes = EncodeHexBytes(inputText_->dialogueText());
+  if (bytes.unconverted) {
+    notifier_(QStringLiteral("Varnel_Text"),
+              QStringLiteral("Nothing was copied: %1.").arg(DescribeUnconverted(*bytes.unconverted)));
+    return;
+  }
+  if (!bytes.hex.isEmpty()) QGuiApplication::clipboard()->setText(bytes.hex);
 }
 
 }  // namespace varnel

@@ -4,9 +4,13 @@
 // Form1 of Varnel_Text: dialogue typed into RealText is encoded on every
 // change; the tokens go to RomText and the statistics to the caption.
 // A splash panel (Frame1) with help covers the window until clicked away.
+// "Copy as Hex Bytes" puts the encoded bytes on the clipboard for a hex editor.
 
 #include <QWidget>
 
+#include <functional>
+
+class QAction;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -14,6 +18,9 @@ class QPushButton;
 class QTextEdit;
 
 namespace varnel {
+
+class PlainTextMirror;
+class TokenView;
 
 // The splash panel's help text, CR LF line breaks and trailing spaces included.
 extern const char16_t kTextHelperHelp[];
@@ -23,21 +30,34 @@ class TextHelperWindow : public QWidget {
  public:
   explicit TextHelperWindow(QWidget* parent = nullptr);
 
+  // How the window tells the user something (a modal message box unless
+  // replaced; tests answer it without a person).
+  using Notifier = std::function<void(const QString& title, const QString& text)>;
+  void setNotifier(Notifier notifier);
+
+ public slots:
+  // The bytes of the whole input as hex pairs on the clipboard, or, when a
+  // character is left unconverted, nothing copied and a message saying where.
+  void copyHexBytes();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void BuildSplash();
-  void EncodeInput();
-  void HideSplash();
+  void buildSplash();
+  void encodeInput();
+  void hideSplash();
 
-  QTextEdit* realText_ = nullptr;
-  QTextEdit* romText_ = nullptr;
-  QPushButton* command1_ = nullptr;
-  QGroupBox* frame1_ = nullptr;
-  QPlainTextEdit* text1_ = nullptr;
-  QLabel* label1_ = nullptr;
-  bool labelPressed_ = false;
+  QTextEdit* input_ = nullptr;
+  TokenView* output_ = nullptr;
+  QPushButton* separator_ = nullptr;
+  QGroupBox* splash_ = nullptr;
+  QPlainTextEdit* helpText_ = nullptr;
+  QLabel* startLabel_ = nullptr;
+  QAction* copyHexAction_ = nullptr;
+  PlainTextMirror* inputText_ = nullptr;
+  Notifier notifier_;
+  bool startLabelPressed_ = false;
 };
 
 }  // namespace varnel

@@ -178,6 +178,20 @@ std::array<char16_t, 4> TokenChars(std::uint8_t byte) {
   return {u'<', kHex[byte >> 4], kHex[byte & 0xF], u'>'};
 }
 
+std::optional<std::uint8_t> TokenByteAt(QStringView text, qsizetype at) {
+  if (at < 0 || at + 4 > text.size() || text[at] != u'<' || text[at + 3] != u'>') return std::nullopt;
+  const auto digit = [](QChar c) -> int {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    if (u >= u'A' && u <= u'F') return 10 + (u - u'A');
+    return -1;
+  };
+  const int high = digit(text[at + 1]);
+  const int low = digit(text[at + 2]);
+  if (high < 0 || low < 0) return std::nullopt;
+  return std::uint8_t(high * 16 + low);
+}
+
 QString TokenText(std::uint8_t byte) {
   const std::array<char16_t, 4> chars = TokenChars(byte);
   return QString(reinterpret_cast<const QChar*>(chars.data()), 4);

@@ -6,6 +6,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringView>
 
 #include <array>
 #include <cstdint>
@@ -31,5 +32,9 @@ inline constexpr std::uint8_t kClosingQuoteByte = 0xE2;
 // "<" + two upper-case hex digits + ">".
 std::array<char16_t, 4> TokenChars(std::uint8_t byte);
 QString TokenText(std::uint8_t byte);
+
+// The byte of the token starting at `at`, when the four characters there
+// form one; nullopt otherwise (also past the end).
+std::optional<std::uint8_t> TokenByteAt(QStringView text, qsizetype at);
 
 }  // namespace varnel

@@ -4,7 +4,7 @@
 
 #include "dialogue_decoder.h"
 #include "dialogue_encoder.h"
-#include "hex_pairs.h"
+#include "hex_bytes.h"
 #include "rom_header.h"
 #include "token_table.h"
 
@@ -34,13 +34,13 @@ int RunEncode(const Invocation& call, ToolIo& io) {
     io.out << EncodeDialogue(crlf).tokens << '\n';
     return kSuccess;
   }
-  const HexPairs hex = EncodeAsHexPairs(crlf);
-  if (!hex.ok()) {
-    Complain(io, call.command,
-             QStringLiteral("%1: %2 has no byte in the game's text; no rule converts it")
-                 .arg(TextPosition(crlf, hex.unconverted),
-                      ShownInMessage(
-                          crlf.sliced(hex.unconverted, crlf[hex.unconverted].isHighSurrogate() ? 2 : 1))));
+  // The same bytes, and the same refusals, as the text helper's Copy as Hex Bytes.
+  const HexBytes hex = EncodeHexBytes(crlf);
+  if (hex.unconverted) {
+    Complain(
+        io, call.command,
+        QStringLiteral("%1: %2 has no byte in the game's text; no rule converts it")
+            .arg(TextPosition(crlf, hex.unconverted->index), ShownInMessage(hex.unconverted->character)));
     return kBadInput;
   }
   io.out << hex.hex << '\n';

@@ -1,11 +1,20 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialogue_encoder.h"
 #include "text_helper_window.h"
+#include "token_lines.h"
+#include "token_table.h"
+#include "token_view.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -19,6 +28,68 @@ T* Control(QWidget& window, const char* name) {
   if (!control) qFatal("no control %s", name);
   return control;
 }
+
+// Empty when the output and the caption show what the encoder makes of the
+// input box; otherwise what differs.
+QString Mismatch(QWidget& window) {
+  QString text = Control<QTextEdit>(window, "RealText")->toPlainText();
+  text.replace(u'\n', QStringLiteral("\r\n"));
+  const EncodeResult expected = EncodeDialogue(text);
+  const QString shown = Control<TokenView>(window, "RomText")->toPlainText();
+  if (shown != expected.tokens)
+    return QStringLiteral("output %1, encoder %2 for %3").arg(shown, expected.tokens, text);
+  if (expected.charCount >= 1 &&
+      window.windowTitle() != FormatStatistics(expected.charCount, expected.byteCount))
+    return QStringLiteral("caption %1 for %2").arg(window.windowTitle(), text);
+  return {};
+}
+
+// Empty when every line of the output ends between two tokens.
+QString LineEndInsideAToken(const TokenView& view) {
+  const QString text = view.toPlainText();
+  QString joined;
+  for (qsizetype line = 0; line < qsizetype(view.lineStarts().size()); ++line) {
+    const qsizetype start = view.lineStarts()[std::size_t(line)];
+    for (qsizetype back = 1; back <= 3 && line > 0; ++back) {
+      if (TokenByteAt(text, start - back)) return QStringLiteral("line %1 starts inside a token").arg(line);
+    }
+    joined += view.lineText(line);
+  }
+  return joined == text ? QString() : QStringLiteral("the lines do not hold the text");
+}
+
+// Types `text` key by key; a line break is the Enter key.
+void Type(QWidget* widget, const QString& text) {
+  const QStringList lines = text.split(u'\n');
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (i > 0) QTest::keyClick(widget, Qt::Key_Return);
+    QTest::keyClicks(widget, lines[i]);
+  }
+}
+
+// A shown window the keyboard reaches, splash panel gone.
+struct ShownWindow {
+  ShownWindow() {
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) qWarning("the window never became active");
+    Control<QGroupBox>(window, "Frame1")->hide();
+    input = Control<QTextEdit>(window, "RealText");
+    output = Control<TokenView>(window, "RomText");
+    input->setFocus();
+  }
+  void select(qsizetype from, qsizetype to) {
+    QTextCursor cursor = input->textCursor();
+    cursor.setPosition(int(from));
+    cursor.setPosition(int(to), QTextCursor::KeepAnchor);
+    input->setTextCursor(cursor);
+  }
+  void placeCursor(qsizetype at) { select(at, at); }
+
+  TextHelperWindow window;
+  QTextEdit* input = nullptr;
+  TokenView* output = nullptr;
+};
 
 }  // namespace
 
@@ -37,7 +108,7 @@ class TstTextHelperWindow : public QObject {
     QVERIFY(!window.windowIcon().isNull());
 
     auto* real = Control<QTextEdit>(window, "RealText");
-    auto* rom = Control<QTextEdit>(window, "RomText");
+    auto* rom = Control<TokenView>(window, "RomText");
     auto* bar = Control<QPushButton>(window, "Command1");
     auto* frame = Control<QGroupBox>(window, "Frame1");
     QCOMPARE(real->geometry(), QRect(0, 0, 521, 89));
@@ -46,7 +117,6 @@ class TstTextHelperWindow : public QObject {
     QCOMPARE(frame->geometry(), QRect(0, 0, 521, 177));
     QVERIFY(!bar->isEnabled());
     QVERIFY(bar->text().isEmpty());
-    QVERIFY(rom->isReadOnly());
     QVERIFY(rom->toPlainText().isEmpty());
     QVERIFY(real->toPlainText().isEmpty());
     QCOMPARE(real->font().pointSizeF(), 15.0);
@@ -54,6 +124,7 @@ class TstTextHelperWindow : public QObject {
     QVERIFY(QFontInfo(real->font()).fixedPitch());
     QCOMPARE(real->palette().color(QPalette::Base), QColor(230, 242, 253));
     QCOMPARE(rom->palette().color(QPalette::Base), QColor(224, 224, 224));
+    QVERIFY(QFontInfo(rom->font()).fixedPitch());
 
     // Stacking, topmost last: the panel over the bar over both boxes.
     const QObjectList order = window.children();
@@ -102,7 +173,7 @@ class TstTextHelperWindow : public QObject {
     TextHelperWindow window;
     window.show();
     auto* real = Control<QTextEdit>(window, "RealText");
-    auto* rom = Control<QTextEdit>(window, "RomText");
+    auto* rom = Control<TokenView>(window, "RomText");
     QTest::keyClicks(real, "the");
     QCOMPARE(rom->toPlainText(), QStringLiteral("<21>"));
     QCOMPARE(window.windowTitle(), QStringLiteral("char=3  bytes=1  {33%}"));
@@ -118,7 +189,7 @@ class TstTextHelperWindow : public QObject {
   void enterArrivesAsCrLf() {
     TextHelperWindow window;
     auto* real = Control<QTextEdit>(window, "RealText");
-    auto* rom = Control<QTextEdit>(window, "RomText");
+    auto* rom = Control<TokenView>(window, "RomText");
     QTest::keyClicks(real, "x");
     QTest::keyClick(real, Qt::Key_Return);
     QTest::keyClicks(real, " y");
@@ -129,10 +200,274 @@ class TstTextHelperWindow : public QObject {
   void pastedTextIsEncodedWhole() {
     TextHelperWindow window;
     auto* real = Control<QTextEdit>(window, "RealText");
-    auto* rom = Control<QTextEdit>(window, "RomText");
+    auto* rom = Control<TokenView>(window, "RomText");
     real->setPlainText(QStringLiteral("Hello, world."));
     QCOMPARE(rom->toPlainText(), QStringLiteral("<A7><84><82><E9><EF><D0><38><C5><BD><E8>"));
     QCOMPARE(window.windowTitle(), QStringLiteral("char=13  bytes=10  {76%}"));
+  }
+
+  // Each kind of edit, through the keyboard: afterwards the output and the
+  // caption equal the encoder's result for the whole box.
+  void followsEveryKindOfEdit_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("edit");
+    const auto row = [](const char* name, const QString& start, const QString& edit) {
+      QTest::newRow(name) << start << edit;
+    };
+    row("type at the start", "Hello there.", "start");
+    row("type in the middle", "Hello there.", "middle");
+    row("type at the end", "Hello there.", "end");
+    row("Enter in the middle", "Hello there.", "enter");
+    row("Delete forward", "Hello there.", "delete");
+    row("delete a selection", "Chrono and Frog\nwent home.", "cut");
+    row("paste over a selection", "Chrono and Frog\nwent home.", "paste");
+    row("undo", "Chrono and Frog", "undo");
+    row("redo", "Chrono and Frog", "redo");
+    // A quote typed first turns every later opening quote into a closing
+    // one and back: the tokens change to the very end of the text.
+    row("a quote flips every quote after it", "\"Hi,\" he said. \"Bye.\"", "quote");
+    // A typed "<" hides the three characters behind it from the walk.
+    row("a typed < puts the walk out of step", "the 5 Dad", "bracket");
+  }
+  void followsEveryKindOfEdit() {
+    QFETCH(QString, start);
+    QFETCH(QString, edit);
+    ShownWindow shown;
+    shown.input->setPlainText(start);
+    QVERIFY2(Mismatch(shown.window).isEmpty(), qPrintable(Mismatch(shown.window)));
+    const QString before = shown.output->toPlainText();
+    if (edit == "start") {
+      shown.placeCursor(0);
+      QTest::keyClicks(shown.input, "Oh, ");
+    } else if (edit == "middle") {
+      shown.placeCursor(5);
+      QTest::keyClicks(shown.input, " you");
+    } else if (edit == "end") {
+      shown.input->moveCursor(QTextCursor::End);
+      QTest::keyClicks(shown.input, " 1999 A.D.");
+    } else if (edit == "enter") {
+      shown.placeCursor(6);
+      QTest::keyClick(shown.input, Qt::Key_Return);
+    } else if (edit == "delete") {
+      shown.placeCursor(2);
+      QTest::keyClick(shown.input, Qt::Key_Delete);
+    } else if (edit == "cut") {
+      shown.select(3, 19);
+      QTest::keyClick(shown.input, Qt::Key_Backspace);
+    } else if (edit == "paste") {
+      QGuiApplication::clipboard()->setText(QStringLiteral("Lucca!\nMarle"));
+      shown.select(11, 20);
+      QTest::keySequence(shown.input, QKeySequence::Paste);
+      QCOMPARE(shown.input->toPlainText(), QStringLiteral("Chrono and Lucca!\nMarle home."));
+    } else if (edit == "undo" || edit == "redo") {
+      shown.input->moveCursor(QTextCursor::End);
+      QTest::keyClicks(shown.input, " ran");
+      QVERIFY2(Mismatch(shown.window).isEmpty(), qPrintable(Mismatch(shown.window)));
+      QTest::keySequence(shown.input, QKeySequence::Undo);
+      QCOMPARE(shown.input->toPlainText(), start);
+      if (edit == "redo") {
+        QTest::keySequence(shown.input, QKeySequence::Redo);
+        QCOMPARE(shown.input->toPlainText(), start + " ran");
+      }
+    } else if (edit == "quote") {
+      shown.placeCursor(0);
+      QTest::keyClicks(shown.input, "\"");
+      QVERIFY(before.endsWith("<E2>"));
+      QVERIFY(shown.output->toPlainText().endsWith("<E1>"));
+    } else if (edit == "bracket") {
+      shown.placeCursor(0);
+      QTest::keyClicks(shown.input, "<");
+    }
+    if (edit != "undo") QVERIFY(shown.output->toPlainText() != before);
+    QVERIFY2(Mismatch(shown.window).isEmpty(), qPrintable(Mismatch(shown.window)));
+  }
+
+  // Hundreds of random edits of every kind; after each one the output and
+  // the caption are the encoder's, and the lines the view keeps from edit
+  // to edit are those of a fresh layout.
+  void randomEditsKeepTheOutputExact() {
+    static const QStringList pieces = {"Chrono", "the ",   "there",       "\"", "\"",  "<", "<A7>",
+                                       "5",      "Dad",    " ",           " ",  "...", "!", "(",
+                                       "e",      "in the", "CHANCELLOR:", "'s", "x",   "5)"};
+    ShownWindow shown;
+    // Laid out whole, at the width the output has (its scroll bar comes and goes).
+    TokenView fresh;
+    fresh.setFont(shown.output->font());
+    fresh.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fresh.show();
+    QRandomGenerator random(1515);
+    for (int step = 0; step < 400; ++step) {
+      const qsizetype length = shown.input->toPlainText().size();
+      const auto somewhere = [&] { return random.bounded(length + 1); };
+      switch (random.bounded(9)) {
+        case 0:
+        case 1:
+          shown.placeCursor(somewhere());
+          QTest::keyClicks(shown.input, pieces[random.bounded(int(pieces.size()))]);
+          break;
+        case 2:
+          shown.placeCursor(somewhere());
+          QTest::keyClick(shown.input, Qt::Key_Return);
+          break;
+        case 3:
+          shown.placeCursor(somewhere());
+          QTest::keyClick(shown.input, random.bounded(2) ? Qt::Key_Backspace : Qt::Key_Delete);
+          break;
+        case 4: {
+          const qsizetype from = somewhere();
+          shown.select(from, std::min(length, from + random.bounded(12)));
+          QTest::keyClick(shown.input, Qt::Key_Backspace);
+          break;
+        }
+        case 5: {
+          QGuiApplication::clipboard()->setText(pieces[random.bounded(int(pieces.size()))] + "\n\t" +
+                                                pieces[random.bounded(int(pieces.size()))]);
+          const qsizetype from = somewhere();
+          shown.select(from, std::min(length, from + random.bounded(6)));
+          QTest::keySequence(shown.input, QKeySequence::Paste);
+          break;
+        }
+        case 6: QTest::keySequence(shown.input, QKeySequence::Undo); break;
+        case 7: QTest::keySequence(shown.input, QKeySequence::Redo); break;
+        default:
+          if (length > 600) {  // keeps the text short enough to check often
+            QTest::keySequence(shown.input, QKeySequence::SelectAll);
+            QTest::keyClicks(shown.input, "Frog");
+          } else {
+            shown.placeCursor(somewhere());
+            QTest::keyClicks(shown.input, "\"Hi\" ");
+          }
+          break;
+      }
+      const QString why = Mismatch(shown.window);
+      QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(why)));
+      if (step % 10 == 0) {
+        fresh.resize(shown.output->viewport()->width() + 2 * shown.output->frameWidth(), 89);
+        fresh.setPlainText(QString());
+        fresh.setPlainText(shown.output->toPlainText());
+        QCOMPARE(fresh.viewport()->width(), shown.output->viewport()->width());
+        QVERIFY2(fresh.lineStarts() == shown.output->lineStarts(), qPrintable(QString::number(step)));
+        const QString inside = LineEndInsideAToken(*shown.output);
+        QVERIFY2(inside.isEmpty(), qPrintable(inside));
+      }
+    }
+  }
+
+  void noOutputLineEndsInsideATokenAtAnyWidth() {
+    ShownWindow shown;
+    shown.input->setPlainText(QStringLiteral(
+        "CHANCELLOR: What is it? (1) \"Hi\" a<5 <((x Marle, Lucca and Robo\n left in 1000 A.D.;\ttoo"));
+    for (int width = 30; width <= 900; width += 7) {
+      shown.output->resize(width, 89);
+      QVERIFY(shown.output->lineStarts().size() > 1 || width > 600);
+      const QString inside = LineEndInsideAToken(*shown.output);
+      QVERIFY2(inside.isEmpty(), qPrintable(QStringLiteral("width %1: %2").arg(width).arg(inside)));
+    }
+    // In the window as designed: whole tokens on each line.
+    shown.output->resize(521, 89);
+    QVERIFY(shown.output->lineText(0).startsWith("<63><EF><86>"));
+    QVERIFY(shown.output->lineText(0).endsWith(">"));
+  }
+
+  void theOutputShowsWhereTheTextChanged() {
+    ShownWindow shown;
+    shown.input->setPlainText(QStringLiteral("Chrono and Frog went to the fair.\n").repeated(60));
+    QScrollBar* bar = shown.output->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    shown.input->moveCursor(QTextCursor::End);
+    QTest::keyClicks(shown.input, "Bye!");
+    QCOMPARE(bar->value(), bar->maximum());
+    shown.placeCursor(0);
+    QTest::keyClicks(shown.input, "Hi ");
+    QCOMPARE(bar->value(), 0);
+  }
+
+  void copyAsHexBytes_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("hex");
+    const auto row = [](const char* name, const QString& input, const QString& hex) {
+      QTest::newRow(name) << input << hex;
+    };
+    row("Hi!", "Hi!", "A7 C2 DE");
+    row("the", "the", "21");
+    row("names", "Chrono and Frog", "13 EF 4B EF 17");
+    row("Hello, world.", "Hello, world.", "A7 84 82 E9 EF D0 38 C5 BD E8");
+    row("speaker tag", "CHANCELLOR: What is it?", "63 EF 86 EF 36 EF 2E DF");
+    row("Enter and a space", "x\n y", "D1 06 D2");
+  }
+  void copyAsHexBytes() {
+    QFETCH(QString, input);
+    QFETCH(QString, hex);
+    ShownWindow shown;
+    Type(shown.input, input);
+    QCOMPARE(shown.input->toPlainText(), input);
+    // Ctrl+Shift+C from the input box, where the user has just typed...
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(shown.input, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), hex);
+    // ...from the output box...
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    shown.output->setFocus();
+    QTest::keyClick(shown.output, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), hex);
+    // ...and from the output's context menu.
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    std::unique_ptr<QMenu> menu(shown.output->createContextMenu());
+    QAction* copyHex = nullptr;
+    for (QAction* action : menu->actions()) {
+      if (action->text() == QStringLiteral("Copy as &Hex Bytes")) copyHex = action;
+    }
+    QVERIFY(copyHex);
+    QCOMPARE(copyHex->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+    copyHex->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), hex);
+  }
+
+  void copyAsHexBytesRefusesAnUnconvertedCharacter() {
+    ShownWindow shown;
+    QStringList told;
+    shown.window.setNotifier([&](const QString& title, const QString& text) { told << title << text; });
+    QTest::keyClicks(shown.input, "Hi!");
+    QTest::keyClick(shown.input, Qt::Key_Return);
+    QTest::keyClicks(shown.input, "Hi (a) 5");
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(shown.input, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));  // nothing copied
+    QCOMPARE(told,
+             QStringList({"Varnel_Text",
+                          "Nothing was copied: the character \"(\" (U+0028) at line 2, column 4 is left "
+                          "unconverted."}));
+  }
+
+  void ordinaryCopyStaysAndNothingToCopyIsDisabled() {
+    ShownWindow shown;
+    auto* copyHex = shown.window.findChild<QAction*>(QStringLiteral("mnucopyhex"));
+    QVERIFY(copyHex);
+    QVERIFY(!copyHex->isEnabled());  // nothing typed yet
+    QTest::keyClicks(shown.input, "Chrono and Frog");
+    QVERIFY(copyHex->isEnabled());
+    shown.output->setFocus();
+    QTest::keySequence(shown.output, QKeySequence::SelectAll);
+    QTest::keySequence(shown.output, QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("<13><EF><4B><EF><17>"));
+  }
+
+  void boxesKeepBlackTextOnTheirLightColours() {
+    // A dark desktop theme gives light text; the light boxes must not show it.
+    const QPalette saved = QApplication::palette();
+    QPalette dark = saved;
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, Qt::white);
+    QApplication::setPalette(dark);
+    {
+      TextHelperWindow window;
+      for (const char* name : {"RealText", "RomText", "Text1"}) {
+        auto* box = Control<QWidget>(window, name);
+        QCOMPARE(box->palette().color(QPalette::Text), QColor(Qt::black));
+        QVERIFY(box->palette().color(QPalette::Base).lightness() > 180);
+      }
+    }
+    QApplication::setPalette(saved);
   }
 
   void splashHides_data() {

@@ -1,0 +1,120 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A read-only, selectable view of a token string that wraps only between
+// tokens. It holds the string exactly (no break is added to it), lays out
+// again only from the first changed character, and paints only the lines
+// in sight, so a change of a few tokens costs little at any length.
+
+#include "token_lines.h"
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+class QMenu;
+
+namespace varnel {
+
+class TokenView : public QAbstractScrollArea {
+  Q_OBJECT
+  Q_PROPERTY(QString plainText READ toPlainText WRITE setPlainText)
+ public:
+  explicit TokenView(QWidget* parent = nullptr);
+
+  QString toPlainText() const { return text_; }
+  // Shows `text`. The selection goes; the caret and the view move to the
+  // first changed character when it is out of sight.
+  void setPlainText(QString text);
+
+  // The start of each wrapped line; the first is 0.
+  const std::vector<qsizetype>& lineStarts() const { return lines_; }
+  QString lineText(qsizetype line) const;
+  // Lines at the current width that fit in sight.
+  int visibleLineCount() const;
+
+  qsizetype cursorPosition() const { return cursor_; }
+  bool hasSelection() const { return anchor_ != cursor_; }
+  qsizetype selectionStart() const { return std::min(anchor_, cursor_); }
+  qsizetype selectionEnd() const { return std::max(anchor_, cursor_); }
+  QString selectedText() const;
+  struct Selection {
+    qsizetype anchor = 0;  // where it began
+    qsizetype cursor = 0;  // where the caret is
+  };
+  void setSelection(Selection selection);
+
+  // The right-button menu: Copy, the view's own actions, Select All. The caller owns it.
+  QMenu* createContextMenu();
+
+ public slots:
+  void copy();
+  void selectAll();
+
+ signals:
+  void selectionChanged();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void measureFont();
+  void wrapAll();
+  void updateScrollBars();
+  qreal wrapWidth() const;
+  qsizetype lineOf(qsizetype position) const;
+  qsizetype lineEnd(qsizetype line) const;
+  qsizetype caretLine() const;
+  // The width of the character at `at`; `next` gets the position after it.
+  qreal advanceAt(qsizetype at, qsizetype* next) const;
+  // A place on a wrapped line: `position` lies on `line`, or is its end.
+  struct LinePlace {
+    qsizetype line;
+    qsizetype position;
+  };
+  qreal xOf(LinePlace place) const;
+  // The position nearest `x` on `line`.
+  struct LinePoint {
+    qsizetype line;
+    qreal x;
+  };
+  qsizetype positionAt(LinePoint point, bool* atLineEnd) const;
+  qsizetype positionAt(const QPoint& point, bool* atLineEnd) const;
+  qsizetype unitStartAtOrBefore(qsizetype position) const;
+  void moveCursor(qsizetype position, bool select, bool atLineEnd = false);
+  void ensureCaretVisible();
+  void offerSelection() const;
+  struct Span {
+    qsizetype from;
+    qsizetype to;
+  };
+  // Draws `span` of the text with its first character's baseline at `origin`.
+  void drawSpan(QPainter& painter, Span span, QPointF origin) const;
+
+  QString text_;
+  std::vector<qsizetype> lines_{0};
+  CharAdvances advances_;
+  mutable QHash<char32_t, qreal> otherAdvances_;
+  qreal lineHeight_ = 1;
+  qreal ascent_ = 0;
+  qreal laidOutWidth_ = -1;
+  qsizetype anchor_ = 0;
+  qsizetype cursor_ = 0;
+  bool cursorAtLineEnd_ = false;  // a caret on a wrap shows at the end of the upper line
+  qreal preferredX_ = -1;         // kept by Up and Down across short lines
+  bool mouseSelecting_ = false;
+};
+
+}  // namespace varnel
