@@ -4,6 +4,7 @@
 
 #include "dialogs.h"
 #include "rom_image.h"
+#include "window_style.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -16,9 +17,7 @@ constexpr int kFolderRole = Qt::UserRole;
 
 void Paint(QWidget* widget, QPalette::ColorRole background, const QColor& colour) {
   QPalette p = widget->palette();
-  p.setColor(background, colour);
-  for (const auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
-    p.setColor(role, Qt::black);
+  PaintBackground(p, background, colour);
   widget->setPalette(p);
   widget->setAutoFillBackground(true);
 }

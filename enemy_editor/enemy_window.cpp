@@ -40,8 +40,8 @@ QGroupBox* MakeGroup(QWidget* parent, const char* name, const QString& caption, 
   group->setGeometry(geometry);
   group->setAutoFillBackground(true);
   QPalette palette = group->palette();
-  palette.setColor(QPalette::Window, background);
-  palette.setColor(QPalette::Button, background);
+  PaintBackground(palette, QPalette::Window, background);
+  PaintBackground(palette, QPalette::Button, background);
   group->setPalette(palette);
   return group;
 }
@@ -192,7 +192,7 @@ void EnemyWindow::buildPreview() {
   charName_->setReadOnly(true);
   charName_->setAlignment(Qt::AlignCenter);
   QPalette palette = charName_->palette();
-  palette.setColor(QPalette::Base, kNameColour);
+  PaintBackground(palette, QPalette::Base, kNameColour);
   charName_->setPalette(palette);
   zoomer_ = new QLabel(preview_);
   zoomer_->setObjectName(QStringLiteral("Zoomer"));

@@ -34,7 +34,7 @@ QFont Styled(QFont font, bool bold, bool italic) {
 
 void SetBase(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
-  palette.setColor(QPalette::Base, colour);
+  PaintBackground(palette, QPalette::Base, colour);
   widget->setPalette(palette);
 }
 
