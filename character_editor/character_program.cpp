@@ -6,9 +6,9 @@
 
 namespace varnel {
 
-std::unique_ptr<CharacterWindow> StartCharacterEditor(const QString& startFolder) {
+std::unique_ptr<CharacterWindow> StartCharacterEditor(const QString& startFolder, const QString& file) {
   CharacterTables tables = MakeCharacterTables();
-  const std::optional<RomLocation> location = RomChooser::Choose(kCharacterImageEnd, startFolder);
+  const std::optional<RomLocation> location = ChooseImage(kCharacterImageEnd, file, startFolder);
   if (!location) return nullptr;
   auto window = std::make_unique<CharacterWindow>(std::move(tables), *location);
   window->show();

@@ -19,8 +19,10 @@ namespace varnel {
 
 // Window "CF1", caption "Open": directory list Dir1 and file list File1
 // side by side, "CANCEL" (Command1(0)), a hidden "OPEN" (Command1(1)) run
-// by a double-click on a file. A file that fails CheckRomImage for `romEnd`
-// is reported through the dialog seam and the chooser stays open.
+// by a double-click on a file. Enter does what a double-click does: it
+// enters a folder of Dir1 or opens the file of File1. A file dropped on the
+// window opens as a double-click on it would. Every file goes through
+// AcceptRomImage: a refused one is reported and the chooser stays open.
 class RomChooser : public QDialog {
   Q_OBJECT
  public:
@@ -43,6 +45,12 @@ class RomChooser : public QDialog {
   QString folder() const { return folder_.absolutePath(); }
   void showFolder(const QString& path);
 
+  // Opens `path` as the chosen image, as a double-click on it would.
+  void chooseFile(const QString& path);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void enterDirectory(QListWidgetItem* item);
   void openSelectedFile();
@@ -55,5 +63,12 @@ class RomChooser : public QDialog {
   RomLocation location_;
   std::uint32_t romEnd_;
 };
+
+// The start of Varnel and Varnel_Char: `file`, the command line's FILE, is
+// opened directly when AcceptRomImage takes it. Otherwise (refused, or none
+// given) the chooser runs: in `file` itself when it is a folder, else in the
+// folder that holds it, else in `startFolder` (empty: the current one).
+std::optional<RomLocation> ChooseImage(std::uint32_t romEnd, const QString& file,
+                                       const QString& startFolder = QString());
 
 }  // namespace varnel

@@ -35,6 +35,8 @@ class Form1 : public QMainWindow {
 
   // The menu commands.
   void Open();
+  // Open's work after the dialog, also for a drop and the command line.
+  void OpenPath(const QString& chosen);
   void Save();
   void ShowAbout();
 
