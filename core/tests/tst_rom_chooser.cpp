@@ -235,7 +235,14 @@ class TstRomChooser : public QObject {
     QCOMPARE(image.changedOffsets(), QList<qint64>{});
   }
 
+  void refusedFileKeepsTheChooserOpen_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("double-click") << "double-click";
+    QTest::newRow("Enter") << "Enter";
+    QTest::newRow("drop") << "drop";
+  }
   void refusedFileKeepsTheChooserOpen() {
+    QFETCH(QString, way);
     ScriptedDialogs dialogs;
     SyntheticImage image;
     const QString shortPath = QDir(image.folder()).filePath(QStringLiteral("short.SMC"));
@@ -244,10 +251,19 @@ class TstRomChooser : public QObject {
     QSignalSpy accepted(&chooser, &QDialog::accepted);
     chooser.show();
     QListWidget* files = List(chooser, "File1");
-    DoubleClick(files, QStringLiteral("short.SMC"));
+    if (way == QLatin1String("double-click")) {
+      DoubleClick(files, QStringLiteral("short.SMC"));
+    } else if (way == QLatin1String("Enter")) {
+      files->setFocus();
+      files->setCurrentRow(1);
+      QCOMPARE(files->currentItem()->text(), QStringLiteral("short.SMC"));
+      QTest::keyClick(files, Qt::Key_Return);
+    } else {
+      QVERIFY(DragAndDrop(files->viewport(), *FileUrls({shortPath})));
+    }
     QCOMPARE(dialogs.count(QStringLiteral("message")), 1);
     QCOMPARE(dialogs.shown.first().title, QStringLiteral("Open"));
-    QVERIFY(!dialogs.shown.first().text.isEmpty());
+    QVERIFY(dialogs.shown.first().text.contains(shortPath));
     QVERIFY(chooser.isVisible());
     QCOMPARE(accepted.count(), 0);
     QVERIFY(chooser.location().isEmpty());
@@ -338,23 +354,19 @@ class TstRomChooser : public QObject {
     QCOMPARE(image.changedOffsets(), QList<qint64>{});
   }
 
-  void enterOnARefusedFileKeepsTheChooser() {
+  void enterWithNoFileSelectedDoesNothing() {
     ScriptedDialogs dialogs;
-    QTemporaryDir dir;
-    WriteFile(dir.filePath(QStringLiteral("short.SMC")), 0x1000);
-    RomChooser chooser(kEnd, dir.path());
+    SyntheticImage image;
+    RomChooser chooser(kEnd, image.folder());
     QSignalSpy accepted(&chooser, &QDialog::accepted);
     chooser.show();
     QListWidget* files = List(chooser, "File1");
     files->setFocus();
-    QTest::keyClick(files, Qt::Key_Return);  // nothing selected yet: nothing happens
-    QCOMPARE(dialogs.shown.size(), 0);
-    QTest::keyClick(files, Qt::Key_Down);
+    files->clearSelection();
     QTest::keyClick(files, Qt::Key_Return);
-    QCOMPARE(dialogs.count(QStringLiteral("message")), 1);
-    QVERIFY(dialogs.shown.first().text.contains(QStringLiteral("short.SMC")));
     QVERIFY(chooser.isVisible());
     QCOMPARE(accepted.count(), 0);
+    QCOMPARE(dialogs.shown.size(), 0);
   }
 
   void dropOpensTheImage_data() {
@@ -382,24 +394,6 @@ class TstRomChooser : public QObject {
     QCOMPARE(chooser.location().imagePath(), elsewhere.path());
     QCOMPARE(dialogs.shown.size(), 0);
     QCOMPARE(elsewhere.changedOffsets(), QList<qint64>{});
-  }
-
-  void dropOfARefusedFileKeepsTheChooser() {
-    ScriptedDialogs dialogs;
-    SyntheticImage image;
-    const QString shortPath = QDir(image.folder()).filePath(QStringLiteral("short.SMC"));
-    WriteFile(shortPath, 0x1000);
-    RomChooser chooser(kEnd, image.folder());
-    QSignalSpy accepted(&chooser, &QDialog::accepted);
-    chooser.show();
-    const std::unique_ptr<QMimeData> data = FileUrls({shortPath});
-    QVERIFY(DragAndDrop(List(chooser, "File1")->viewport(), *data));
-    QCOMPARE(dialogs.count(QStringLiteral("message")), 1);
-    QCOMPARE(dialogs.shown.first().title, QStringLiteral("Open"));
-    QVERIFY(dialogs.shown.first().text.contains(shortPath));
-    QVERIFY(chooser.isVisible());
-    QCOMPARE(accepted.count(), 0);
-    QCOMPARE(QFileInfo(shortPath).size(), 0x1000);
   }
 
   void dragsThatAreNoOneFileAreRefused_data() {
