@@ -6,8 +6,8 @@
 
 namespace varnel {
 
-std::unique_ptr<CharacterWindow> StartCharacterEditor(const QString& startFolder) {
-  const std::optional<RomLocation> location = RomChooser::Choose(CharacterTable.imageEnd.value, startFolder);
+std::unique_ptr<CharacterWindow> StartCharacterEditor(const QString& startFolder, const QString& file) {
+  const std::optional<RomLocation> location = ChooseImage(file, CharacterTable.imageEnd, startFolder);
   if (!location) return nullptr;
   auto window = std::make_unique<CharacterWindow>(*location);
   window->show();

@@ -11,9 +11,11 @@
 
 namespace varnel {
 
-// Shows the chooser; when a file was chosen, shows
+// Shows the chooser (or opens `file`, the command line's FILE, without it:
+// ChooseImage); when a file was chosen, shows
 // Form1 on it (which loads Chrono) and returns it. Null when nothing was
 // chosen: the program then ends without touching any file.
-std::unique_ptr<CharacterWindow> StartCharacterEditor(const QString& startFolder = QString());
+std::unique_ptr<CharacterWindow> StartCharacterEditor(const QString& startFolder = QString(),
+                                                      const QString& file = QString());
 
 }  // namespace varnel

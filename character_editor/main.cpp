@@ -3,18 +3,25 @@
 // Varnel_Char: the party's stats, equipment and money, and item strengths.
 
 #include "character_program.h"
+#include "program_start.h"
 #include "widget_dialogs.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Varnel_Char"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("org.example.varnel.Varnel_Char"));
+  const varnel::ProgramInfo program{
+      QStringLiteral("Varnel_Char"),
+      QStringLiteral("Edit the party, its money and item strengths in a Chrono Trigger ROM image."),
+      QStringLiteral("org.example.varnel.Varnel_Char"), true};
+  const varnel::CommandLine command = varnel::ParseCommandLine(program, argc, argv);
+  if (command.exitCode) return *command.exitCode;
+
+  const std::unique_ptr<QApplication> app = varnel::StartApplication(program, argv[0]);
   varnel::WidgetDialogs dialogs;
   varnel::InstallDialogs(&dialogs);
 
-  const std::unique_ptr<varnel::CharacterWindow> window = varnel::StartCharacterEditor();
+  const std::unique_ptr<varnel::CharacterWindow> window =
+      varnel::StartCharacterEditor(QString(), command.file);
   if (!window) return 0;
-  return app.exec();
+  return QApplication::exec();
 }

@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rom_chooser.h"
 
-#include "dialogs.h"
-#include "rom_image.h"
+#include "file_drop.h"
+#include "image_opening.h"
+#include "window_style.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -16,16 +18,20 @@ constexpr int kFolderRole = Qt::UserRole;
 
 void Paint(QWidget* widget, QPalette::ColorRole background, const QColor& colour) {
   QPalette p = widget->palette();
-  p.setColor(background, colour);
-  for (const auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
-    p.setColor(role, Qt::black);
+  PaintBackground(p, background, colour);
   widget->setPalette(p);
   widget->setAutoFillBackground(true);
 }
 
+bool IsEnter(const QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<const QKeyEvent*>(event)->key();
+  return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 }  // namespace
 
-RomChooser::RomChooser(std::uint32_t romEnd, const QString& startFolder, QWidget* parent)
+RomChooser::RomChooser(RomOffset romEnd, const QString& startFolder, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       dirList_(new QListWidget(this)),
       fileList_(new QListWidget(this)),
@@ -63,11 +69,14 @@ RomChooser::RomChooser(std::uint32_t romEnd, const QString& startFolder, QWidget
   });
   connect(open_, &QPushButton::clicked, this, &RomChooser::openSelectedFile);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  dirList_->installEventFilter(this);
+  fileList_->installEventFilter(this);
+  connect(new FileDrop(this), &FileDrop::dropped, this, &RomChooser::chooseFile);
 
   showFolder(startFolder.isEmpty() ? QDir::currentPath() : startFolder);
 }
 
-std::optional<RomLocation> RomChooser::Choose(std::uint32_t romEnd, const QString& startFolder) {
+std::optional<RomLocation> RomChooser::Choose(RomOffset romEnd, const QString& startFolder) {
   RomChooser chooser(romEnd, startFolder);
   if (chooser.exec() != QDialog::Accepted || chooser.location().isEmpty()) return std::nullopt;
   return chooser.location();
@@ -121,14 +130,40 @@ void RomChooser::openSelectedFile() {
   if (!open_->isEnabled()) return;
   const QList<QListWidgetItem*> selected = fileList_->selectedItems();
   if (selected.isEmpty()) return;  // a double-click beside the names chooses nothing
-  const QString path = ChosenFilePath(folder(), selected.first()->text());
-  const RomStatus status = CheckRomImage(path, RomOffset(romEnd_));
-  if (!status.ok) {
-    CurrentDialogs().Message(QStringLiteral("Open"), status.message);
-    return;  // stays open for another choice
-  }
-  location_ = RomLocation::FromChosenFile(path);
+  chooseFile(ChosenFilePath(folder(), selected.first()->text()));
+}
+
+void RomChooser::chooseFile(const QString& path) {
+  const std::optional<RomLocation> accepted = AcceptRomImage(path, romEnd_);
+  if (!accepted) return;  // reported; the chooser stays open for another choice
+  location_ = *accepted;
   accept();
+}
+
+bool RomChooser::eventFilter(QObject* watched, QEvent* event) {
+  // The lists would only report Enter as "activated", which a single click
+  // also is under some desktops; the chooser wants Enter alone.
+  if (IsEnter(event)) {
+    if (watched == dirList_) {
+      enterDirectory(dirList_->currentItem());
+      return true;
+    }
+    if (watched == fileList_) {
+      open_->setEnabled(true);
+      openSelectedFile();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+std::optional<RomLocation> ChooseImage(const QString& file, RomOffset romEnd, const QString& startFolder) {
+  if (file.isEmpty()) return RomChooser::Choose(romEnd, startFolder);
+  const QFileInfo info(file);
+  if (info.isDir()) return RomChooser::Choose(romEnd, info.absoluteFilePath());
+  if (std::optional<RomLocation> accepted = AcceptRomImage(file, romEnd)) return accepted;
+  const QString folder = info.absolutePath();
+  return RomChooser::Choose(romEnd, QFileInfo(folder).isDir() ? folder : startFolder);
 }
 
 }  // namespace varnel

@@ -3,6 +3,7 @@
 #pragma once
 // The first window of the enemy and character editors: choose the image.
 
+#include "rom_image.h"
 #include "rom_location.h"
 
 #include <QDialog>
@@ -19,20 +20,21 @@ namespace varnel {
 
 // Window "CF1", caption "Open": directory list Dir1 and file list File1
 // side by side, "CANCEL" (Command1(0)), a hidden "OPEN" (Command1(1)) run
-// by a double-click on a file. A file that fails CheckRomImage for `romEnd`
-// is reported through the dialog seam and the chooser stays open.
+// by a double-click on a file. Enter does what a double-click does: it
+// enters a folder of Dir1 or opens the file of File1. A file dropped on the
+// window opens as a double-click on it would. Every file goes through
+// AcceptRomImage: a refused one is reported and the chooser stays open.
 class RomChooser : public QDialog {
   Q_OBJECT
  public:
   // `startFolder` empty: the program's current directory.
-  explicit RomChooser(std::uint32_t romEnd, const QString& startFolder = QString(),
-                      QWidget* parent = nullptr);
+  explicit RomChooser(RomOffset romEnd, const QString& startFolder = QString(), QWidget* parent = nullptr);
 
   // Set once a file was chosen; empty after Cancel or the close box.
   const RomLocation& location() const { return location_; }
 
   // Runs the chooser modally; nullopt when nothing was chosen.
-  static std::optional<RomLocation> Choose(std::uint32_t romEnd, const QString& startFolder = QString());
+  static std::optional<RomLocation> Choose(RomOffset romEnd, const QString& startFolder = QString());
 
   // The full path of `fileName` in `folder`, with exactly one "/" between.
   static QString ChosenFilePath(const QString& folder, const QString& fileName);
@@ -42,6 +44,12 @@ class RomChooser : public QDialog {
   // The folder Dir1 and File1 show.
   QString folder() const { return folder_.absolutePath(); }
   void showFolder(const QString& path);
+
+  // Opens `path` as the chosen image, as a double-click on it would.
+  void chooseFile(const QString& path);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void enterDirectory(QListWidgetItem* item);
@@ -53,7 +61,14 @@ class RomChooser : public QDialog {
   QPushButton* cancel_;
   QPushButton* open_;
   RomLocation location_;
-  std::uint32_t romEnd_;
+  RomOffset romEnd_;
 };
+
+// The start of Varnel and Varnel_Char: `file`, the command line's FILE, is
+// opened directly when AcceptRomImage takes it. Otherwise (refused, or none
+// given) the chooser runs: in `file` itself when it is a folder, else in the
+// folder that holds it, else in `startFolder` (empty: the current one).
+std::optional<RomLocation> ChooseImage(const QString& file, RomOffset romEnd,
+                                       const QString& startFolder = QString());
 
 }  // namespace varnel

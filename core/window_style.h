@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QPalette>
 #include <QRect>
 
 #include <array>
@@ -34,5 +35,19 @@ inline constexpr std::array<int, 7> kIconSizes = {16, 24, 32, 48, 64, 128, 256};
 // An icon drawn by `draw` on a square canvas of `designSide` units, scaled to
 // each of kIconSizes so large icons stay sharp.
 QIcon DrawnIcon(qreal designSide, const std::function<void(QPainter&)>& draw);
+
+// WCAG 2 relative luminance (0 black .. 1 white) and contrast ratio
+// (1:1 .. 21:1); body text needs at least kMinimumTextContrast.
+inline constexpr double kMinimumTextContrast = 4.5;
+double RelativeLuminance(const QColor& colour);
+double ContrastRatio(const QColor& a, const QColor& b);
+// Black or white, whichever reads better on `background`.
+QColor ReadableTextOn(const QColor& background);
+
+// Sets `background` for `role` (Window, Base or Button) and, with it, the text
+// role drawn over it (WindowText, Text or ButtonText), in every colour group.
+// A window that sets only the background shows the desktop theme's text
+// colour on it: white on a light box under a dark theme.
+void PaintBackground(QPalette& palette, QPalette::ColorRole role, const QColor& background);
 
 }  // namespace varnel

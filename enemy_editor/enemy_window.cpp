@@ -60,8 +60,8 @@ QGroupBox* MakeGroup(QWidget* parent, const GroupLook& look) {
   group->setGeometry(look.geometry);
   group->setAutoFillBackground(true);
   QPalette palette = group->palette();
-  palette.setColor(QPalette::Window, look.background);
-  palette.setColor(QPalette::Button, look.background);
+  PaintBackground(palette, QPalette::Window, look.background);
+  PaintBackground(palette, QPalette::Button, look.background);
   group->setPalette(palette);
   return group;
 }
@@ -183,7 +183,7 @@ void EnemyWindow::buildPreview() {
   previewName_->setReadOnly(true);
   previewName_->setAlignment(Qt::AlignCenter);
   QPalette palette = previewName_->palette();
-  palette.setColor(QPalette::Base, kNameColour);
+  PaintBackground(palette, QPalette::Base, kNameColour);
   previewName_->setPalette(palette);
   previewPicture_ = new QLabel(preview_);
   previewPicture_->setObjectName(QStringLiteral("Zoomer"));

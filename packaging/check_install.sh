@@ -2,15 +2,32 @@
 # SPDX-FileCopyrightText: 2026 The Varnel contributors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a built tree into a temporary prefix and checks what lands there:
-# the four programs, four valid desktop entries, the icons at every size,
-# the guide, and nothing else.   check_install.sh <build folder>
+# the programs with their manual pages, the desktop programs' valid desktop
+# entries, metainfo and icons at every size, the guide, the copyright file
+# and the changelog, and nothing else.   check_install.sh <build folder>
+#
+# To add a program: a desktop program goes into desktop_programs, a
+# command-line one (a binary and a manual page) into command_programs; any
+# other installed file into extra_files.
 set -euo pipefail
 build=${1:?usage: check_install.sh <build folder>}
 here=$(cd "$(dirname "$0")" && pwd)
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+prefix=$root/usr
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+desktop_programs=(Varnel Varnel_Char Varnel_Text Quillop)
+command_programs=()
+# The programs that open an image: "Open With" and %f in their entries.
+image_programs=(Varnel Varnel_Char Quillop)
+icon_sizes=(16 24 32 48 64 128 256)
+doc=share/doc/varnel-suite
+extra_files=("$doc/user-guide.md" "$doc/copyright" "$doc/changelog.gz")
+for picture in "$here"/../docs/images/*.png; do
+  extra_files+=("$doc/images/$(basename "$picture")")
+done
+
+DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
@@ -21,23 +38,43 @@ png_size() {
   echo "$(( (b[0]<<24) + (b[1]<<16) + (b[2]<<8) + b[3] ))x$(( (b[4]<<24) + (b[5]<<16) + (b[6]<<8) + b[7] ))"
 }
 
-expected=()
-for program in Varnel Varnel_Char Varnel_Text Quillop; do
+expected=("${extra_files[@]}")
+for program in "${desktop_programs[@]}" "${command_programs[@]}"; do
+  bin=bin/$program
+  man=share/man/man1/$program.1.gz
+  expected+=("$bin" "$man")
+  [ -x "$prefix/$bin" ] || fail "$bin is missing or not executable"
+  if [ -s "$prefix/$man" ]; then
+    # gzip -9n: no name and no time in the header (bytes 4..7 are the time).
+    [ "$(od -An -tu1 -j4 -N4 "$prefix/$man" | tr -d ' ')" = 0000 ] || fail "$man carries a time stamp"
+    report=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/$man" 2>&1 >/dev/null) || fail "man rejects $man"
+    [ -z "$report" ] || fail "man warns about $man: $report"
+  else
+    fail "$man is missing"
+  fi
+done
+
+for program in "${desktop_programs[@]}"; do
   id=org.example.varnel.$program
-  bin=$prefix/bin/$program
-  entry=$prefix/share/applications/$id.desktop
-  expected+=("bin/$program" "share/applications/$id.desktop")
-  [ -x "$bin" ] || fail "$bin is missing or not executable"
-  if [ -f "$entry" ]; then
+  entry=share/applications/$id.desktop
+  metainfo=share/metainfo/$id.metainfo.xml
+  expected+=("$entry" "$metainfo")
+  if [ -f "$prefix/$entry" ]; then
     # Warnings count as failures too: the output must be empty.
-    report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate rejects $id.desktop"
+    report=$(desktop-file-validate "$prefix/$entry" 2>&1) || fail "desktop-file-validate rejects $id.desktop"
     [ -z "$report" ] || fail "desktop-file-validate on $id.desktop: $report"
-    grep -qx "Exec=$program" "$entry" || fail "$id.desktop does not start $program"
-    grep -qx "Icon=$id" "$entry" || fail "$id.desktop does not name the icon $id"
+    if [[ " ${image_programs[*]} " == *" $program "* ]]; then
+      grep -qx "Exec=$program %f" "$prefix/$entry" || fail "$id.desktop does not start $program with a file"
+      grep -qx "MimeType=application/vnd.nintendo.snes.rom;" "$prefix/$entry" || fail "$id.desktop offers no image type"
+    else
+      grep -qx "Exec=$program" "$prefix/$entry" || fail "$id.desktop does not start $program"
+    fi
+    grep -qx "Icon=$id" "$prefix/$entry" || fail "$id.desktop does not name the icon $id"
   else
     fail "$entry is missing"
   fi
-  for side in 48 128 256; do
+  [ -f "$prefix/$metainfo" ] || fail "$metainfo is missing"
+  for side in "${icon_sizes[@]}"; do
     icon=share/icons/hicolor/${side}x${side}/apps/$id.png
     expected+=("$icon")
     if [ -s "$prefix/$icon" ]; then
@@ -47,14 +84,14 @@ for program in Varnel Varnel_Char Varnel_Text Quillop; do
     fi
   done
 done
-expected+=(share/doc/varnel-suite/user-guide.md)
-for picture in "$here"/../docs/images/*.png; do
-  expected+=("share/doc/varnel-suite/images/$(basename "$picture")")
-done
+
+# The metainfo as software centres read it: each with its desktop entry and icon.
+report=$(appstreamcli validate-tree --no-net "$root" 2>&1) || fail "appstreamcli validate-tree: $report"
 
 # Exactly these files: no tests, benchmarks or tools.
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -printf '%P\n' | sort) >&2 ||
   fail "the installed files differ from the expected list (< expected, > installed)"
 
 [ "$failures" -eq 0 ] || exit 1
-echo "Install OK: ${#expected[@]} files, 4 programs, 4 valid desktop entries, icons at 48, 128 and 256 px."
+echo "Install OK: ${#expected[@]} files; ${#desktop_programs[@]} desktop programs with valid entries, metainfo and" \
+  "icons at ${icon_sizes[*]} px; $((${#desktop_programs[@]} + ${#command_programs[@]})) manual pages."

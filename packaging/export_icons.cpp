@@ -8,6 +8,7 @@
 #include "enemy_portraits.h"
 #include "text_helper_icon.h"
 #include "window_icons.h"
+#include "window_style.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -35,7 +36,7 @@ int main(int argc, char* argv[]) {
   };
   int failures = 0;
   for (const auto& program : programs) {
-    for (const int side : {48, 128, 256}) {
+    for (const int side : varnel::kIconSizes) {
       QPixmap picture = program.icon.pixmap(QSize(side, side));
       if (picture.isNull()) {
         std::fprintf(stderr, "%s: empty icon\n", program.id);

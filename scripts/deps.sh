@@ -7,10 +7,12 @@ set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev libbenchmark-dev fonts-dejavu-core)
 # The install and package checks: desktop-file-validate, and dpkg-shlibdeps
-# with file(1), which CPack uses to find the binaries' dependencies.
-packages+=(desktop-file-utils dpkg-dev file)
-# The code checks: formatting and clang-tidy.
-packages+=(clang-format clang-tidy)
+# with file(1), which CPack uses to find the binaries' dependencies;
+# appstreamcli for the metainfo, man for the manual pages, lintian for the
+# package.
+packages+=(desktop-file-utils dpkg-dev file appstream man-db lintian)
+# The code checks: formatting, clang-tidy, and licence headers (REUSE).
+packages+=(clang-format clang-tidy reuse)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,7 +4,9 @@
 
 #include "about_window.h"
 #include "dialogs.h"
+#include "file_drop.h"
 #include "shop_item_list.h"
+#include "shop_opening.h"
 #include "window_icons.h"
 #include "window_style.h"
 
@@ -41,6 +43,7 @@ ShopWindow::ShopWindow(QWidget* parent) : QMainWindow(parent) {
   buildMenu();
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   populateLists();
+  connect(new FileDrop(this), &FileDrop::dropped, this, &ShopWindow::openPath);
 }
 
 ShopWindow::~ShopWindow() {
@@ -147,16 +150,12 @@ void ShopWindow::populateLists() {
 void ShopWindow::open() {
   const QString chosen = CurrentDialogs().OpenFile(QStringLiteral("Open"), kImageFilter);
   if (chosen.isEmpty()) return;  // cancelled: the window keeps what it shows
+  openPath(chosen);
+}
 
+void ShopWindow::openPath(const QString& chosen) {
   // A file that cannot be this game's image is refused before anything changes.
-  if (const RomStatus checked = CheckShopImage(chosen); !checked.ok) {
-    QString text = checked.message;
-    if (!currentRomPath_.isEmpty()) {
-      text += QStringLiteral("\n\nStill open: %1").arg(currentRomPath_);
-    }
-    CurrentDialogs().Message(kTitle, text);
-    return;
-  }
+  if (!AcceptShopImage(chosen, OpenImage{currentRomPath_})) return;
   ShopSlots slotBytes;
   if (!RunGuarded(kTitle, [&] { return LoadShop(chosen, 1, slotBytes); })) return;
   currentRomPath_ = chosen;

@@ -35,6 +35,8 @@ class ShopWindow : public QMainWindow {
 
   // The menu commands.
   void open();
+  // Open's work after the dialog, also for a drop and the command line.
+  void openPath(const QString& chosen);
   void save();
   void showAbout();
 

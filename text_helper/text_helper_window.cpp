@@ -42,8 +42,7 @@ QFont Styled(QFont font, bool bold, bool italic) {
 // Light boxes keep black text whatever the desktop theme's text colour.
 void SetBase(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
-  palette.setColor(QPalette::Base, colour);
-  palette.setColor(QPalette::Text, Qt::black);
+  PaintBackground(palette, QPalette::Base, colour);
   widget->setPalette(palette);
 }
 

@@ -88,6 +88,29 @@ class TstCharacterWindow : public QObject {
     QVERIFY(dialogs.shown.isEmpty());
   }
 
+  void fileArgumentStartsWithoutTheChooser() {
+    ScriptedDialogs dialogs;
+    SyntheticImage image;
+    // A chooser here would be a fault: close it so the test ends either way.
+    bool chooserShown = false;
+    QTimer guard;
+    connect(&guard, &QTimer::timeout, [&] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        chooserShown = true;
+        modal->close();
+      }
+    });
+    guard.start(5);
+    const std::unique_ptr<CharacterWindow> window = StartCharacterEditor(QString(), image.path());
+    guard.stop();
+    QVERIFY(!chooserShown);
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Chrono"));
+    QCOMPARE(image.contents(), image.original());
+    QVERIFY(dialogs.shown.isEmpty());
+  }
+
   void chooserCancelEndsWithoutWindow() {
     SyntheticImage image;
     OnNextModal([](QWidget* chooser) {

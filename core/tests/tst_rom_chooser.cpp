@@ -1,5 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "drag_and_drop.h"
+#include "file_drop.h"
 #include "rom_chooser.h"
 #include "scripted_dialogs.h"
 #include "synthetic_image.h"
@@ -14,7 +16,7 @@ using namespace varnel::testing;
 
 namespace {
 
-constexpr std::uint32_t kEnd = 0xC8000;
+constexpr RomOffset kEnd(0xC8000);
 
 void WriteFile(const QString& path, qint64 size) {
   QFile file(path);
@@ -41,6 +43,21 @@ void DoubleClick(QListWidget* list, const QString& text) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
+
+// Notes and closes every chooser shown modally while it lives.
+struct ModalChooserWatch {
+  ModalChooserWatch() {
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      auto* chooser = qobject_cast<RomChooser*>(QApplication::activeModalWidget());
+      if (!chooser) return;
+      folders << chooser->folder();
+      chooser->close();
+    });
+    timer.start(5);
+  }
+  QStringList folders;
+  QTimer timer;
+};
 
 }  // namespace
 
@@ -219,7 +236,14 @@ class TstRomChooser : public QObject {
     QCOMPARE(image.changedOffsets(), QList<qint64>{});
   }
 
+  void refusedFileKeepsTheChooserOpen_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("double-click") << "double-click";
+    QTest::newRow("Enter") << "Enter";
+    QTest::newRow("drop") << "drop";
+  }
   void refusedFileKeepsTheChooserOpen() {
+    QFETCH(QString, way);
     ScriptedDialogs dialogs;
     SyntheticImage image;
     const QString shortPath = QDir(image.folder()).filePath(QStringLiteral("short.SMC"));
@@ -228,10 +252,19 @@ class TstRomChooser : public QObject {
     QSignalSpy accepted(&chooser, &QDialog::accepted);
     chooser.show();
     QListWidget* files = List(chooser, "File1");
-    DoubleClick(files, QStringLiteral("short.SMC"));
+    if (way == QLatin1String("double-click")) {
+      DoubleClick(files, QStringLiteral("short.SMC"));
+    } else if (way == QLatin1String("Enter")) {
+      files->setFocus();
+      files->setCurrentRow(1);
+      QCOMPARE(files->currentItem()->text(), QStringLiteral("short.SMC"));
+      QTest::keyClick(files, Qt::Key_Return);
+    } else {
+      QVERIFY(DragAndDrop(files->viewport(), *FileUrls({shortPath})));
+    }
     QCOMPARE(dialogs.count(QStringLiteral("message")), 1);
     QCOMPARE(dialogs.shown.first().title, QStringLiteral("Open"));
-    QVERIFY(!dialogs.shown.first().text.isEmpty());
+    QVERIFY(dialogs.shown.first().text.contains(shortPath));
     QVERIFY(chooser.isVisible());
     QCOMPARE(accepted.count(), 0);
     QVERIFY(chooser.location().isEmpty());
@@ -260,6 +293,194 @@ class TstRomChooser : public QObject {
     QCOMPARE(accepted.count(), 0);
     QVERIFY(chooser.location().isEmpty());
     QCOMPARE(dialogs.shown.size(), 0);
+  }
+
+  void enterEntersAFolderAndArrowsMove_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter);
+  }
+  void enterEntersAFolderAndArrowsMove() {
+    QFETCH(int, key);
+    ScriptedDialogs dialogs;
+    SyntheticImage image;
+    QVERIFY(QDir(image.folder()).mkdir(QStringLiteral("sub")));
+    RomChooser chooser(kEnd, image.folder());
+    QSignalSpy accepted(&chooser, &QDialog::accepted);
+    chooser.show();
+    QListWidget* dirs = List(chooser, "Dir1");
+    dirs->setFocus();
+    QCOMPARE(Texts(dirs).mid(1), (QStringList{"..", "sub"}));
+    QTest::keyClick(dirs, Qt::Key_Down);
+    QTest::keyClick(dirs, Qt::Key_Down);
+    QCOMPARE(dirs->currentItem()->text(), QStringLiteral("sub"));
+    QTest::keyClick(dirs, Qt::Key_Up);
+    QCOMPARE(dirs->currentItem()->text(), QStringLiteral(".."));
+    QTest::keyClick(dirs, Qt::Key_Down);
+    QTest::keyClick(dirs, Qt::Key(key));
+    QCOMPARE(chooser.folder(), QDir(image.folder()).absoluteFilePath(QStringLiteral("sub")));
+    QVERIFY(chooser.isVisible());
+    // And back up with "..".
+    QTest::keyClick(dirs, Qt::Key_Down);
+    QCOMPARE(dirs->currentItem()->text(), QStringLiteral(".."));
+    QTest::keyClick(dirs, Qt::Key(key));
+    QCOMPARE(chooser.folder(), QDir(image.folder()).absolutePath());
+    QCOMPARE(accepted.count(), 0);
+    QCOMPARE(dialogs.shown.size(), 0);
+  }
+
+  void enterOpensTheFile_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter);
+  }
+  void enterOpensTheFile() {
+    QFETCH(int, key);
+    ScriptedDialogs dialogs;
+    SyntheticImage image;
+    WriteFile(QDir(image.folder()).filePath(QStringLiteral("another.smc")), 10);
+    RomChooser chooser(kEnd, image.folder());
+    QSignalSpy accepted(&chooser, &QDialog::accepted);
+    chooser.show();
+    QListWidget* files = List(chooser, "File1");
+    files->setFocus();
+    QTest::keyClick(files, Qt::Key_Down);
+    QTest::keyClick(files, Qt::Key_Down);
+    QCOMPARE(files->currentItem()->text(), QStringLiteral("game.SMC"));
+    QTest::keyClick(files, Qt::Key(key));
+    QCOMPARE(accepted.count(), 1);
+    QCOMPARE(chooser.location().imagePath(),
+             QDir(image.folder()).absoluteFilePath(QStringLiteral("game.SMC")));
+    QCOMPARE(dialogs.shown.size(), 0);
+    QCOMPARE(image.changedOffsets(), QList<qint64>{});
+  }
+
+  void enterWithNoFileSelectedDoesNothing() {
+    ScriptedDialogs dialogs;
+    SyntheticImage image;
+    RomChooser chooser(kEnd, image.folder());
+    QSignalSpy accepted(&chooser, &QDialog::accepted);
+    chooser.show();
+    QListWidget* files = List(chooser, "File1");
+    files->setFocus();
+    files->clearSelection();
+    QTest::keyClick(files, Qt::Key_Return);
+    QVERIFY(chooser.isVisible());
+    QCOMPARE(accepted.count(), 0);
+    QCOMPARE(dialogs.shown.size(), 0);
+  }
+
+  void dropOpensTheImage_data() {
+    QTest::addColumn<QString>("target");
+    QTest::newRow("on the file list") << "File1";
+    QTest::newRow("on the folder list") << "Dir1";
+    QTest::newRow("on CANCEL") << "Command1(0)";
+    QTest::newRow("on the window") << "CF1";
+  }
+  void dropOpensTheImage() {
+    QFETCH(QString, target);
+    ScriptedDialogs dialogs;
+    SyntheticImage image;
+    // An image from another folder, as from a file manager.
+    SyntheticImage elsewhere(kHeaderlessImageSize, QStringLiteral("other.sfc"));
+    RomChooser chooser(kEnd, image.folder());
+    QSignalSpy accepted(&chooser, &QDialog::accepted);
+    chooser.show();
+    QWidget* widget = target == QLatin1String("CF1") ? &chooser : chooser.findChild<QWidget*>(target);
+    QVERIFY(widget);
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget)) widget = view->viewport();
+    const std::unique_ptr<QMimeData> data = FileUrls({elsewhere.path()});
+    QVERIFY(DragAndDrop(widget, *data));
+    QCOMPARE(accepted.count(), 1);
+    QCOMPARE(chooser.location().imagePath(), elsewhere.path());
+    QCOMPARE(dialogs.shown.size(), 0);
+    QCOMPARE(elsewhere.changedOffsets(), QList<qint64>{});
+  }
+
+  void dragsThatAreNoOneFileAreRefused_data() {
+    QTest::addColumn<int>("files");
+    QTest::addColumn<bool>("asText");
+    QTest::addColumn<int>("offered");
+    QTest::newRow("two files") << 2 << false << int(Qt::CopyAction);
+    QTest::newRow("text") << 0 << true << int(Qt::CopyAction);
+    QTest::newRow("move only") << 1 << false << int(Qt::MoveAction);
+  }
+  void dragsThatAreNoOneFileAreRefused() {
+    QFETCH(int, files);
+    QFETCH(bool, asText);
+    QFETCH(int, offered);
+    ScriptedDialogs dialogs;
+    SyntheticImage image;
+    SyntheticImage second(kSyntheticImageSize, QStringLiteral("second.SMC"));
+    RomChooser chooser(kEnd, image.folder());
+    QSignalSpy accepted(&chooser, &QDialog::accepted);
+    chooser.show();
+    const std::unique_ptr<QMimeData> data = FileUrls(QStringList{image.path(), second.path()}.mid(0, files));
+    if (asText) data->setText(image.path());
+    QVERIFY(!DragAndDrop(&chooser, *data, Qt::DropActions(offered)));
+    QCOMPARE(accepted.count(), 0);
+    QCOMPARE(dialogs.shown.size(), 0);
+    QCOMPARE(FileDrop::DroppedFile(data.get()), files == 1 ? image.path() : QString());
+  }
+
+  void fileArgumentOpensWithoutTheChooser() {
+    ScriptedDialogs dialogs;
+    SyntheticImage image;
+    ModalChooserWatch watch;
+    const std::optional<RomLocation> chosen = ChooseImage(image.path(), kEnd);
+    QVERIFY(chosen.has_value());
+    QCOMPARE(chosen->imagePath(), image.path());
+    QCOMPARE(watch.folders, QStringList{});
+    QCOMPARE(dialogs.shown.size(), 0);
+    QCOMPARE(image.changedOffsets(), QList<qint64>{});
+  }
+
+  void relativeFileArgumentBecomesAbsolute() {
+    ScriptedDialogs dialogs;
+    SyntheticImage image;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(image.folder()));
+    const std::optional<RomLocation> chosen = ChooseImage(QStringLiteral("game.SMC"), kEnd);
+    QDir::setCurrent(before);
+    QVERIFY(chosen.has_value());
+    QCOMPARE(chosen->imagePath(), QDir(image.folder()).absoluteFilePath(QStringLiteral("game.SMC")));
+  }
+
+  void refusedFileArgumentShowsTheMessageThenTheChooser_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing") << "missing.smc";
+    QTest::newRow("too short") << "short.smc";
+  }
+  void refusedFileArgumentShowsTheMessageThenTheChooser() {
+    QFETCH(QString, name);
+    ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    WriteFile(dir.filePath(QStringLiteral("short.smc")), 0x1000);
+    ModalChooserWatch watch;
+    QVERIFY(!ChooseImage(dir.filePath(name), kEnd).has_value());
+    QCOMPARE(dialogs.count(QStringLiteral("message")), 1);
+    QCOMPARE(dialogs.shown.first().title, QStringLiteral("Open"));
+    QVERIFY(dialogs.shown.first().text.contains(dir.filePath(name)));
+    // Then the chooser, in the file's folder (here closed without a choice).
+    QCOMPARE(watch.folders, QStringList{QDir(dir.path()).absolutePath()});
+  }
+
+  void folderArgumentOpensTheChooserThere() {
+    ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    ModalChooserWatch watch;
+    QVERIFY(!ChooseImage(dir.path(), kEnd).has_value());
+    QCOMPARE(watch.folders, QStringList{QDir(dir.path()).absolutePath()});
+    QCOMPARE(dialogs.shown.size(), 0);
+  }
+
+  void fileArgumentInAMissingFolderFallsBackToTheStartFolder() {
+    ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    ModalChooserWatch watch;
+    QVERIFY(!ChooseImage(dir.filePath(QStringLiteral("gone/x.smc")), kEnd, dir.path()).has_value());
+    QCOMPARE(dialogs.count(QStringLiteral("message")), 1);
+    QCOMPARE(watch.folders, QStringList{QDir(dir.path()).absolutePath()});
   }
 
   void chooseRunsModally() {

@@ -136,7 +136,7 @@ void ShootChooser(const varnel::testing::SyntheticImage& image) {
     Fail(QStringLiteral("cannot write %1").arg(headerless.fileName()));
   }
   headerless.close();
-  varnel::RomChooser chooser(varnel::kEnemyImageEnd, image.folder());
+  varnel::RomChooser chooser(varnel::EnemyTable.imageEnd, image.folder());
   if (auto* files = Child<QListWidget>(chooser, "File1")) {
     const QList<QListWidgetItem*> found = files->findItems(QStringLiteral("game.SMC"), Qt::MatchExactly);
     if (found.isEmpty())

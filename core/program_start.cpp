@@ -1,0 +1,163 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "program_start.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTextStream>
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace varnel {
+namespace {
+
+// The help text without QCommandLineParser's first line, which names the
+// executable only once an application object exists.
+QString UsageLine(const ProgramInfo& program) {
+  return QStringLiteral("Usage: %1 [options]%2")
+      .arg(program.name, program.takesFile ? QLatin1String(" [FILE]") : QLatin1String());
+}
+
+QString HelpText(const ProgramInfo& program, const QCommandLineParser& parser) {
+  const QString generated = parser.helpText();
+  const qsizetype firstBreak = generated.indexOf(QLatin1Char('\n'));
+  return UsageLine(program) + (firstBreak < 0 ? QStringLiteral("\n") : generated.mid(firstBreak));
+}
+
+// While the application object is made, Qt's messages are held back: a
+// display that cannot be opened ends in a fatal message, which becomes one
+// plain line; otherwise the held messages are passed on afterwards.
+struct HeldMessage {
+  QtMsgType type;
+  std::string category, file, function;
+  int line;
+  QString text;
+};
+
+std::mutex heldLock;
+std::vector<HeldMessage> held;
+QByteArray noDisplayLine;
+QtMessageHandler previousHandler = nullptr;
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    std::fputs(noDisplayLine.constData(), stderr);
+    std::fflush(stderr);
+    // Qt would abort next; nothing of the program has started yet.
+    std::_Exit(EXIT_FAILURE);
+  }
+  const std::lock_guard<std::mutex> lock(heldLock);
+  held.push_back({type, context.category ? context.category : "", context.file ? context.file : "",
+                  context.function ? context.function : "", context.line, text});
+}
+
+void PassOnHeldMessages() {
+  std::vector<HeldMessage> messages;
+  {
+    const std::lock_guard<std::mutex> lock(heldLock);
+    messages.swap(held);
+  }
+  for (const HeldMessage& m : messages) {
+    const QMessageLogContext context(m.file.c_str(), m.line, m.function.c_str(), m.category.c_str());
+    if (previousHandler) {
+      previousHandler(m.type, context, m.text);
+    } else {
+      std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(m.type, context, m.text)));
+    }
+  }
+}
+
+}  // namespace
+
+QString SuiteVersion() { return QStringLiteral(VARNEL_VERSION); }
+
+CommandLine ParseCommandLine(const ProgramInfo& program, const QStringList& arguments, QTextStream& out,
+                             QTextStream& err) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(program.summary);
+  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                QStringLiteral("Show this help and exit."));
+  const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                   QStringLiteral("Show the version and exit."));
+  parser.addOption(help);
+  parser.addOption(version);
+  if (program.takesFile) {
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("The ROM image to open (.smc or .sfc). Without it, or when it "
+                       "cannot be opened, you choose one in the window."),
+        QStringLiteral("[FILE]"));
+  }
+
+  CommandLine result;
+  const bool parsed = parser.parse(arguments);
+  // An unknown option is an error even beside --help, as in GNU tools;
+  // otherwise help and version win over the arguments.
+  if (parsed && parser.isSet(help)) {
+    out << HelpText(program, parser);
+    out.flush();
+    result.exitCode = 0;
+    return result;
+  }
+  if (parsed && parser.isSet(version)) {
+    out << program.name << ' ' << SuiteVersion() << '\n';
+    out.flush();
+    result.exitCode = 0;
+    return result;
+  }
+  QString error = parsed ? QString() : parser.errorText();
+  const QStringList positional = parser.positionalArguments();
+  const qsizetype allowed = program.takesFile ? 1 : 0;
+  if (error.isEmpty() && positional.size() > allowed) {
+    error =
+        QStringLiteral("Unexpected argument '%1': %2.")
+            .arg(positional.at(allowed), program.takesFile ? QStringLiteral("only one FILE can be opened")
+                                                           : program.name + QStringLiteral(" opens no file"));
+  }
+  if (!error.isEmpty()) {
+    err << program.name << ": " << error << "\n\n" << HelpText(program, parser);
+    err.flush();
+    result.exitCode = 2;
+    return result;
+  }
+  if (!positional.isEmpty()) result.file = positional.first();
+  return result;
+}
+
+CommandLine ParseCommandLine(const ProgramInfo& program, int argc, char* argv[]) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+  return ParseCommandLine(program, arguments, out, err);
+}
+
+QString NoDisplayLine(const QString& programName) {
+  return QStringLiteral("%1 needs a graphical display (X11 or Wayland); none was found.").arg(programName);
+}
+
+std::unique_ptr<QApplication> StartApplication(const ProgramInfo& program, const char* programPath) {
+  // QApplication keeps references to these for its whole life.
+  static int qtArgc = 1;
+  static std::string path;
+  static char* qtArgv[] = {nullptr, nullptr};
+  path = programPath ? programPath : program.name.toStdString();
+  qtArgv[0] = path.data();
+
+  noDisplayLine = (NoDisplayLine(program.name) + QLatin1Char('\n')).toLocal8Bit();
+  previousHandler = qInstallMessageHandler(HoldMessage);
+  auto app = std::make_unique<QApplication>(qtArgc, qtArgv);
+  qInstallMessageHandler(previousHandler);
+  PassOnHeldMessages();
+
+  QApplication::setApplicationName(program.name);
+  QApplication::setApplicationVersion(SuiteVersion());
+  QGuiApplication::setDesktopFileName(program.desktopId);
+  return app;
+}
+
+}  // namespace varnel

@@ -1,0 +1,16 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shop_opening.h"
+
+#include "image_opening.h"
+#include "shop_table.h"
+
+namespace varnel {
+
+bool AcceptShopImage(const QString& path, const OpenImage& stillOpen) {
+  const QString note =
+      stillOpen.path.isEmpty() ? QString() : QStringLiteral("Still open: %1").arg(stillOpen.path);
+  return CheckAndReportImage(path, ShopSlotTable.imageEnd, QStringLiteral("Quillop"), note);
+}
+
+}  // namespace varnel

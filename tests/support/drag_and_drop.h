@@ -1,0 +1,25 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Drags and drops as a file manager sends them, for tests of windows.
+
+#include <QMimeData>
+#include <QStringList>
+
+#include <memory>
+
+class QWidget;
+
+namespace varnel::testing {
+
+// Mime data carrying `paths` as local file URLs.
+std::unique_ptr<QMimeData> FileUrls(const QStringList& paths);
+
+// Sends a whole drag of `data` to `target`: enter, move and drop. True when
+// the drop was taken with an action other than Move (a Move would make the
+// file manager delete the file). Queued work (the opening) has run when it
+// returns.
+bool DragAndDrop(QWidget* target, const QMimeData& data,
+                 Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction);
+
+}  // namespace varnel::testing
