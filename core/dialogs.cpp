@@ -18,6 +18,10 @@ class StderrDialogs final : public Dialogs {
     return std::nullopt;
   }
   QString OpenFile(const QString&, const QString&) override { return {}; }
+  int Question(const QString& title, const QString& text, const QStringList&) override {
+    Message(title, text);
+    return -1;
+  }
   FailureChoice Failure(const QString& title, const QString& text) override {
     Message(title, text);
     return FailureChoice::Quit;

@@ -8,6 +8,7 @@
 #include "rom_image.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -27,6 +28,10 @@ class Dialogs {
   // A file-open dialog; an empty text when cancelled. `filter` uses Qt's
   // "Description (*.a *.b)" form.
   virtual QString OpenFile(const QString& title, const QString& filter) = 0;
+  // A modal question with the given buttons, the first one the default.
+  // Gives the index of the button chosen, or -1 when the box was closed
+  // (Escape): callers take that as their safest answer.
+  virtual int Question(const QString& title, const QString& text, const QStringList& buttons) = 0;
   // A failed open, read or write: Retry runs the whole load or save again.
   virtual FailureChoice Failure(const QString& title, const QString& text) = 0;
   // Ends the program.

@@ -29,6 +29,17 @@ QString WidgetDialogs::OpenFile(const QString& title, const QString& filter) {
   return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filter);
 }
 
+int WidgetDialogs::Question(const QString& title, const QString& text, const QStringList& buttons) {
+  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, QApplication::activeWindow());
+  QList<QAbstractButton*> added;
+  for (const QString& label : buttons) added.append(box.addButton(label, QMessageBox::ActionRole));
+  if (!added.isEmpty()) box.setDefaultButton(qobject_cast<QPushButton*>(added.first()));
+  // Escape closes the box without a choice.
+  box.setEscapeButton(static_cast<QAbstractButton*>(nullptr));
+  box.exec();
+  return int(added.indexOf(box.clickedButton()));
+}
+
 FailureChoice WidgetDialogs::Failure(const QString& title, const QString& text) {
   QMessageBox box(QMessageBox::Critical, title,
                   text + QStringLiteral("\n\nRetry runs the whole load or save again; "

@@ -13,6 +13,7 @@ class WidgetDialogs final : public Dialogs {
   std::optional<QString> Input(const QString& title, const QString& prompt,
                                const QString& defaultAnswer) override;
   QString OpenFile(const QString& title, const QString& filter) override;
+  int Question(const QString& title, const QString& text, const QStringList& buttons) override;
   FailureChoice Failure(const QString& title, const QString& text) override;
   void Quit(int exitCode) override;
 };

@@ -26,6 +26,7 @@ class RemovingDialogs final : public Dialogs {
     return QStringLiteral("9");
   }
   QString OpenFile(const QString&, const QString&) override { return {}; }
+  int Question(const QString&, const QString&, const QStringList&) override { return -1; }
   FailureChoice Failure(const QString&, const QString&) override {
     ++failures;
     return FailureChoice::Quit;

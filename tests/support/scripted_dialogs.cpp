@@ -37,6 +37,17 @@ QString ScriptedDialogs::OpenFile(const QString& title, const QString& filter) {
   return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
 }
 
+int ScriptedDialogs::Question(const QString& title, const QString& text, const QStringList& buttons) {
+  shown.append({QStringLiteral("question"), title, text, buttons.join(u'|')});
+  if (questionAnswers.isEmpty()) return -1;
+  const QString answer = questionAnswers.takeFirst();
+  if (answer.isEmpty()) return -1;
+  const qsizetype chosen = buttons.indexOf(answer);
+  if (chosen < 0)
+    qFatal("scripted answer \"%s\" is not a button of \"%s\"", qPrintable(answer), qPrintable(text));
+  return int(chosen);
+}
+
 FailureChoice ScriptedDialogs::Failure(const QString& title, const QString& text) {
   shown.append({QStringLiteral("failure"), title, text, {}});
   if (onFailure) onFailure();

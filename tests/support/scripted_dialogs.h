@@ -17,10 +17,10 @@ namespace varnel::testing {
 class ScriptedDialogs final : public Dialogs {
  public:
   struct Shown {
-    QString kind;  // "message", "input", "open", "failure"
+    QString kind;  // "message", "input", "open", "question", "failure"
     QString title;
     QString text;
-    QString extra;  // input: the default answer; open: the filter
+    QString extra;  // input: the default answer; open: the filter; question: the buttons, "|" between
   };
 
   ScriptedDialogs();            // installs itself
@@ -31,6 +31,9 @@ class ScriptedDialogs final : public Dialogs {
   QList<std::optional<QString>> inputAnswers;
   QStringList openAnswers;
   QList<FailureChoice> failureAnswers;
+  // Questions are answered with the text of a button; an empty queue, or
+  // an empty text, closes the box without a choice (-1).
+  QStringList questionAnswers;
   // Runs after each failure report, before the answer is returned (for
   // instance to make a file writable again).
   std::function<void()> onFailure;
@@ -45,6 +48,7 @@ class ScriptedDialogs final : public Dialogs {
   std::optional<QString> Input(const QString& title, const QString& prompt,
                                const QString& defaultAnswer) override;
   QString OpenFile(const QString& title, const QString& filter) override;
+  int Question(const QString& title, const QString& text, const QStringList& buttons) override;
   FailureChoice Failure(const QString& title, const QString& text) override;
   void Quit(int exitCode) override;
 
