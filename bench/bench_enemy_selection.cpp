@@ -12,7 +12,7 @@ using namespace varnel;
 static void BM_CommitAndReloadAllEnemies(benchmark::State& state) {
   testing::SyntheticImage image;
   EnemyTables tables = MakeEnemyTables();
-  if (!tables.loadAll(image.path()).ok) {
+  if (!tables.loadAll(image.file()).ok) {
     state.SkipWithError("load failed");
     return;
   }
@@ -21,8 +21,8 @@ static void BM_CommitAndReloadAllEnemies(benchmark::State& state) {
   int round = 0;
   for (auto _ : state) {
     texts[0] = QString::number(++round % 60000);
-    const RecordEditor::Commit commit = tables.commitCurrent(texts, image.path());
-    const RomStatus loaded = tables.loadAll(image.path());
+    const RecordEditor::Commit commit = tables.commitCurrent(texts, image.file());
+    const RomStatus loaded = tables.loadAll(image.file());
     if (!commit.status.ok || !loaded.ok) state.SkipWithError("file work failed");
     benchmark::DoNotOptimize(tables.values(0).row(3)[0]);
   }

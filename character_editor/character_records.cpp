@@ -43,6 +43,9 @@ std::optional<RomOffset> BlockStart(int character) {
 
 std::optional<RomOffset> MoneyStart(int /*entry*/) { return RomOffset(kPartyMoneyOffset); }
 
+QString Name(int character) { return QString::fromLatin1(CharacterName(character)); }
+QString Party(int /*entry*/) { return QStringLiteral("The party"); }
+
 const std::array<RecordStart, 1> kBlockRecord = {BlockStart};
 const std::array<RecordStart, 1> kMoneyRecord = {MoneyStart};
 
@@ -82,6 +85,7 @@ const RecordTable CharacterTable = {
     .entryCount = kCharacterCount,
     .fields = CharacterFields,
     .records = kBlockRecord,
+    .entryName = Name,
     .imageEnd = RomOffset(kCharacterImageEnd),
 };
 
@@ -90,6 +94,7 @@ const RecordTable MoneyTable = {
     .entryCount = 1,
     .fields = MoneyFields,
     .records = kMoneyRecord,
+    .entryName = Party,
     .imageEnd = RomOffset(kCharacterImageEnd),
 };
 

@@ -158,7 +158,7 @@ void CharacterWindow::buildItemPane() {
     itemList_->addItem(QString::fromLatin1(ItemCatalogue[std::size_t(id)]));
   }
   connect(itemList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-    EditItemStrength(itemList_->row(item), item->text(), showAddresses_->isChecked(), location_.imagePath());
+    EditItemStrength(itemList_->row(item), item->text(), showAddresses_->isChecked(), location_.file());
   });
 }
 
@@ -172,14 +172,14 @@ void CharacterWindow::hidePickers() {
 }
 
 void CharacterWindow::selectCharacter(int character) {
-  const QString path = location_.imagePath();
-  if (showAddresses_->isChecked()) ShowAddress(path, *CharacterTable.records[0](character));
+  const ImageFile image = location_.file();
+  if (showAddresses_->isChecked()) ShowAddress(image, *CharacterTable.records[0](character));
   for (int c = 0; c < kCharacterCount; ++c) portraits_[c]->setSelected(c == character);
   preview_->setPixmap(portraits_[character]->pixmap());
   setWindowTitle(QString::fromLatin1(CharacterName(character)));
   hidePickers();
-  if (!fields_.commitShown(path)) return;
-  fields_.showEntry(character, path);
+  if (!fields_.commitShown(image)) return;
+  fields_.showEntry(character, image);
 }
 
 void CharacterWindow::closeEvent(QCloseEvent* event) {
@@ -192,7 +192,7 @@ bool CharacterWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease && showAddresses_->isChecked()) {
     const int f = fields_.fieldOf(watched);
     const CharacterTables& records = fields_.records();
-    if (f >= 0) ShowAddress(location_.imagePath(), *records.fieldStart(f));
+    if (f >= 0) ShowAddress(location_.file(), *records.fieldStart(f));
   }
   return QWidget::eventFilter(watched, event);
 }

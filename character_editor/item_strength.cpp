@@ -5,10 +5,13 @@
 #include "address_message.h"
 #include "character_roster.h"
 #include "dialogs.h"
+#include "image_guard.h"
+#include "item_catalogue.h"
 #include "rom_image.h"
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace varnel {
 namespace {
@@ -20,9 +23,12 @@ double LeadingNumber(const QString& text) {
   const qsizetype n = text.size();
   while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
   const qsizetype start = i;
+  const bool negative = i < n && text[i] == QLatin1Char('-');
   if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
   bool digits = false;
+  bool wholePart = false;  // a non-zero digit before the point
   while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
+    wholePart = wholePart || text[i] != QLatin1Char('0');
     ++i;
     digits = true;
   }
@@ -36,7 +42,11 @@ double LeadingNumber(const QString& text) {
   if (!digits) return 0;
   bool ok = false;
   const double value = text.mid(start, i - start).toDouble(&ok);
-  return ok ? value : 0;
+  if (ok) return value;
+  // Only a number beyond a double's range fails here: too large (309 digits
+  // or more) is larger than any limit; too small is nothing.
+  if (!wholePart) return 0;
+  return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
 }
 
 double RoundHalfToEven(double v) {
@@ -48,6 +58,11 @@ double RoundHalfToEven(double v) {
 }
 
 std::optional<RomOffset> StrengthStart(int itemId) { return RomOffset(ItemStrengthOffset(itemId)); }
+
+// "Wood Sword", from the catalogue's "001 = Wood Sword ".
+QString ItemName(int itemId) {
+  return QString::fromLatin1(ItemCatalogue[std::size_t(itemId)]).mid(6).trimmed();
+}
 
 const std::array<RecordStart, 1> kStrengthRecord = {StrengthStart};
 
@@ -62,6 +77,7 @@ const RecordTable StrengthTable = {
     .entryCount = kStrengthItemCount,
     .fields = kStrengthFields,
     .records = kStrengthRecord,
+    .entryName = ItemName,
     .imageEnd = RomOffset(kCharacterImageEnd),
 };
 
@@ -82,15 +98,15 @@ QString StrengthPrompt(const QString& entryText) {
   return QStringLiteral("Give the ") + entryText.toUpper() + QStringLiteral(" what strength (1-255)?");
 }
 
-void EditItemStrength(int listIndex, const QString& entryText, bool showAddress, const QString& imagePath) {
+void EditItemStrength(int listIndex, const QString& entryText, bool showAddress, const ImageFile& image) {
   if (listIndex < 0 || listIndex >= kStrengthItemCount) return;
   const RomOffset offset(ItemStrengthOffset(listIndex));
-  if (showAddress) ShowAddress(imagePath, offset);
+  if (showAddress) ShowAddress(image, offset);
 
   std::uint8_t current = 0;
   const bool read = RunGuarded(EditorTitle(), [&] {
-    return WithRomImage(imagePath, StrengthTable.imageEnd,
-                        [&](RomImage& image) { current = ReadRomByte(image, offset); });
+    return WithRomImage(image, StrengthTable.imageEnd,
+                        [&](RomImage& rom) { current = ReadRomByte(rom, offset); });
   });
   if (!read) return;
 
@@ -98,9 +114,12 @@ void EditItemStrength(int listIndex, const QString& entryText, bool showAddress,
       QStringLiteral("New Item Strength"), StrengthPrompt(entryText), QString::number(current)));
   if (!strength) return;
 
+  // The value read before the question is the baseline: a change made while
+  // the box was open is asked about, not overwritten.
+  const FieldChange change{offset, &StrengthTable.field(0), current, *strength, ItemName(listIndex)};
+  DialogGuardQuestions questions(EditorTitle());
   RunGuarded(EditorTitle(), [&] {
-    return WithRomImage(imagePath, StrengthTable.imageEnd,
-                        [&](RomImage& image) { WriteRomByte(image, offset, *strength); });
+    return WriteFieldChanges(image, StrengthTable.imageEnd, std::span(&change, 1), questions).status;
   });
 }
 

@@ -30,8 +30,9 @@ std::optional<std::uint8_t> StrengthFromAnswer(const std::optional<QString>& ans
 QString StrengthPrompt(const QString& entryText);
 
 // Asks for the new strength of the list entry `listIndex` (its id) and writes
-// it. Does nothing without a selected entry (-1). The image is not held open
-// while the user answers: one bracket reads, a second one writes.
-void EditItemStrength(int listIndex, const QString& entryText, bool showAddress, const QString& imagePath);
+// it through the image guard. Does nothing without a selected entry (-1).
+// The image is not held open while the user answers: one bracket reads, a
+// second one writes.
+void EditItemStrength(int listIndex, const QString& entryText, bool showAddress, const ImageFile& image);
 
 }  // namespace varnel

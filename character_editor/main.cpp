@@ -3,6 +3,7 @@
 // Varnel_Char: the party's stats, equipment and money, and item strengths.
 
 #include "character_program.h"
+#include "image_guard.h"
 #include "program_start.h"
 #include "widget_dialogs.h"
 
@@ -23,5 +24,5 @@ int main(int argc, char* argv[]) {
   const std::unique_ptr<varnel::CharacterWindow> window =
       varnel::StartCharacterEditor(QString(), command.file);
   if (!window) return 0;
-  return QApplication::exec();
+  return varnel::FlushImagesAtExit(QApplication::exec());
 }

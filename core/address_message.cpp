@@ -11,12 +11,10 @@ QString EditorTitle() { return QStringLiteral("Varnel"); }
 
 QString OffsetText(qint64 fileOffset) { return QString::number(fileOffset, 16).toUpper(); }
 
-QString AddressText(const QString& imagePath, RomOffset at) {
-  return OffsetText(FileOffsetIn(imagePath, at));
-}
+QString AddressText(const ImageFile& image, RomOffset at) { return OffsetText(image.fileOffset(at)); }
 
-void ShowAddress(const QString& imagePath, RomOffset at) {
-  CurrentDialogs().Message(EditorTitle(), AddressText(imagePath, at));
+void ShowAddress(const ImageFile& image, RomOffset at) {
+  CurrentDialogs().Message(EditorTitle(), AddressText(image, at));
 }
 
 }  // namespace varnel

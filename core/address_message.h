@@ -18,11 +18,11 @@ QString EditorTitle();
 // A file offset as users see it: upper-case hexadecimal without prefix.
 QString OffsetText(qint64 fileOffset);
 
-// The offset used for `at` in the file at `imagePath` (0x200 lower
+// The offset used for `at` in `image` (0x200 lower
 // without a copier header), in upper-case hexadecimal without prefix.
-QString AddressText(const QString& imagePath, RomOffset at);
+QString AddressText(const ImageFile& image, RomOffset at);
 
 // A message box under EditorTitle() whose text is AddressText.
-void ShowAddress(const QString& imagePath, RomOffset at);
+void ShowAddress(const ImageFile& image, RomOffset at);
 
 }  // namespace varnel

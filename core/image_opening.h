@@ -17,7 +17,8 @@ namespace varnel {
 
 // Checks `path` for a program whose records end before `romEnd`. A refused
 // file is reported through the dialog seam under `title`, followed by
-// `note` when it is not empty; then the result is false.
+// `note` when it is not empty; then the result is false. A file that does
+// not look like the North American release asks Open Anyway or Cancel.
 bool CheckAndReportImage(const QString& path, RomOffset romEnd, const QString& title,
                          const QString& note = QString());
 

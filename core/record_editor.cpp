@@ -38,49 +38,68 @@ QStringList RecordEditor::textsFor(int entry) const {
   return texts;
 }
 
-RomStatus RecordEditor::loadAll(const QString& imagePath) {
+RomStatus RecordEditor::loadAll(const ImageFile& image) {
   std::vector<TableValues> loaded = values_;
-  RomStatus status = WithRomImage(imagePath, imageEnd_, [&](RomImage& image) {
-    for (std::size_t t = 0; t < tables_.size(); ++t) ReadTable(image, *tables_[t], loaded[t]);
+  RomStatus status = WithRomImage(image, imageEnd_, [&](RomImage& rom) {
+    for (std::size_t t = 0; t < tables_.size(); ++t) ReadTable(rom, *tables_[t], loaded[t]);
   });
   if (status.ok) values_ = std::move(loaded);
   return status;
 }
 
-RomStatus RecordEditor::saveCurrent(const QString& imagePath) const {
-  return WithRomImage(imagePath, imageEnd_, [&](RomImage& image) {
-    for (int t = 0; t < int(tables_.size()); ++t) {
-      const int entry = entryOf(t, current_);
-      WriteEntry(image, table(t), entry, values(t).row(entry));
-    }
-  });
-}
-
-RecordEditor::Commit RecordEditor::commitCurrent(const QStringList& typed, const QString& imagePath) {
+RecordEditor::Commit RecordEditor::commitCurrent(const QStringList& typed, const ImageFile& image,
+                                                 GuardQuestions& questions) {
   Commit commit{typed, {}};
+  std::vector<FieldChange> changes;
+  std::vector<int> changed;  // the field of each change
   for (int f = 0; f < fieldCount(); ++f) {
     const BoundField& bound = fields_[std::size_t(f)];
+    const FieldSpec& spec = *bound.spec;
     QString& text = commit.texts[f];
-    text = ClampFieldText(text, bound.spec->limit);
-    values_[std::size_t(bound.table)].row(entryOf(bound.table, current_))[std::size_t(bound.field)] =
-        std::int32_t(FieldValue(text));
+    text = ClampFieldText(text, spec.limit);
+    const auto value = std::int32_t(FieldValue(text));
+    std::int32_t& baseline =
+        values_[std::size_t(bound.table)].row(entryOf(bound.table, current_))[std::size_t(bound.field)];
+    if (value == baseline) continue;
+    const std::optional<RomOffset> at = fieldStart(f);
+    if (!at) {
+      baseline = value;  // no record in the image: the table keeps it
+      continue;
+    }
+    changes.push_back({*at, &spec, spec.storedFromShown(baseline), spec.storedFromShown(value),
+                       table(bound.table).entryName(entryOf(bound.table, current_))});
+    changed.push_back(f);
   }
-  commit.status = saveCurrent(imagePath);
+  const GuardedWrite written = WriteFieldChanges(image, imageEnd_, changes, questions);
+  commit.status = written.status;
+  if (!written.status.ok) return commit;
+  for (std::size_t i = 0; i < changed.size(); ++i) {
+    const BoundField& bound = fields_[std::size_t(changed[i])];
+    values_[std::size_t(bound.table)].row(entryOf(bound.table, current_))[std::size_t(bound.field)] =
+        bound.spec->shownFromStored(written.now[i]);
+  }
   return commit;
 }
 
-std::optional<QStringList> RecordEditor::commitWithRetry(const QStringList& typed, const QString& imagePath) {
+RecordEditor::Commit RecordEditor::commitCurrent(const QStringList& typed, const ImageFile& image) {
+  DialogGuardQuestions questions(EditorTitle());
+  return commitCurrent(typed, image, questions);
+}
+
+std::optional<QStringList> RecordEditor::commitWithRetry(const QStringList& typed, const ImageFile& image) {
+  // One set of questions for every retry: a backup refused once is not asked again.
+  DialogGuardQuestions questions(EditorTitle());
   Commit commit;
   const bool saved = RunGuarded(EditorTitle(), [&] {
-    commit = commitCurrent(typed, imagePath);
+    commit = commitCurrent(typed, image, questions);
     return commit.status;
   });
   if (!saved) return std::nullopt;
   return commit.texts;
 }
 
-bool RecordEditor::loadWithRetry(const QString& imagePath) {
-  return RunGuarded(EditorTitle(), [&] { return loadAll(imagePath); });
+bool RecordEditor::loadWithRetry(const ImageFile& image) {
+  return RunGuarded(EditorTitle(), [&] { return loadAll(image); });
 }
 
 }  // namespace varnel

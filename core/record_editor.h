@@ -3,9 +3,10 @@
 #pragma once
 // The records one editor window shows and commits together: the chosen entry
 // of its main table and, beside it, the single entry of each further table
-// (the character editor's money). Loading, clamping, committing and the
-// Retry path exist here once, for both editors.
+// (the character editor's money). Loading, clamping, committing through the
+// image guard and the Retry path exist here once, for both editors.
 
+#include "image_guard.h"
 #include "record_table.h"
 
 #include <QStringList>
@@ -39,26 +40,30 @@ class RecordEditor {
   // The shown texts of every field when `entry` is selected.
   QStringList textsFor(int entry) const;
 
-  // Refreshes every entry of every table in one bracket. On failure the
-  // values are left as they were.
-  RomStatus loadAll(const QString& imagePath);
-  // Writes the current record of every table in one bracket.
-  RomStatus saveCurrent(const QString& imagePath) const;
+  // Refreshes every entry of every table in one bracket; the values read
+  // are the baseline of the next commit. On failure nothing changes.
+  RomStatus loadAll(const ImageFile& image);
 
   struct Commit {
     QStringList texts;  // clamped, for the window to show
     RomStatus status;
   };
-  // Clamps `typed` (one text per field), copies the values into the current
-  // record and saves it. Running it again after a failure gives the same result.
-  Commit commitCurrent(const QStringList& typed, const QString& imagePath);
+  // Clamps `typed` (one text per field) and writes, through the image guard,
+  // the fields of the current record whose value differs from the baseline;
+  // what was written becomes the baseline. A field whose entry lacks its
+  // record keeps the value in the table only. Running it again after a
+  // failure gives the same result.
+  Commit commitCurrent(const QStringList& typed, const ImageFile& image, GuardQuestions& questions);
+  // As above, asking through the dialog seam under the editors' title.
+  Commit commitCurrent(const QStringList& typed, const ImageFile& image);
 
-  // The window's steps, each reporting failures with Retry or Quit under
-  // the editors' title: commitCurrent on the texts as typed (taken once, so
-  // a retry writes the same), giving the clamped texts or nullopt when the
-  // user quit; and loadAll, false when the user quit.
-  std::optional<QStringList> commitWithRetry(const QStringList& typed, const QString& imagePath);
-  bool loadWithRetry(const QString& imagePath);
+  // The window's steps, each reporting failures with Retry or Quit and
+  // asking the guard's questions under the editors' title: commitCurrent on
+  // the texts as typed (taken once, so a retry writes the same), giving the
+  // clamped texts or nullopt when the user quit; and loadAll, false when
+  // the user quit.
+  std::optional<QStringList> commitWithRetry(const QStringList& typed, const ImageFile& image);
+  bool loadWithRetry(const ImageFile& image);
 
  private:
   struct BoundField {

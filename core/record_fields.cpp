@@ -36,17 +36,17 @@ void RecordFields::showTexts(const QStringList& texts) {
   }
 }
 
-bool RecordFields::commitShown(const QString& imagePath) {
+bool RecordFields::commitShown(const ImageFile& image) {
   if (!records_.hasSelection()) return true;
-  const std::optional<QStringList> clamped = records_.commitWithRetry(typedTexts(), imagePath);
+  const std::optional<QStringList> clamped = records_.commitWithRetry(typedTexts(), image);
   if (!clamped) return false;
   showTexts(*clamped);
   return true;
 }
 
-bool RecordFields::showEntry(int entry, const QString& imagePath) {
+bool RecordFields::showEntry(int entry, const ImageFile& image) {
   records_.setCurrentEntry(entry);
-  if (!records_.loadWithRetry(imagePath)) return false;
+  if (!records_.loadWithRetry(image)) return false;
   showTexts(records_.textsFor(entry));
   for (int f = 0; f < records_.fieldCount(); ++f) {
     controls_[std::size_t(f)]->setEnabled(records_.fieldStart(f).has_value());

@@ -38,10 +38,10 @@ class RecordFields {
 
   // Commits the shown record, if any, with Retry/Quit on failure, and shows
   // the clamped texts. False when the user quit.
-  bool commitShown(const QString& imagePath);
+  bool commitShown(const ImageFile& image);
   // Makes `entry` current, reloads every record and shows the entry, each
   // field enabled when the entry has its record. False when the user quit.
-  bool showEntry(int entry, const QString& imagePath);
+  bool showEntry(int entry, const ImageFile& image);
 
  private:
   RecordEditor records_;

@@ -49,25 +49,10 @@ void ReadTable(RomImage& image, const RecordTable& table, TableValues& values) {
   }
 }
 
-void WriteEntry(RomImage& image, const RecordTable& table, int entry,
-                std::span<const std::int32_t> shownValues) {
-  for (int f = 0; f < table.fieldCount(); ++f) {
-    const FieldSpec& spec = table.field(f);
-    const std::optional<RomOffset> at = table.fieldStart(spec, entry);
-    if (!at) continue;
-    const std::uint16_t stored = spec.storedFromShown(shownValues[std::size_t(f)]);
-    if (spec.width == FieldWidth::Word) {
-      WriteRomWord(image, *at, stored);
-    } else {
-      WriteRomByte(image, *at, std::uint8_t(stored));
-    }
-  }
-}
-
-RomStatus LoadTable(const RecordTable& table, TableValues& values, const QString& imagePath) {
+RomStatus LoadTable(const RecordTable& table, TableValues& values, const ImageFile& image) {
   TableValues loaded = values;
   RomStatus status =
-      WithRomImage(imagePath, table.imageEnd, [&](RomImage& image) { ReadTable(image, table, loaded); });
+      WithRomImage(image, table.imageEnd, [&](RomImage& rom) { ReadTable(rom, table, loaded); });
   if (status.ok) values = std::move(loaded);
   return status;
 }

@@ -70,6 +70,7 @@ struct RecordTable {
   int entryCount;
   std::span<const FieldSpec> fields;
   std::span<const RecordStart> records;  // FieldSpec::record indexes it
+  QString (*entryName)(int entry);       // "Gato", "Chrono": for messages and exports
   // One past the highest byte the table's program touches (the size check).
   RomOffset imageEnd;
 
@@ -98,14 +99,11 @@ class TableValues {
   std::vector<std::int32_t> data_;
 };
 
-// Reads `field` of every entry into `values` (which holds `table`'s shape),
-// skipping entries without the field's record: their values stay as they were.
+// Reads every field of every entry into `values` (which holds `table`'s
+// shape), skipping entries without the field's record: their values stay.
 void ReadTable(RomImage& image, const RecordTable& table, TableValues& values);
-// Writes `entry`'s fields from `shownValues` (one per field, as shown).
-void WriteEntry(RomImage& image, const RecordTable& table, int entry,
-                std::span<const std::int32_t> shownValues);
 
 // Loads every entry of `table` in one bracket; `values` is left alone on failure.
-RomStatus LoadTable(const RecordTable& table, TableValues& values, const QString& imagePath);
+RomStatus LoadTable(const RecordTable& table, TableValues& values, const ImageFile& image);
 
 }  // namespace varnel

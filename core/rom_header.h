@@ -80,9 +80,12 @@ QString TitleText(QByteArrayView title);
 // "0x400100": sizes and offsets as this suite shows them to users.
 QString HexNumber(qint64 value, int digits = 1);
 
-// Writes `checksum` and its complement into the image at `path` in one
-// bracket, and only where the stored pair differs; `written` tells whether
-// anything was. The file's header kind is judged as for every other write.
-RomStatus WriteRomChecksum(const QString& path, std::uint16_t checksum, bool& written);
+class GuardQuestions;
+
+// Writes `checksum` and its complement into `image` through the image guard
+// (backup first, all or nothing), and only the words that differ from what
+// the file holds; `written` tells whether anything was.
+RomStatus WriteRomChecksum(const ImageFile& image, std::uint16_t checksum, GuardQuestions& questions,
+                           bool& written);
 
 }  // namespace varnel

@@ -25,8 +25,9 @@ QString Bytes(qint64 n) {
   return QStringLiteral("%1 bytes (0x%2)").arg(n).arg(QString::number(n, 16).toUpper());
 }
 
-// Size and permission checks shared by CheckRomImage and OpenRomImage.
-RomStatus Examine(const QString& path, const struct stat& st, RomOffset romEnd) {
+// Size and permission checks shared by CheckRomImage and OpenRomImage; the
+// size needed follows the header kind `kind`.
+RomStatus Examine(const QString& path, const struct stat& st, RomOffset romEnd, HeaderKind kind) {
   if (!S_ISREG(st.st_mode)) {
     return RomStatus::Failure(QStringLiteral("Cannot open %1: it is not a regular file.").arg(Quoted(path)));
   }
@@ -36,13 +37,54 @@ RomStatus Examine(const QString& path, const struct stat& st, RomOffset romEnd) 
         QStringLiteral("Cannot open %1 for writing: the file is read-only.").arg(Quoted(path)));
   }
   const qint64 size = st.st_size;
-  const qint64 needed = FileOffsetFor(romEnd, HeaderKindForSize(size));
+  const qint64 needed = FileOffsetFor(romEnd, kind);
   if (size < needed || needed <= 0) {
     return RomStatus::Failure(QStringLiteral("%1 is too short to be this game's ROM image: it holds %2, "
                                              "and this program needs at least %3.")
                                   .arg(Quoted(path), Bytes(size), Bytes(needed)));
   }
   return RomStatus::Success();
+}
+
+// The images this run wrote to, flushed when the program ends.
+QStringList& WrittenImages() {
+  static QStringList written;
+  return written;
+}
+
+// The write-failure seam for tests.
+struct InjectedFailure {
+  int countdown = 0;  // 0: off
+  int error = 0;
+};
+InjectedFailure injected;
+
+ssize_t WriteAt(int fd, const std::uint8_t* bytes, std::size_t n, qint64 at) {
+  if (injected.countdown > 0 && --injected.countdown == 0) {
+    errno = injected.error;
+    return -1;
+  }
+  return ::pwrite(fd, bytes, n, off_t(at));
+}
+
+// Writes all `n` bytes at `at`; false with errno set on failure.
+bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t n, qint64 at) {
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t written = WriteAt(fd, bytes + done, n - done, at + qint64(done));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (written == 0) errno = EIO;
+      return false;
+    }
+    done += std::size_t(written);
+  }
+  return true;
+}
+
+QString KindText(HeaderKind kind) {
+  return kind == HeaderKind::Copier ? QStringLiteral("with a 512-byte copier header")
+                                    : QStringLiteral("without a copier header");
 }
 
 }  // namespace
@@ -55,18 +97,32 @@ qint64 FileOffsetFor(RomOffset at, HeaderKind kind) {
   return kind == HeaderKind::None ? qint64(at.value) - kCopierHeaderSize : qint64(at.value);
 }
 
-qint64 FileOffsetIn(const QString& path, RomOffset at) {
+ImageFile ImageFile::At(const QString& path) {
   struct stat st {};
-  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return at.value;
-  return FileOffsetFor(at, HeaderKindForSize(st.st_size));
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {path, HeaderKind::Copier};
+  return {path, HeaderKindForSize(st.st_size)};
 }
 
 RomStatus CheckRomImage(const QString& path, RomOffset romEnd) {
-  struct stat st {};
-  if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
-    return RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), Reason(errno)));
+  // Opened for real, read-write and never created: the mode bits alone do
+  // not tell about another user's file or an immutable one.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+      return RomStatus::Failure(
+          QStringLiteral("Cannot open %1 for writing: %2.").arg(Quoted(path), Reason(error)));
+    }
+    return RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), Reason(error)));
   }
-  return Examine(path, st, romEnd);
+  struct stat st {};
+  RomStatus status =
+      ::fstat(fd, &st) == 0
+          ? Examine(path, st, romEnd, HeaderKindForSize(st.st_size))
+          : RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), Reason(errno)));
+  ::close(fd);
+  return status;
 }
 
 RomImage::~RomImage() { release(); }
@@ -94,10 +150,11 @@ bool RomImage::locate(RomOffset at, qint64& fileOffset) {
   return true;
 }
 
-RomStatus OpenRomImage(RomImage& image, const QString& path, RomOffset romEnd) {
+RomStatus OpenRomImage(RomImage& image, const ImageFile& file, RomOffset romEnd) {
   image.release();
-  image.path_ = path;
+  image.path_ = file.path;
   image.status_ = RomStatus::Success();
+  const QString& path = file.path;
   // No O_CREAT: a missing image is a failed open, never a new empty file.
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
   if (fd < 0) {
@@ -110,42 +167,94 @@ RomStatus OpenRomImage(RomImage& image, const QString& path, RomOffset romEnd) {
     ::close(fd);
     return RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), Reason(error)));
   }
-  if (RomStatus checked = Examine(path, st, romEnd); !checked.ok) {
+  if (RomStatus checked = Examine(path, st, romEnd, file.header); !checked.ok) {
     ::close(fd);
     return checked;
   }
+  // The layout was decided when the image was opened; a file that now has
+  // the other kind's size was replaced or cut, and its offsets would be off.
+  if (HeaderKindForSize(st.st_size) != file.header) {
+    ::close(fd);
+    return RomStatus::Failure(
+        QStringLiteral("%1 changed since it was opened: it now holds %2, the size of an image %3, "
+                       "but it was opened as an image %4. Nothing was read or written; open the file "
+                       "again to go on.")
+            .arg(Quoted(path), Bytes(st.st_size), KindText(HeaderKindForSize(st.st_size)),
+                 KindText(file.header)));
+  }
   image.fd_ = fd;
   image.size_ = st.st_size;
-  image.header_ = HeaderKindForSize(st.st_size);
+  image.header_ = file.header;
   image.romEnd_ = romEnd;
   return RomStatus::Success();
 }
 
+bool RomImage::readFile(qint64 at, std::uint8_t* into, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const qint64 offset = at + qint64(i);
+    const qint64 start = offset - offset % kPageSize;
+    const auto page =
+        std::find_if(pages_.begin(), pages_.end(), [&](const Page& p) { return p.start == start; });
+    if (page != pages_.end()) {
+      into[i] = page->bytes[std::size_t(offset - start)];
+      continue;
+    }
+    std::size_t got = 0;
+    while (got < n - i) {
+      const ssize_t r = ::pread(fd_, into + i + got, n - i - got, off_t(offset + qint64(got)));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) {
+        fail(QStringLiteral("read"), r < 0 ? errno : EIO);
+        return false;
+      }
+      got += std::size_t(r);
+    }
+    return true;
+  }
+  return true;
+}
+
+void RomImage::writePending() {
+  struct Run {
+    qint64 start;
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> before;  // the file's own bytes, to put back
+  };
+  std::vector<Run> runs;
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    // A run of adjacent bytes goes in one write.
+    Run run{it->first, {}, {}};
+    while (it != pending_.end() && it->first == run.start + qint64(run.bytes.size())) {
+      run.bytes.push_back(it->second);
+      ++it;
+    }
+    run.before.resize(run.bytes.size());
+    if (!readFile(run.start, run.before.data(), run.before.size())) return;  // nothing written yet
+    runs.push_back(std::move(run));
+  }
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    if (WriteAll(fd_, runs[r].bytes.data(), runs[r].bytes.size(), runs[r].start)) continue;
+    const int error = errno;
+    // Put back every run this close touched, the failed one included: a
+    // short write may have changed part of it.
+    bool restored = true;
+    for (std::size_t k = 0; k <= r; ++k) {
+      restored = WriteAll(fd_, runs[k].before.data(), runs[k].before.size(), runs[k].start) && restored;
+    }
+    status_ = RomStatus::Failure(
+        restored ? QStringLiteral("Cannot write %1: %2. Nothing of this change was written.")
+                       .arg(Quoted(path_), Reason(error))
+                 : QStringLiteral("Cannot write %1: %2. Putting back the bytes already written failed "
+                                  "too, so the file may hold part of this change; its backup is %3.")
+                       .arg(Quoted(path_), Reason(error), Quoted(path_ + QStringLiteral(".bak"))));
+    return;
+  }
+  if (!runs.empty() && !WrittenImages().contains(path_)) WrittenImages().append(path_);
+}
+
 RomStatus CloseRomImage(RomImage& image) {
   if (image.fd_ < 0) return image.status_;
-  if (image.status_.ok) {
-    auto it = image.pending_.begin();
-    while (it != image.pending_.end() && image.status_.ok) {
-      // Gather a run of adjacent bytes into one write.
-      const qint64 start = it->first;
-      std::vector<std::uint8_t> run;
-      while (it != image.pending_.end() && it->first == start + qint64(run.size())) {
-        run.push_back(it->second);
-        ++it;
-      }
-      std::size_t done = 0;
-      while (done < run.size()) {
-        const ssize_t n =
-            ::pwrite(image.fd_, run.data() + done, run.size() - done, off_t(start + qint64(done)));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-          image.fail(QStringLiteral("write"), n < 0 ? errno : EIO);
-          break;
-        }
-        done += std::size_t(n);
-      }
-    }
-  }
+  if (image.status_.ok && !image.pending_.empty()) image.writePending();
   const int fd = image.fd_;
   image.fd_ = -1;
   if (::close(fd) != 0) image.fail(QStringLiteral("write"), errno);
@@ -153,7 +262,6 @@ RomStatus CloseRomImage(RomImage& image) {
   image.pending_.clear();
   return image.status_;
 }
-
 std::uint8_t ReadRomByte(RomImage& image, RomOffset offset) {
   qint64 at = 0;
   if (!image.locate(offset, at)) return 0;
@@ -200,11 +308,34 @@ void WriteRomWord(RomImage& image, RomOffset offset, std::int32_t value) {
   WriteRomByte(image, offset + 1, std::uint8_t(word >> 8));
 }
 
-RomStatus WithRomImage(const QString& path, RomOffset romEnd, const std::function<void(RomImage&)>& body) {
+RomStatus WithRomImage(const ImageFile& file, RomOffset romEnd, const std::function<void(RomImage&)>& body) {
   RomImage image;
-  if (RomStatus opened = OpenRomImage(image, path, romEnd); !opened.ok) return opened;
+  if (RomStatus opened = OpenRomImage(image, file, romEnd); !opened.ok) return opened;
   body(image);
   return CloseRomImage(image);
 }
+
+RomStatus FlushRomImage(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || ::fsync(fd) != 0) {
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    return RomStatus::Failure(
+        QStringLiteral("Cannot flush %1 to disk: %2.").arg(Quoted(path), Reason(error)));
+  }
+  ::close(fd);
+  return RomStatus::Success();
+}
+
+RomStatus FlushWrittenImages() {
+  RomStatus first;
+  for (const QString& path : WrittenImages()) {
+    RomStatus flushed = FlushRomImage(path);
+    if (first.ok && !flushed.ok) first = std::move(flushed);
+  }
+  return first;
+}
+
+void FailNthImageWriteForTesting(int n, int error) { injected = {n, error}; }
 
 }  // namespace varnel

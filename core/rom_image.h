@@ -45,19 +45,31 @@ enum class HeaderKind { Copier, None };
 HeaderKind HeaderKindForSize(qint64 fileSize);
 // The offset in a file of the given kind that holds the byte at `at`.
 qint64 FileOffsetFor(RomOffset at, HeaderKind kind);
-// As above for the file at `path`, judged by its current size; the offset
-// itself when the file cannot be examined.
-qint64 FileOffsetIn(const QString& path, RomOffset at);
 
-// Checks, without writing anything, that `path` is an existing, writable
-// regular file long enough to hold every byte up to (not including)
-// `romEnd`. The same checks run at every open.
+// An image as the program opened it: its path, and the header kind that
+// its size gave then. The kind is kept for the program's run, so a file
+// that changes size while open is refused rather than addressed 0x200 off.
+struct ImageFile {
+  QString path;
+  HeaderKind header = HeaderKind::Copier;
+
+  // The file at `path` as it is now: its size decides the header kind (a
+  // copier header when it cannot be examined; opening it will say why).
+  static ImageFile At(const QString& path);
+  qint64 fileOffset(RomOffset at) const { return FileOffsetFor(at, header); }
+};
+
+// Checks, without writing anything, that `path` is an existing regular file
+// that this program can really open for reading and writing (never creating
+// it), not marked read-only, and long enough to hold every byte up to (not
+// including) `romEnd`. Every bracket checks the same.
 RomStatus CheckRomImage(const QString& path, RomOffset romEnd);
 
 // The open file of one load or save. Reads are served from 16 KiB pages read
 // on first use; writes are kept and reach the file, in runs of adjacent
-// bytes, at CloseRomImage. The first failure sticks: later reads give 0,
-// later writes are dropped, and CloseRomImage reports it without writing.
+// bytes, at CloseRomImage, all or nothing. The first failure sticks: later
+// reads give 0, later writes are dropped, and CloseRomImage reports it
+// without writing.
 class RomImage {
  public:
   RomImage() = default;
@@ -70,7 +82,7 @@ class RomImage {
   HeaderKind header() const { return header_; }
 
  private:
-  friend RomStatus OpenRomImage(RomImage&, const QString&, RomOffset);
+  friend RomStatus OpenRomImage(RomImage&, const ImageFile&, RomOffset);
   friend RomStatus CloseRomImage(RomImage&);
   friend std::uint8_t ReadRomByte(RomImage&, RomOffset);
   friend void WriteRomByte(RomImage&, RomOffset, std::uint8_t);
@@ -85,6 +97,9 @@ class RomImage {
   bool locate(RomOffset at, qint64& fileOffset);
   void fail(const QString& what, int error);
   void release();
+  // The file's own bytes (not the pending ones) at [at, at + n).
+  bool readFile(qint64 at, std::uint8_t* into, std::size_t n);
+  void writePending();
 
   int fd_ = -1;
   QString path_;
@@ -96,10 +111,13 @@ class RomImage {
   RomStatus status_;
 };
 
-// Opens `path` for reading and writing. Never creates or truncates a file;
-// refuses a file that fails CheckRomImage for `romEnd`.
-RomStatus OpenRomImage(RomImage& image, const QString& path, RomOffset romEnd);
-// Writes what was written since the open and closes the file.
+// Opens `file` for reading and writing. Never creates or truncates a file;
+// refuses a file that fails CheckRomImage for `romEnd`, and one whose size
+// now belongs to the other header kind than the one it was opened with.
+RomStatus OpenRomImage(RomImage& image, const ImageFile& file, RomOffset romEnd);
+// Writes what was written since the open and closes the file. When a write
+// fails, the bytes this close already wrote are put back from the file's
+// own bytes read before, and the report says that nothing was written.
 RomStatus CloseRomImage(RomImage& image);
 
 std::uint8_t ReadRomByte(RomImage& image, RomOffset at);
@@ -110,6 +128,16 @@ std::uint16_t ReadRomWord(RomImage& image, RomOffset at);
 void WriteRomWord(RomImage& image, RomOffset at, std::int32_t value);
 
 // One whole bracket: open, run `body`, close.
-RomStatus WithRomImage(const QString& path, RomOffset romEnd, const std::function<void(RomImage&)>& body);
+RomStatus WithRomImage(const ImageFile& file, RomOffset romEnd, const std::function<void(RomImage&)>& body);
+
+// Flushes to disk what this program wrote to the image at `path`.
+RomStatus FlushRomImage(const QString& path);
+// Flushes every image this program wrote since it started (at its end);
+// gives the first failure.
+RomStatus FlushWrittenImages();
+
+// Tests: the `n`-th write of a run to any image from now on (1 = the next)
+// fails with `error`; 0 turns it off. Shows all-or-nothing without a full disk.
+void FailNthImageWriteForTesting(int n, int error);
 
 }  // namespace varnel

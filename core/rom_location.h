@@ -3,6 +3,8 @@
 #pragma once
 // Where the enemy and character editors find their image.
 
+#include "rom_image.h"
+
 #include <QString>
 
 namespace varnel {
@@ -10,15 +12,20 @@ namespace varnel {
 // `stem` is the chosen file's full path without its four-character
 // extension. The chosen file's own extension is kept, so a chosen
 // "game.smc" is reopened as "game.smc" on a case-sensitive file system.
+// The header kind is decided when the file is chosen and kept for the run.
 struct RomLocation {
   QString stem;
   QString extension = QStringLiteral(".SMC");
+  HeaderKind header = HeaderKind::Copier;
 
   QString imagePath() const { return stem + extension; }
+  ImageFile file() const { return {imagePath(), header}; }
   bool isEmpty() const { return stem.isEmpty(); }
 
+  // The chosen file as it is now: its size decides the header kind.
   static RomLocation FromChosenFile(const QString& fullPath) {
-    return {fullPath.chopped(qMin<qsizetype>(4, fullPath.size())), fullPath.right(4)};
+    return {fullPath.chopped(qMin<qsizetype>(4, fullPath.size())), fullPath.right(4),
+            ImageFile::At(fullPath).header};
   }
 };
 

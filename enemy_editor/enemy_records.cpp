@@ -50,6 +50,8 @@ std::optional<RomOffset> Start(std::int32_t offset) {
 std::optional<RomOffset> StatsStart(int entry) { return Start(StatsOffset(RosterEntry(entry))); }
 std::optional<RomOffset> RewardsStart(int entry) { return Start(RewardsOffset(RosterEntry(entry))); }
 
+QString EnemyName(int entry) { return QString::fromUtf8(RosterEntry(entry).name); }
+
 // In EnemyRecord order.
 const std::array<RecordStart, 2> kEnemyRecords = {StatsStart, RewardsStart};
 
@@ -79,6 +81,7 @@ const RecordTable EnemyTable = {
     .entryCount = kEnemyCount,
     .fields = EnemyFields,
     .records = kEnemyRecords,
+    .entryName = EnemyName,
     .imageEnd = RomOffset(kEnemyImageEnd),
 };
 

@@ -198,10 +198,10 @@ void EnemyWindow::hidePickers() {
 }
 
 void EnemyWindow::showAddresses(int entry) {
-  const QString path = location_.imagePath();
+  const ImageFile image = location_.file();
   const auto shown = [&](int record) {
     const std::optional<RomOffset> start = EnemyTable.records[std::size_t(record)](entry);
-    return OffsetText(start ? FileOffsetIn(path, *start) : 0);
+    return OffsetText(start ? image.fileOffset(*start) : 0);
   };
   CurrentDialogs().Message(
       EditorTitle(),
@@ -211,10 +211,10 @@ void EnemyWindow::showAddresses(int entry) {
 void EnemyWindow::selectEnemy(int entry) {
   if (showAddresses_->isChecked()) showAddresses(entry);
   hidePickers();
-  if (!fields_.commitShown(location_.imagePath())) return;
+  if (!fields_.commitShown(location_.file())) return;
   previewPicture_->setPixmap(pictures_[entry]->pixmap());
   previewName_->setText(QString::fromUtf8(RosterEntry(entry).name));
-  fields_.showEntry(entry, location_.imagePath());
+  fields_.showEntry(entry, location_.file());
 }
 
 void EnemyWindow::hoverPicture(int entry) {
@@ -227,7 +227,7 @@ void EnemyWindow::hoverPicture(int entry) {
 
 void EnemyWindow::closeEvent(QCloseEvent* event) {
   // Saves the shown enemy without any address message.
-  fields_.commitShown(location_.imagePath());
+  fields_.commitShown(location_.file());
   event->accept();
 }
 

@@ -4,6 +4,7 @@
 #include "enemy_portraits.h"
 #include "enemy_records.h"
 #include "enemy_window.h"
+#include "image_guard.h"
 #include "program_start.h"
 #include "rom_chooser.h"
 #include "widget_dialogs.h"
@@ -29,5 +30,5 @@ int main(int argc, char* argv[]) {
 
   varnel::EnemyWindow window(*chosen);
   window.show();
-  return QApplication::exec();
+  return varnel::FlushImagesAtExit(QApplication::exec());
 }

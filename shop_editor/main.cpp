@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Quillop: the shop editor.
 
+#include "image_guard.h"
 #include "program_start.h"
 #include "shop_window.h"
 #include "widget_dialogs.h"
@@ -26,7 +27,7 @@ int main(int argc, char* argv[]) {
   // As File > Open with that file; a refused one leaves the window empty.
   if (!command.file.isEmpty()) window.openPath(QFileInfo(command.file).absoluteFilePath());
   // The program ends when the last window, main or About, is closed.
-  const int code = QApplication::exec();
+  const int code = varnel::FlushImagesAtExit(QApplication::exec());
   varnel::InstallDialogs(nullptr);
   return code;
 }

@@ -13,11 +13,11 @@ RomStatus NoSuchShop(int shop) {
 
 RomStatus CheckShopImage(const QString& path) { return CheckRomImage(path, ShopSlotTable.imageEnd); }
 
-RomStatus LoadShop(const QString& path, int shop, ShopSlots& slotBytes) {
+RomStatus LoadShop(const ImageFile& image, int shop, ShopSlots& slotBytes) {
   const ShopEntry* entry = FindShop(shop);
   if (!entry) return NoSuchShop(shop);
   TableValues values(ShopSlotTable);
-  RomStatus status = LoadTable(ShopSlotTable, values, path);
+  RomStatus status = LoadTable(ShopSlotTable, values, image);
   if (status.ok) {
     const std::span<const std::int32_t> shown = values.row(shop - 1).first(std::size_t(entry->slotCount));
     slotBytes.assign(shown.begin(), shown.end());
@@ -25,19 +25,39 @@ RomStatus LoadShop(const QString& path, int shop, ShopSlots& slotBytes) {
   return status;
 }
 
-RomStatus SaveShop(const QString& path, int shop, const ShopSlots& slotBytes) {
-  const ShopEntry* entry = FindShop(shop);
-  if (!entry) return NoSuchShop(shop);
-  if (slotBytes.size() != std::size_t(entry->slotCount)) {
-    return RomStatus::Failure(QStringLiteral("Shop %1 has %2 slots, not %3; nothing was saved.")
-                                  .arg(shop)
-                                  .arg(entry->slotCount)
-                                  .arg(slotBytes.size()));
+std::vector<int> ChangedSlots(const SlotChoices& choices) {
+  std::vector<int> changed;
+  for (std::size_t s = 0; s < choices.chosen.size() && s < choices.loaded.size(); ++s) {
+    if (choices.chosen[s] != choices.loaded[s]) changed.push_back(int(s));
   }
-  std::vector<std::int32_t> values(slotBytes.begin(), slotBytes.end());
-  values.resize(kShopSlotLimit);
-  return WithRomImage(path, ShopSlotTable.imageEnd,
-                      [&](RomImage& image) { WriteEntry(image, ShopSlotTable, shop - 1, values); });
+  return changed;
+}
+
+GuardedWrite SaveShop(const ImageFile& image, int shop, const SlotChoices& choices,
+                      GuardQuestions& questions) {
+  const ShopEntry* entry = FindShop(shop);
+  if (!entry) return {NoSuchShop(shop), {}};
+  const auto count = std::size_t(entry->slotCount);
+  if (choices.chosen.size() != count || choices.loaded.size() != count) {
+    return {RomStatus::Failure(QStringLiteral("Shop %1 has %2 slots, not %3; nothing was saved.")
+                                   .arg(shop)
+                                   .arg(entry->slotCount)
+                                   .arg(choices.chosen.size())),
+            {}};
+  }
+  std::vector<FieldChange> changes;
+  for (const int s : ChangedSlots(choices)) {
+    const FieldSpec& field = ShopSlotTable.field(s);
+    changes.push_back({*ShopSlotTable.fieldStart(field, shop - 1), &field, choices.loaded[std::size_t(s)],
+                       choices.chosen[std::size_t(s)], ShopSlotTable.entryName(shop - 1)});
+  }
+  const GuardedWrite written = WriteFieldChanges(image, ShopSlotTable.imageEnd, changes, questions);
+  GuardedWrite result{written.status,
+                      std::vector<std::uint16_t>(choices.loaded.begin(), choices.loaded.end())};
+  if (!written.status.ok) return result;
+  const std::vector<int> changed = ChangedSlots(choices);
+  for (std::size_t i = 0; i < changed.size(); ++i) result.now[std::size_t(changed[i])] = written.now[i];
+  return result;
 }
 
 SaveValues SaveValuesFor(int shop, const SlotInputs& inputs) {

@@ -3,6 +3,7 @@
 #pragma once
 // Reading and writing one shop's slot bytes, each in its own bracket.
 
+#include "image_guard.h"
 #include "rom_image.h"
 #include "shop_table.h"
 
@@ -21,11 +22,22 @@ using ShopSlots = std::vector<std::uint8_t>;
 RomStatus CheckShopImage(const QString& path);
 
 // Reads shop `shop`'s slot bytes in slot order. `slotBytes` is left alone on failure.
-RomStatus LoadShop(const QString& path, int shop, ShopSlots& slotBytes);
+RomStatus LoadShop(const ImageFile& image, int shop, ShopSlots& slotBytes);
 
-// Writes `slotBytes` (exactly the shop's slot count) in slot order, touching no
-// other byte. A wrong count is refused before the file is opened.
-RomStatus SaveShop(const QString& path, int shop, const ShopSlots& slotBytes);
+// A shop's slot bytes as loaded (or last saved) and as chosen now, each
+// exactly the shop's slot count.
+struct SlotChoices {
+  ShopSlots loaded;
+  ShopSlots chosen;
+};
+// The slots whose chosen byte differs from the loaded one (0-based).
+std::vector<int> ChangedSlots(const SlotChoices& choices);
+
+// Writes, through the image guard, the slots whose chosen byte differs from
+// the loaded one, touching no other byte; `now` gives every slot's byte
+// afterwards. A wrong count is refused before the file is opened.
+GuardedWrite SaveShop(const ImageFile& image, int shop, const SlotChoices& choices,
+                      GuardQuestions& questions);
 
 // What the window hands to Save: each slot's number box text, and whether
 // its item list holds an item (a list entry, or a byte kept from the load).

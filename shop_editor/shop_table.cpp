@@ -44,6 +44,11 @@ std::optional<RomOffset> SlotStart(int entry) {
   return RomOffset(shop.slotOffset(Slot + 1));
 }
 
+QString ShopName(int entry) {
+  const ShopEntry& shop = ShopTable[std::size_t(entry)];
+  return QStringLiteral("Shop %1 (%2)").arg(shop.number).arg(shop.captionText());
+}
+
 template <std::size_t... Slot>
 constexpr std::array<RecordStart, sizeof...(Slot)> SlotStarts(std::index_sequence<Slot...> /*slots*/) {
   return {SlotStart<int(Slot)>...};
@@ -52,9 +57,9 @@ constexpr std::array<RecordStart, sizeof...(Slot)> SlotStarts(std::index_sequenc
 const std::array<RecordStart, kShopSlotLimit> kSlotRecords =
     SlotStarts(std::make_index_sequence<kShopSlotLimit>());
 
-constexpr FieldSpec Slot(const char* id, int slot) {
+constexpr FieldSpec Slot(const char* id, const char* caption, int slot) {
   return {.id = id,
-          .caption = id,
+          .caption = caption,
           .record = slot,
           .control = "Combo1",
           .index = slot,
@@ -63,10 +68,12 @@ constexpr FieldSpec Slot(const char* id, int slot) {
 }
 
 const std::array<FieldSpec, kShopSlotLimit> kSlotFields = {
-    Slot("slot_1", 0),   Slot("slot_2", 1),   Slot("slot_3", 2),   Slot("slot_4", 3),
-    Slot("slot_5", 4),   Slot("slot_6", 5),   Slot("slot_7", 6),   Slot("slot_8", 7),
-    Slot("slot_9", 8),   Slot("slot_10", 9),  Slot("slot_11", 10), Slot("slot_12", 11),
-    Slot("slot_13", 12), Slot("slot_14", 13), Slot("slot_15", 14), Slot("slot_16", 15),
+    Slot("slot_1", "Slot 1", 0),    Slot("slot_2", "Slot 2", 1),    Slot("slot_3", "Slot 3", 2),
+    Slot("slot_4", "Slot 4", 3),    Slot("slot_5", "Slot 5", 4),    Slot("slot_6", "Slot 6", 5),
+    Slot("slot_7", "Slot 7", 6),    Slot("slot_8", "Slot 8", 7),    Slot("slot_9", "Slot 9", 8),
+    Slot("slot_10", "Slot 10", 9),  Slot("slot_11", "Slot 11", 10), Slot("slot_12", "Slot 12", 11),
+    Slot("slot_13", "Slot 13", 12), Slot("slot_14", "Slot 14", 13), Slot("slot_15", "Slot 15", 14),
+    Slot("slot_16", "Slot 16", 15),
 };
 
 }  // namespace
@@ -76,6 +83,7 @@ const RecordTable ShopSlotTable = {
     .entryCount = kShopCount,
     .fields = kSlotFields,
     .records = kSlotRecords,
+    .entryName = ShopName,
     .imageEnd = RomOffset(kShopImageEnd),
 };
 

@@ -11,6 +11,7 @@
 #include "window_style.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
@@ -66,6 +67,11 @@ void ShopWindow::buildControls() {
   shopScroll_->setValue(1);
   shopScroll_->setEnabled(false);
   connect(shopScroll_, &QScrollBar::valueChanged, this, &ShopWindow::scrollDispatch);
+  connect(shopScroll_, &QScrollBar::sliderReleased, this, [this] {
+    if (dragHeld_) moveScrollBar(shownShop_);
+    dragAsked_ = false;
+    dragHeld_ = false;
+  });
   // While tracking, a drag already changes the value at every position.
   connect(shopScroll_, &QScrollBar::sliderMoved, this, [this](int position) {
     if (!shopScroll_->hasTracking()) scrollDispatch(position);
@@ -155,37 +161,82 @@ void ShopWindow::open() {
 
 void ShopWindow::openPath(const QString& chosen) {
   // A file that cannot be this game's image is refused before anything changes.
-  if (!AcceptShopImage(chosen, OpenImage{currentRomPath_})) return;
+  if (!AcceptShopImage(chosen, OpenImage{image_.path})) return;
+  if (!settleUnsavedChoices()) return;
+  const ImageFile image = ImageFile::At(chosen);
   ShopSlots slotBytes;
-  if (!RunGuarded(kTitle, [&] { return LoadShop(chosen, 1, slotBytes); })) return;
-  currentRomPath_ = chosen;
+  if (!RunGuarded(kTitle, [&] { return LoadShop(image, 1, slotBytes); })) return;
+  image_ = image;
   moveScrollBar(1);
   showShop(1, slotBytes);
   shopScroll_->setEnabled(true);
 }
 
-void ShopWindow::save() {
-  if (currentRomPath_.isEmpty()) {
-    CurrentDialogs().Message(kTitle, QStringLiteral("No ROM image is open, so there is nothing to "
-                                                    "save. Choose one with File, Open first."));
-    return;
-  }
+SlotInputs ShopWindow::currentInputs() const {
   SlotInputs inputs;
   for (int i = 0; i < kShopSlotLimit; ++i) {
     const auto at = std::size_t(i);
     inputs.numberTexts[at] = numberBoxes_[at]->text();
     inputs.hasItem[at] = itemLists_[at]->currentIndex() >= 0 || heldByte_[at].has_value();
   }
-  const SaveValues values = SaveValuesFor(shownShop_, inputs);
+  return inputs;
+}
+
+bool ShopWindow::hasUnsavedChoices() const {
+  if (image_.path.isEmpty()) return false;
+  const SaveValues values = SaveValuesFor(shownShop_, currentInputs());
+  // A slot left without an item is a change too: the item it had is gone.
+  return !values.ok() || values.bytes != shownSlots_;
+}
+
+bool ShopWindow::save() {
+  if (image_.path.isEmpty()) {
+    CurrentDialogs().Message(kTitle, QStringLiteral("No ROM image is open, so there is nothing to "
+                                                    "save. Choose one with File, Open first."));
+    return false;
+  }
+  const SaveValues values = SaveValuesFor(shownShop_, currentInputs());
   if (!values.ok()) {
     CurrentDialogs().Message(
         kTitle, QStringLiteral("Slot %1 has no item: choose one from its list. Nothing was saved.")
                     .arg(values.emptySlot));
-    return;
+    return false;
   }
-  const QString path = currentRomPath_;
-  const int shop = shownShop_;
-  RunGuarded(kTitle, [&] { return SaveShop(path, shop, values.bytes); });
+  const SlotChoices choices{shownSlots_, values.bytes};
+  DialogGuardQuestions questions(kTitle);
+  GuardedWrite written;
+  const bool saved = RunGuarded(kTitle, [&] {
+    written = SaveShop(image_, shownShop_, choices, questions);
+    return written.status;
+  });
+  if (!saved) return false;
+  shownSlots_.assign(written.now.begin(), written.now.end());
+  // Where the user kept a value another program wrote, show the file's.
+  if (shownSlots_ != values.bytes) showShop(shownShop_, shownSlots_);
+  if (const RomStatus flushed = FlushRomImage(image_.path); !flushed.ok) {
+    CurrentDialogs().Message(kTitle, flushed.message);
+  }
+  return true;
+}
+
+bool ShopWindow::settleUnsavedChoices() {
+  if (!hasUnsavedChoices()) return true;
+  const ShopEntry& shown = *FindShop(shownShop_);
+  const QString name =
+      shown.captionText().isEmpty() ? QStringLiteral("shop %1").arg(shownShop_) : shown.captionText();
+  const int chosen = CurrentDialogs().Question(
+      kTitle, QStringLiteral("Save the changes to %1?").arg(name),
+      {QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")});
+  if (chosen == 0) return save();
+  return chosen == 1;
+}
+
+void ShopWindow::closeEvent(QCloseEvent* event) {
+  if (settleUnsavedChoices()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
 }
 
 void ShopWindow::showAbout() {
@@ -199,14 +250,26 @@ void ShopWindow::showAbout() {
 }
 
 void ShopWindow::scrollDispatch(int position) {
-  if (position < 1 || position > kShopCount || currentRomPath_.isEmpty()) return;
+  if (position < 1 || position > kShopCount || image_.path.isEmpty() || position == shownShop_) return;
+  const bool dragging = shopScroll_->isSliderDown();
+  if (dragging && dragHeld_) {
+    moveScrollBar(shownShop_);  // cancelled once in this drag: the shop stays
+    return;
+  }
+  if (!dragging || !dragAsked_) {
+    dragAsked_ = dragging && hasUnsavedChoices();
+    if (!settleUnsavedChoices()) {
+      dragHeld_ = dragging;
+      moveScrollBar(shownShop_);
+      return;
+    }
+  }
   loadAndShow(position);
 }
 
 bool ShopWindow::loadAndShow(int shop) {
   ShopSlots slotBytes;
-  const QString path = currentRomPath_;
-  if (!RunGuarded(kTitle, [&] { return LoadShop(path, shop, slotBytes); })) {
+  if (!RunGuarded(kTitle, [&] { return LoadShop(image_, shop, slotBytes); })) {
     // Only reached when quitting did not end the program: keep the shown shop
     // and the scroll bar in step.
     moveScrollBar(shownShop_);
@@ -255,6 +318,7 @@ void ShopWindow::showShop(int shop, const ShopSlots& slotBytes) {
   }
   for (int s = 1; s <= entry.slotCount; ++s) itemLists_[std::size_t(s - 1)]->setEnabled(true);
   shownShop_ = shop;
+  shownSlots_ = slotBytes;
 }
 
 void ShopWindow::rewriteNumberBoxes() {

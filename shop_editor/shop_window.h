@@ -29,22 +29,34 @@ class ShopWindow : public QMainWindow {
   ~ShopWindow() override;
 
   // The image every load and save uses; empty until an Open succeeds.
-  const QString& currentRomPath() const { return currentRomPath_; }
+  const QString& currentRomPath() const { return image_.path; }
   // The shop the window shows, which is always the scroll bar's position.
   int shownShop() const { return shownShop_; }
 
-  // The menu commands.
+  // The menu commands. Save gives false when nothing could be saved (a
+  // slot without an item, a failed write).
   void open();
   // Open's work after the dialog, also for a drop and the command line.
   void openPath(const QString& chosen);
-  void save();
+  bool save();
   void showAbout();
+
+  // Whether an item choice of the shown shop differs from the image as it
+  // was loaded or last saved.
+  bool hasUnsavedChoices() const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void buildControls();
   void buildMenu();
   void populateLists();
 
+  // Before the shown shop's choices would be dropped: "Save the changes to
+  // ...?" with Save, Discard and Cancel. True when the caller may go on.
+  bool settleUnsavedChoices();
+  SlotInputs currentInputs() const;
   void scrollDispatch(int position);
   // Loads `shop` and shows it; false (and nothing changed) when the load failed.
   bool loadAndShow(int shop);
@@ -62,8 +74,13 @@ class ShopWindow : public QMainWindow {
   // in the number box and saved back until the user picks another item.
   std::array<std::optional<std::uint8_t>, kShopSlotLimit> heldByte_{};
 
-  QString currentRomPath_;
+  ImageFile image_;
   int shownShop_ = 1;
+  ShopSlots shownSlots_;  // the shown shop's bytes as loaded or last saved
+  // A drag of the scroll bar asks at most once; Cancel holds the shop until
+  // the slider is let go.
+  bool dragAsked_ = false;
+  bool dragHeld_ = false;
   QPointer<AboutWindow> about_;
 };
 

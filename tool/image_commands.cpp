@@ -3,6 +3,7 @@
 #include "image_commands.h"
 
 #include "rom_header.h"
+#include "tool_guard.h"
 
 namespace varnel::tool {
 namespace {
@@ -71,9 +72,12 @@ int RunChecksum(const Invocation& call, ToolIo& io) {
     return kDifferent;
   }
   bool written = false;
-  if (const RomStatus status = WriteRomChecksum(path, computed, written); !status.ok) {
-    Complain(io, call.command, status.message);
-    return kBadInput;
+  ToolGuardQuestions questions;
+  const RomStatus status = WriteRomChecksum(ImageFile::At(path), computed, questions, written);
+  if (!status.ok || !questions.problems.isEmpty()) {
+    ComplainAll(io, call.command,
+                questions.problems.isEmpty() ? QStringList{status.message} : questions.problems);
+    return status.ok ? kDifferent : kBadInput;
   }
   io.out << line << (written ? ": wrong, now fixed\n" : ": right, nothing written\n");
   return kSuccess;

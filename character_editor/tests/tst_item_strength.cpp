@@ -39,6 +39,34 @@ class RemovingDialogs final : public Dialogs {
   Dialogs* previous_ = nullptr;
 };
 
+// A seam whose input box is answered while another program changes the
+// strength byte, and whose question gets a scripted button.
+class ChangingDialogs final : public Dialogs {
+ public:
+  ChangingDialogs(SyntheticImage& image, QString button) : image_(image), button_(std::move(button)) {
+    previous_ = InstallDialogs(this);
+  }
+  ~ChangingDialogs() override { InstallDialogs(previous_); }
+  void Message(const QString&, const QString&) override {}
+  std::optional<QString> Input(const QString&, const QString&, const QString&) override {
+    image_.poke(kWoodSword, QByteArray("\x2A", 1));  // 42, meanwhile
+    return QStringLiteral("9");
+  }
+  QString OpenFile(const QString&, const QString&) override { return {}; }
+  int Question(const QString&, const QString& text, const QStringList& buttons) override {
+    asked << text;
+    return int(buttons.indexOf(button_));
+  }
+  FailureChoice Failure(const QString&, const QString&) override { return FailureChoice::Quit; }
+  void Quit(int) override {}
+  QStringList asked;
+
+ private:
+  SyntheticImage& image_;
+  QString button_;
+  Dialogs* previous_ = nullptr;
+};
+
 }  // namespace
 
 class TstItemStrength : public QObject {
@@ -77,6 +105,9 @@ class TstItemStrength : public QObject {
     QTest::newRow("abc") << std::optional<QString>("abc") << -1;
     QTest::newRow("255.5 is 255") << std::optional<QString>("255.5") << 255;
     QTest::newRow("leading blanks") << std::optional<QString>("  7") << 7;
+    QTest::newRow("309 digits is 255") << std::optional<QString>(QString(309, u'9')) << 255;
+    QTest::newRow("a thousand digits is 255") << std::optional<QString>(QString(1000, u'4')) << 255;
+    QTest::newRow("-309 digits") << std::optional<QString>(QStringLiteral("-") + QString(309, u'9')) << -1;
   }
   void answers() {
     QFETCH(std::optional<QString>, answer);
@@ -86,7 +117,7 @@ class TstItemStrength : public QObject {
     image.rebase();
     ScriptedDialogs dialogs;
     dialogs.inputAnswers = {answer};
-    EditItemStrength(1, QStringLiteral(" Wood Sword "), false, image.path());
+    EditItemStrength(1, QStringLiteral(" Wood Sword "), false, image.file());
 
     QCOMPARE(dialogs.count(QStringLiteral("input")), 1);
     const ScriptedDialogs::Shown& box = dialogs.shown.first();
@@ -105,7 +136,7 @@ class TstItemStrength : public QObject {
     SyntheticImage image;
     ScriptedDialogs dialogs;
     dialogs.inputAnswers = {QString::number(image.byteAt(0xC0681))};
-    EditItemStrength(91, QStringLiteral(" Hide Tunic "), false, image.path());
+    EditItemStrength(91, QStringLiteral(" Hide Tunic "), false, image.file());
     QCOMPARE(dialogs.count(QStringLiteral("input")), 1);
     QCOMPARE(image.contents(), image.original());
   }
@@ -122,7 +153,7 @@ class TstItemStrength : public QObject {
     SyntheticImage image(size);
     ScriptedDialogs dialogs;
     dialogs.inputAnswers = {QStringLiteral("17")};
-    EditItemStrength(1, QStringLiteral(" Wood Sword "), true, image.path());
+    EditItemStrength(1, QStringLiteral(" Wood Sword "), true, image.file());
     QCOMPARE(dialogs.shown.size(), 2);
     QCOMPARE(dialogs.shown[0].kind, QStringLiteral("message"));
     QCOMPARE(dialogs.shown[0].title, QStringLiteral("Varnel"));
@@ -137,7 +168,7 @@ class TstItemStrength : public QObject {
     SyntheticImage image;
     ScriptedDialogs dialogs;
     dialogs.inputAnswers = {QStringLiteral("5")};
-    EditItemStrength(42, QString(), false, image.path());
+    EditItemStrength(42, QString(), false, image.file());
     QCOMPARE(dialogs.shown.first().text, QStringLiteral("Give the  what strength (1-255)?"));
     QCOMPARE(image.changedOffsets(), QList<qint64>{0xC0534});
   }
@@ -146,7 +177,7 @@ class TstItemStrength : public QObject {
     SyntheticImage image;
     ScriptedDialogs dialogs;
     dialogs.inputAnswers = {QStringLiteral("5")};
-    EditItemStrength(-1, QString(), true, image.path());
+    EditItemStrength(-1, QString(), true, image.file());
     QVERIFY(dialogs.shown.isEmpty());
     QCOMPARE(image.contents(), image.original());
   }
@@ -158,17 +189,37 @@ class TstItemStrength : public QObject {
     dialogs.inputAnswers = {QStringLiteral("33")};
     dialogs.failureAnswers = {FailureChoice::Retry};
     dialogs.onFailure = [&] { image.setWritable(true); };
-    EditItemStrength(147, QStringLiteral(" Mermaid Cap "), false, image.path());
+    EditItemStrength(147, QStringLiteral(" Mermaid Cap "), false, image.file());
     QCOMPARE(dialogs.count(QStringLiteral("failure")), 1);
     QCOMPARE(dialogs.count(QStringLiteral("input")), 1);
     QCOMPARE(image.changedOffsets(), QList<qint64>{0xC0729});
     QCOMPARE(image.byteAt(0xC0729), std::uint8_t(33));
   }
 
+  void aChangeWhileTheBoxIsOpenIsAskedAbout_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("Overwrite") << "Overwrite" << 9;
+    QTest::newRow("Keep File's Value") << "Keep File's Value" << 42;
+  }
+  void aChangeWhileTheBoxIsOpenIsAskedAbout() {
+    QFETCH(QString, button);
+    QFETCH(int, stored);
+    SyntheticImage image;
+    ChangingDialogs dialogs(image, button);
+    EditItemStrength(1, QStringLiteral(" Wood Sword "), false, image.file());
+    QCOMPARE(dialogs.asked.size(), 1);
+    QVERIFY2(
+        dialogs.asked[0].contains(QStringLiteral("Wood Sword, Strength: the file now holds 42; you typed 9")),
+        qPrintable(dialogs.asked[0]));
+    QCOMPARE(image.byteAt(kWoodSword), std::uint8_t(stored));
+    QCOMPARE(image.changedOffsets(), QList<qint64>{kWoodSword});
+  }
+
   void imageIsNotHeldOpenWhileAsking() {
     SyntheticImage image;
     RemovingDialogs dialogs(image.path());
-    EditItemStrength(1, QStringLiteral(" Wood Sword "), false, image.path());
+    EditItemStrength(1, QStringLiteral(" Wood Sword "), false, image.file());
     // The write opens the file afresh, so the vanished image is reported
     // instead of a write into a file nobody can see.
     QCOMPARE(dialogs.failures, 1);

@@ -9,10 +9,14 @@
 #include "image_helpers.h"
 #include "item_strength.h"
 #include "scripted_dialogs.h"
+#include "scripted_questions.h"
 #include "shop_table.h"
 #include "synthetic_image.h"
 
+#include <QFile>
 #include <QtTest>
+
+#include <cerrno>
 
 using namespace varnel;
 using namespace varnel::testing;
@@ -50,7 +54,7 @@ QList<qint64> RecordBytes(const RecordEditor& records) {
 
 RecordEditor Loaded(EditorMaker make, const SyntheticImage& image) {
   RecordEditor records = make();
-  if (!records.loadAll(image.path()).ok) qFatal("load failed");
+  if (!records.loadAll(image.file()).ok) qFatal("load failed");
   return records;
 }
 
@@ -92,7 +96,7 @@ class TstRecordTables : public QObject {
     const RecordTable& t = *TableNamed(table);
     SyntheticImage image;
     TableValues values(t);
-    QVERIFY(LoadTable(t, values, image.path()).ok);
+    QVERIFY(LoadTable(t, values, image.file()).ok);
     for (int entry = 0; entry < t.entryCount; ++entry) {
       for (int f = 0; f < t.fieldCount(); ++f) {
         const FieldSpec& field = t.field(f);
@@ -138,7 +142,7 @@ class TstRecordTables : public QObject {
         now = field.limit == kByteLimit ? (old & 0xFF) ^ 0xFF : old ^ 0xFFFF;
       typed[f] = QString::number(field.shownFromStored(now));
     }
-    const RecordEditor::Commit commit = records.commitCurrent(typed, image.path());
+    const RecordEditor::Commit commit = records.commitCurrent(typed, image.file());
     QVERIFY(commit.status.ok);
     QCOMPARE(commit.texts, typed);
     QCOMPARE(image.changedOffsets(), RecordBytes(records));
@@ -162,7 +166,7 @@ class TstRecordTables : public QObject {
     FittingMp(image);
     RecordEditor records = Loaded(make, image);
     records.setCurrentEntry(entry);
-    QVERIFY(records.commitCurrent(records.textsFor(entry), image.path()).status.ok);
+    QVERIFY(records.commitCurrent(records.textsFor(entry), image.file()).status.ok);
     QCOMPARE(image.contents(), image.original());
   }
 
@@ -184,7 +188,7 @@ class TstRecordTables : public QObject {
     b.setCurrentEntry(entry);
     QStringList typed = b.textsFor(entry);
     typed[0] = QStringLiteral("4660");  // HP, the first field of both
-    QVERIFY(b.commitCurrent(typed, headerless->path()).status.ok);
+    QVERIFY(b.commitCurrent(typed, headerless->file()).status.ok);
     const qint64 hp = b.fieldStart(0)->value - 0x200;
     QCOMPARE(headerless->changedOffsets(), (QList<qint64>{hp, hp + 1}));
     QCOMPARE(headerless->contents().mid(hp, 2), QByteArray("\x34\x12", 2));
@@ -200,7 +204,7 @@ class TstRecordTables : public QObject {
     SyntheticImage image;
     RecordEditor records = Loaded(make, image);
     const RecordEditor before = records;
-    QVERIFY(!records.loadAll(image.folder() + QStringLiteral("/missing.SMC")).ok);
+    QVERIFY(!records.loadAll(ImageFile::At(image.folder() + QStringLiteral("/missing.SMC"))).ok);
     QVERIFY(records.values(0) == before.values(0));
     QCOMPARE(records.textsFor(0), before.textsFor(0));
   }
@@ -225,12 +229,140 @@ class TstRecordTables : public QObject {
     ScriptedDialogs dialogs;
     dialogs.failureAnswers = {FailureChoice::Retry};
     dialogs.onFailure = [&] { image.setWritable(true); };
-    const std::optional<QStringList> shown = records.commitWithRetry(typed, image.path());
+    const std::optional<QStringList> shown = records.commitWithRetry(typed, image.file());
     QVERIFY(shown);
     QCOMPARE(dialogs.count(QStringLiteral("failure")), 1);
     QCOMPARE(dialogs.shown.first().title, QStringLiteral("Varnel"));
     QCOMPARE((*shown)[f], QStringLiteral("255"));
     QCOMPARE(image.byteAt(records.fieldStart(f)->value), std::uint8_t(255));
+  }
+
+  // What another program changed since the load stays; what the user typed
+  // in another field of the same record is written; the reload shows both.
+  void outsideChangeOfAnotherFieldSurvives_data() {
+    AddEditors();
+    QTest::addColumn<QString>("outside");
+    QTest::addColumn<QString>("own");
+    QTest::newRow("enemy: HP outside, OFFENSE typed") << EditorMaker(MakeEnemyTables) << 3 << "hp"
+                                                      << "offense";
+    QTest::newRow("character: HP outside, POWER typed") << EditorMaker(MakeCharacterTables) << 1 << "hp"
+                                                        << "power";
+  }
+  void outsideChangeOfAnotherFieldSurvives() {
+    QFETCH(EditorMaker, make);
+    QFETCH(int, entry);
+    QFETCH(QString, outside);
+    QFETCH(QString, own);
+    SyntheticImage image;
+    ScriptedDialogs dialogs;
+    RecordEditor records = Loaded(make, image);
+    records.setCurrentEntry(entry);
+    const int o = records.table(0).fieldWithId(outside);
+    const int f = records.table(0).fieldWithId(own);
+    image.poke(records.fieldStart(o)->value, QByteArray("\xE8\x03", 2));  // 1000, by a hex editor
+    QStringList typed = records.textsFor(entry);
+    typed[f] = QStringLiteral("77");
+    QVERIFY(records.commitCurrent(typed, image.file()).status.ok);
+    QVERIFY(dialogs.shown.isEmpty());
+    QVERIFY(records.loadAll(image.file()).ok);
+    QCOMPARE(records.textsFor(entry)[o], QStringLiteral("1000"));
+    QCOMPARE(records.textsFor(entry)[f], QStringLiteral("77"));
+  }
+
+  void outsideChangeOfTheSameFieldAsks_data() {
+    AddEditors();
+    QTest::addColumn<QString>("answer");
+    for (const char* answer : {"Overwrite", "Keep File's Value"}) {
+      QTest::addRow("enemy, %s", answer) << EditorMaker(MakeEnemyTables) << 3 << answer;
+      QTest::addRow("character, %s", answer) << EditorMaker(MakeCharacterTables) << 1 << answer;
+    }
+  }
+  void outsideChangeOfTheSameFieldAsks() {
+    QFETCH(EditorMaker, make);
+    QFETCH(int, entry);
+    QFETCH(QString, answer);
+    SyntheticImage image;
+    ScriptedDialogs dialogs;
+    dialogs.questionAnswers = {answer};
+    RecordEditor records = Loaded(make, image);
+    records.setCurrentEntry(entry);
+    const qint64 hp = records.fieldStart(0)->value;
+    image.poke(hp, QByteArray("\xE8\x03", 2));  // 1000
+    QStringList typed = records.textsFor(entry);
+    typed[0] = QStringLiteral("4660");
+    QVERIFY(records.commitCurrent(typed, image.file()).status.ok);
+    QCOMPARE(dialogs.count(QStringLiteral("question")), 1);
+    const QString& asked = dialogs.shown[0].text;
+    QVERIFY2(asked.contains(image.path()), qPrintable(asked));
+    QVERIFY2(
+        asked.contains(records.table(0).entryName(entry) + QStringLiteral(", HP: the file now holds 1000; "
+                                                                          "you typed 4660")),
+        qPrintable(asked));
+    const bool overwrite = answer == QLatin1String("Overwrite");
+    QCOMPARE(ReadWord(image, hp), overwrite ? 4660 : 1000);
+    QVERIFY(records.loadAll(image.file()).ok);
+    QCOMPARE(records.textsFor(entry)[0], QString::number(overwrite ? 4660 : 1000));
+  }
+
+  // HP and a field of the other record (EXP; the money) are two runs.
+  void aWriteFailingAtTheSecondRunWritesNothing_data() {
+    AddEditors();
+    QTest::addColumn<QString>("second");
+    QTest::newRow("enemy: HP and EXP") << EditorMaker(MakeEnemyTables) << 3 << "exp";
+    QTest::newRow("character: HP and the money") << EditorMaker(MakeCharacterTables) << 1 << "money";
+  }
+  void aWriteFailingAtTheSecondRunWritesNothing() {
+    QFETCH(EditorMaker, make);
+    QFETCH(int, entry);
+    QFETCH(QString, second);
+    SyntheticImage image;
+    RecordEditor records = Loaded(make, image);
+    records.setCurrentEntry(entry);
+    QStringList typed = records.textsFor(entry);
+    typed[0] = QStringLiteral("4660");
+    const int f =
+        second == QLatin1String("money") ? records.fieldCount() - 1 : records.table(0).fieldWithId(second);
+    typed[f] = QStringLiteral("4661");
+    ScriptedQuestions questions;
+    // The backup is a copy of its own; these are the commit's two runs.
+    FailNthImageWriteForTesting(2, EIO);
+    const RecordEditor::Commit commit = records.commitCurrent(typed, image.file(), questions);
+    FailNthImageWriteForTesting(0, 0);
+    QVERIFY(!commit.status.ok);
+    QVERIFY2(commit.status.message.contains(QStringLiteral("Nothing of this change was written")),
+             qPrintable(commit.status.message));
+    QCOMPARE(image.contents(), image.original());
+    // The same commit again writes both.
+    QVERIFY(records.commitCurrent(typed, image.file(), questions).status.ok);
+    QCOMPARE(ReadWord(image, records.fieldStart(0)->value), 4660);
+    QCOMPARE(ReadWord(image, records.fieldStart(f)->value), 4661);
+  }
+
+  void aFileReplacedByAHeaderlessCopyIsNotWritten_data() {
+    AddEditors();
+    QTest::newRow("enemy") << EditorMaker(MakeEnemyTables) << 3;
+    QTest::newRow("character") << EditorMaker(MakeCharacterTables) << 1;
+  }
+  void aFileReplacedByAHeaderlessCopyIsNotWritten() {
+    QFETCH(EditorMaker, make);
+    QFETCH(int, entry);
+    SyntheticImage image;
+    const ImageFile opened = image.file();
+    RecordEditor records = Loaded(make, image);
+    records.setCurrentEntry(entry);
+    const std::unique_ptr<SyntheticImage> headerless = HeaderlessCopy(image);
+    QVERIFY(QFile::remove(image.path()));
+    QVERIFY(QFile::copy(headerless->path(), image.path()));
+    QFile::setPermissions(image.path(), QFile::ReadOwner | QFile::WriteOwner);
+    QStringList typed = records.textsFor(entry);
+    typed[0] = QStringLiteral("4660");
+    ScriptedQuestions questions;
+    const RecordEditor::Commit commit = records.commitCurrent(typed, opened, questions);
+    QVERIFY(!commit.status.ok);
+    QVERIFY2(commit.status.message.contains(QStringLiteral("changed since it was opened")),
+             qPrintable(commit.status.message));
+    QCOMPARE(image.contents(), headerless->original());
+    QVERIFY(!records.loadAll(opened).ok);  // no read at the wrong offsets either
   }
 };
 

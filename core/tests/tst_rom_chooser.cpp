@@ -209,6 +209,33 @@ class TstRomChooser : public QObject {
     QCOMPARE(dialogs.shown.size(), 0);
   }
 
+  // Another game's image is named, and only Open Anyway opens it; Cancel
+  // leaves the chooser open for another choice.
+  void anotherGamesImageAsksFirst_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("Open Anyway") << "Open Anyway";
+    QTest::newRow("Cancel") << "Cancel";
+  }
+  void anotherGamesImageAsksFirst() {
+    QFETCH(QString, answer);
+    ScriptedDialogs dialogs;
+    dialogs.questionAnswers = {answer};
+    SyntheticImage image;
+    image.poke(0x101C0, QByteArray("SECRET OF MANA       ", 21));
+    image.rebase();
+    RomChooser chooser(kEnd, image.folder());
+    QSignalSpy accepted(&chooser, &QDialog::accepted);
+    chooser.show();
+    DoubleClick(List(chooser, "File1"), QStringLiteral("game.SMC"));
+    QCOMPARE(dialogs.count(QStringLiteral("question")), 1);
+    QVERIFY(dialogs.shown[0].text.contains(QStringLiteral("internal title 'SECRET OF MANA'")));
+    const bool opened = answer == QLatin1String("Open Anyway");
+    QCOMPARE(accepted.count(), opened ? 1 : 0);
+    QCOMPARE(chooser.isVisible(), !opened);
+    QCOMPARE(chooser.location().isEmpty(), !opened);
+    QCOMPARE(image.changedOffsets(), QList<qint64>{});
+  }
+
   void cancelTouchesNothing() {
     ScriptedDialogs dialogs;
     SyntheticImage image;

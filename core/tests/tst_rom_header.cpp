@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rom_header.h"
+#include "scripted_questions.h"
 #include "synthetic_image.h"
 
 #include <QRandomGenerator>
@@ -234,8 +235,9 @@ class TestRomHeader : public QObject {
     image.poke(0xC0300, QByteArray("\x01\x02", 2));  // an edit elsewhere
     const std::uint16_t computed = ComputeRomChecksum(image.contents());
     image.rebase();
+    ScriptedQuestions questions;
     bool written = false;
-    QVERIFY(WriteRomChecksum(image.path(), computed, written).ok);
+    QVERIFY(WriteRomChecksum(image.file(), computed, questions, written).ok);
     QVERIFY(written);
     QCOMPARE(image.changedOffsets(), Span(wordsAt, wordsAt + 3));
     const QByteArray after = image.contents();
@@ -246,7 +248,7 @@ class TestRomHeader : public QObject {
 
     // Right already: nothing is written.
     image.rebase();
-    QVERIFY(WriteRomChecksum(image.path(), computed, written).ok);
+    QVERIFY(WriteRomChecksum(image.file(), computed, questions, written).ok);
     QVERIFY(!written);
     QCOMPARE(image.changedOffsets(), QList<qint64>());
   }
@@ -254,8 +256,9 @@ class TestRomHeader : public QObject {
   void writeChecksumRefusalsWriteNothing() {
     SyntheticImage image;
     image.setWritable(false);
+    ScriptedQuestions questions;
     bool written = true;
-    const RomStatus status = WriteRomChecksum(image.path(), 0x1234, written);
+    const RomStatus status = WriteRomChecksum(image.file(), 0x1234, questions, written);
     QVERIFY(!status.ok);
     QVERIFY(status.message.contains(QStringLiteral("read-only")));
     QVERIFY(!written);
@@ -263,7 +266,7 @@ class TestRomHeader : public QObject {
     QCOMPARE(image.changedOffsets(), QList<qint64>());
 
     SyntheticImage tiny(0x1000);
-    QVERIFY(!WriteRomChecksum(tiny.path(), 0x1234, written).ok);
+    QVERIFY(!WriteRomChecksum(tiny.file(), 0x1234, questions, written).ok);
     QCOMPARE(tiny.changedOffsets(), QList<qint64>());
   }
 

@@ -37,7 +37,7 @@ class TstRomImage : public QObject {
     SyntheticImage image;
     image.poke(kAt, QByteArray().append(char(low)).append(char(high)));
     int read = -1;
-    QVERIFY(WithRomImage(image.path(), R(kEnd), [&](RomImage& rom) { read = ReadRomWord(rom, R(kAt)); }).ok);
+    QVERIFY(WithRomImage(image.file(), R(kEnd), [&](RomImage& rom) { read = ReadRomWord(rom, R(kAt)); }).ok);
     QCOMPARE(read, word);
   }
 
@@ -56,7 +56,7 @@ class TstRomImage : public QObject {
     QFETCH(int, low);
     QFETCH(int, high);
     SyntheticImage image;
-    QVERIFY(WithRomImage(image.path(), R(kEnd), [&](RomImage& rom) { WriteRomWord(rom, R(kAt), value); }).ok);
+    QVERIFY(WithRomImage(image.file(), R(kEnd), [&](RomImage& rom) { WriteRomWord(rom, R(kAt), value); }).ok);
     QByteArray expected = image.original();
     expected[kAt] = char(low);
     expected[kAt + 1] = char(high);
@@ -67,7 +67,7 @@ class TstRomImage : public QObject {
     SyntheticImage image;
     const std::uint8_t value = std::uint8_t(~PatternByte(kAt + 5));
     QVERIFY(
-        WithRomImage(image.path(), R(kEnd), [&](RomImage& rom) { WriteRomByte(rom, R(kAt + 5), value); }).ok);
+        WithRomImage(image.file(), R(kEnd), [&](RomImage& rom) { WriteRomByte(rom, R(kAt + 5), value); }).ok);
     QCOMPARE(image.changedOffsets(), QList<qint64>{kAt + 5});
     QCOMPARE(image.byteAt(kAt + 5), value);
   }
@@ -75,7 +75,7 @@ class TstRomImage : public QObject {
   void writesReachTheFileAtClose() {
     SyntheticImage image;
     RomImage rom;
-    QVERIFY(OpenRomImage(rom, image.path(), R(kEnd)).ok);
+    QVERIFY(OpenRomImage(rom, image.file(), R(kEnd)).ok);
     WriteRomByte(rom, R(kAt), 0);
     WriteRomByte(rom, R(kAt + 1), 0);
     WriteRomByte(rom, R(kAt + 9), 0);
@@ -89,7 +89,7 @@ class TstRomImage : public QObject {
     SyntheticImage image;
     // Every byte of a range that crosses page boundaries reads as the file holds it.
     QByteArray read;
-    QVERIFY(WithRomImage(image.path(), R(kEnd), [&](RomImage& rom) {
+    QVERIFY(WithRomImage(image.file(), R(kEnd), [&](RomImage& rom) {
               for (std::uint32_t at = 0xBFF00; at < 0xC4100; ++at) read.append(char(ReadRomByte(rom, R(at))));
             }).ok);
     QCOMPARE(read, image.original().mid(0xBFF00, 0xC4100 - 0xBFF00));
@@ -98,7 +98,8 @@ class TstRomImage : public QObject {
   void missingFileIsReportedAndNotCreated() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("absent.SMC"));
-    const RomStatus status = WithRomImage(path, R(kEnd), [](RomImage& rom) { WriteRomByte(rom, R(kAt), 1); });
+    const RomStatus status =
+        WithRomImage(ImageFile::At(path), R(kEnd), [](RomImage& rom) { WriteRomByte(rom, R(kAt), 1); });
     QVERIFY(!status.ok);
     QVERIFY2(status.message.contains(path), qPrintable(status.message));
     QVERIFY2(status.message.contains(QStringLiteral("No such file")), qPrintable(status.message));
@@ -109,7 +110,7 @@ class TstRomImage : public QObject {
   void shortFileIsRefusedUntouched() {
     SyntheticImage image(0x1000);
     bool bodyRan = false;
-    const RomStatus status = WithRomImage(image.path(), R(kEnd), [&](RomImage&) { bodyRan = true; });
+    const RomStatus status = WithRomImage(image.file(), R(kEnd), [&](RomImage&) { bodyRan = true; });
     QVERIFY(!status.ok);
     QVERIFY(!bodyRan);
     QVERIFY2(status.message.contains(image.path()), qPrintable(status.message));
@@ -126,7 +127,7 @@ class TstRomImage : public QObject {
     dialogs.failureAnswers = {FailureChoice::Retry};
     dialogs.onFailure = [&] { image.setWritable(true); };
     const bool saved = RunGuarded(QStringLiteral("Varnel"), [&] {
-      return WithRomImage(image.path(), R(kEnd), [](RomImage& rom) { WriteRomWord(rom, R(kAt), 0x0102); });
+      return WithRomImage(image.file(), R(kEnd), [](RomImage& rom) { WriteRomWord(rom, R(kAt), 0x0102); });
     });
     QVERIFY(saved);
     QCOMPARE(dialogs.count(QStringLiteral("failure")), 1);
@@ -159,17 +160,17 @@ class TstRomImage : public QObject {
     headerless.rebase();
     QCOMPARE(HeaderKindForSize(kSyntheticImageSize), HeaderKind::Copier);
     QCOMPARE(HeaderKindForSize(kHeaderlessImageSize), HeaderKind::None);
-    QCOMPARE(FileOffsetIn(headerless.path(), R(kAt)), qint64(kAt - 0x200));
-    QCOMPARE(FileOffsetIn(headered.path(), R(kAt)), qint64(kAt));
+    QCOMPARE(headerless.file().fileOffset(R(kAt)), qint64(kAt - 0x200));
+    QCOMPARE(headered.file().fileOffset(R(kAt)), qint64(kAt));
 
     auto word = [](const QString& path) {
       int value = -1;
-      WithRomImage(path, R(kEnd), [&](RomImage& rom) { value = ReadRomWord(rom, R(kAt)); });
+      WithRomImage(ImageFile::At(path), R(kEnd), [&](RomImage& rom) { value = ReadRomWord(rom, R(kAt)); });
       return value;
     };
     QCOMPARE(word(headerless.path()), word(headered.path()));
 
-    QVERIFY(WithRomImage(headerless.path(), R(kEnd), [](RomImage& rom) { WriteRomByte(rom, R(kAt), 0); }).ok);
+    QVERIFY(WithRomImage(headerless.file(), R(kEnd), [](RomImage& rom) { WriteRomByte(rom, R(kAt), 0); }).ok);
     QCOMPARE(headerless.changedOffsets(), QList<qint64>{kAt - 0x200});
     // The needed size is judged with the header rule too.
     SyntheticImage shortHeaderless(0x8000);
@@ -179,7 +180,7 @@ class TstRomImage : public QObject {
 
   void offsetOutsideTheCheckedRangeFails() {
     SyntheticImage image;
-    const RomStatus status = WithRomImage(image.path(), R(kEnd), [](RomImage& rom) {
+    const RomStatus status = WithRomImage(image.file(), R(kEnd), [](RomImage& rom) {
       WriteRomByte(rom, R(kAt), 0);
       WriteRomByte(rom, R(kEnd), 0);
     });

@@ -173,6 +173,23 @@ class TstEnemyWindow : public QObject {
              61);
   }
 
+  // Gato shown, HP changed by a hex editor, a click: the HP stays, and
+  // the click's own commit writes what the user typed elsewhere.
+  void anOutsideChangeSurvivesAClick() {
+    Fixture f;
+    f.image.poke(kGatoStats, QByteArray("\xE8\x03", 2));  // 1000
+    f.image.rebase();
+    f.field(QStringLiteral("PROP(15)"))->setText(QStringLiteral("9"));
+    f.click(5);
+    QCOMPARE(Word(f.image, kGatoStats), QStringLiteral("1000"));
+    const bool same = f.image.original().at(kGatoStats + 15) == char(9);
+    QCOMPARE(f.image.changedOffsets(), same ? QList<qint64>{} : QList<qint64>{kGatoStats + 15});
+    f.click(3);
+    QCOMPARE(f.field(QStringLiteral("PROP(0)"))->text(), QStringLiteral("1000"));
+    QCOMPARE(f.field(QStringLiteral("PROP(15)"))->text(), QStringLiteral("9"));
+    QVERIFY(f.dialogs.shown.isEmpty());
+  }
+
   void itemPickedIntoARecordLandsAtTheNextCommit() {
     Fixture f;
     f.find<QPushButton>(QStringLiteral("Command1(5)"))->click();

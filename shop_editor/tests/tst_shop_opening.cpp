@@ -117,6 +117,30 @@ class TstShopOpening : public QObject {
     QVERIFY(tooShort.changedOffsets().isEmpty());
   }
 
+  void anotherReleaseCancelledLeavesQuillopAsItWas_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("Open Anyway") << "Open Anyway";
+    QTest::newRow("Cancel") << "Cancel";
+  }
+  void anotherReleaseCancelledLeavesQuillopAsItWas() {
+    QFETCH(QString, answer);
+    ScriptedDialogs dialogs;
+    SyntheticImage image;
+    SyntheticImage japanese(kSyntheticImageSize, QStringLiteral("jp.smc"));
+    japanese.poke(0x101C0 + 0x19, QByteArray(1, '\0'));  // destination Japan
+    japanese.rebase();
+    ShopWindow form;
+    form.show();
+    form.openPath(image.path());
+    dialogs.questionAnswers = {answer};
+    form.openPath(japanese.path());
+    QCOMPARE(dialogs.count(QStringLiteral("question")), 1);
+    QVERIFY(dialogs.shown.last().text.contains(QStringLiteral("destination Japan")));
+    QCOMPARE(form.currentRomPath(), answer == QLatin1String("Cancel") ? image.path() : japanese.path());
+    if (answer == QLatin1String("Cancel")) CheckShopOne(form, image);
+    QVERIFY(japanese.changedOffsets().isEmpty());
+  }
+
   void textDraggedOnAListStaysText() {
     ScriptedDialogs dialogs;
     ShopWindow form;

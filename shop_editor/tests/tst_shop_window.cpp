@@ -572,6 +572,105 @@ class TstShopWindow : public QObject {
     QCOMPARE(dialogs.shown.size(), 0);
   }
 
+  // Item choices not yet saved: moving to another shop, opening another
+  // file and closing the window each ask first.
+  void leavingUnsavedChoicesAsks_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("answer");
+    for (const char* way : {"scroll", "open", "close"}) {
+      for (const char* answer : {"Save", "Discard", "Cancel"})
+        QTest::addRow("%s, %s", way, answer) << way << answer;
+    }
+  }
+  void leavingUnsavedChoicesAsks() {
+    QFETCH(QString, way);
+    QFETCH(QString, answer);
+    ScriptedDialogs dialogs;
+    SyntheticImage image;
+    SyntheticImage other;
+    Shop w;
+    w.form.show();
+    w.open(dialogs, image.path());
+    const int chosen = (image.byteAt(0xC2E9D) + 1) % kShopItemCount;
+    w.list(1)->setCurrentIndex(chosen);
+    QVERIFY(w.form.hasUnsavedChoices());
+    dialogs.questionAnswers = {answer};
+    if (way == QLatin1String("scroll")) w.scroll()->setValue(2);
+    if (way == QLatin1String("open")) w.open(dialogs, other.path());
+    if (way == QLatin1String("close")) w.form.close();
+
+    QCOMPARE(dialogs.count(QStringLiteral("question")), 1);
+    const ScriptedDialogs::Shown& asked = dialogs.shown.last().kind == QLatin1String("question")
+                                              ? dialogs.shown.last()
+                                              : dialogs.shown[dialogs.shown.size() - 2];
+    QCOMPARE(asked.title, QStringLiteral("Quillop"));
+    QCOMPARE(asked.text, QStringLiteral("Save the changes to Melchior's Weapon Millenial Fair, 1000 AD?"));
+    QCOMPARE(asked.extra, QStringLiteral("Save|Discard|Cancel"));
+    QCOMPARE(image.byteAt(0xC2E9D),
+             std::uint8_t(answer == QLatin1String("Save") ? chosen : image.original()[0xC2E9D]));
+    if (answer == QLatin1String("Cancel")) {
+      QCOMPARE(w.form.shownShop(), 1);
+      QCOMPARE(w.scroll()->value(), 1);
+      QCOMPARE(w.list(1)->currentIndex(), chosen);
+      QCOMPARE(w.form.currentRomPath(), image.path());
+      QVERIFY(w.form.isVisible());
+      return;
+    }
+    if (way == QLatin1String("scroll")) QCOMPARE(w.form.shownShop(), 2);
+    if (way == QLatin1String("open")) QCOMPARE(w.form.currentRomPath(), other.path());
+    if (way == QLatin1String("close")) QVERIFY(!w.form.isVisible());
+  }
+
+  void aDragAsksAtMostOnce() {
+    ScriptedDialogs dialogs;
+    SyntheticImage image;
+    Shop w;
+    w.open(dialogs, image.path());
+    w.list(1)->setCurrentIndex((image.byteAt(0xC2E9D) + 1) % kShopItemCount);
+    dialogs.questionAnswers = {QStringLiteral("Cancel")};
+    QScrollBar* bar = w.scroll();
+    bar->setTracking(false);
+    bar->setSliderDown(true);
+    for (int k : {2, 3, 4}) {
+      bar->setSliderPosition(k);
+      QCOMPARE(w.form.shownShop(), 1);
+    }
+    bar->setSliderDown(false);
+    QCOMPARE(dialogs.count(QStringLiteral("question")), 1);
+    QCOMPARE(bar->value(), 1);
+    QVERIFY(w.form.hasUnsavedChoices());
+  }
+
+  void nothingToSaveAsksNothing() {
+    ScriptedDialogs dialogs;
+    SyntheticImage image;
+    Shop w;
+    w.open(dialogs, image.path());
+    w.list(1)->setCurrentIndex((image.byteAt(0xC2E9D) + 1) % kShopItemCount);
+    w.trigger("mnusave");
+    QVERIFY(!w.form.hasUnsavedChoices());
+    w.scroll()->setValue(5);
+    QCOMPARE(w.form.shownShop(), 5);
+    QCOMPARE(dialogs.count(QStringLiteral("question")), 0);
+  }
+
+  // A slot another program changed since the shop was loaded keeps its byte
+  // when the user saved only another slot.
+  void saveWritesOnlyTheChangedSlots() {
+    ScriptedDialogs dialogs;
+    SyntheticImage image;
+    Shop w;
+    w.open(dialogs, image.path());
+    const int chosen = (image.byteAt(0xC2E9D) + 1) % kShopItemCount;
+    w.list(1)->setCurrentIndex(chosen);
+    image.poke(0xC2E9E, QByteArray("\x07", 1));  // slot 2, by another program
+    image.rebase();
+    w.trigger("mnusave");
+    QCOMPARE(image.changedOffsets(), QList<qint64>{0xC2E9D});
+    QCOMPARE(image.byteAt(0xC2E9E), std::uint8_t(7));
+    QCOMPARE(dialogs.count(QStringLiteral("question")), 0);
+  }
+
   void exitClosesOnlyTheMainWindow() {
     Shop w;
     w.form.show();

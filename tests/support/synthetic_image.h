@@ -3,6 +3,8 @@
 #pragma once
 // Temporary synthetic ROM images for tests that write, and whole-file diffs.
 
+#include "rom_image.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -37,6 +39,8 @@ class SyntheticImage {
                           const QString& fileName = QStringLiteral("game.SMC"));
 
   QString path() const { return path_; }
+  // The image as a program opens it: its size now decides the header kind.
+  ImageFile file() const { return ImageFile::At(path_); }
   QString folder() const { return dir_.path(); }
   // The path without its four-character extension.
   QString stem() const { return path_.chopped(4); }

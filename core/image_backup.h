@@ -1,0 +1,25 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The copy of an image kept beside it before its first change: "<file>.bak".
+
+#include <QString>
+
+namespace varnel {
+
+// "<path>.bak"
+QString BackupPathFor(const QString& imagePath);
+
+struct BackupResult {
+  enum Outcome { Made, AlreadyThere, Failed };
+  Outcome outcome = Failed;
+  QString message;  // for Failed: what went wrong, for the user
+};
+
+// Copies the image to BackupPathFor(imagePath) unless that already exists
+// (it keeps the oldest copy and is never overwritten). The copy is written
+// to a temporary file in the same folder, flushed, and only then given its
+// name, so a half backup never exists under it.
+BackupResult BackUpImage(const QString& imagePath);
+
+}  // namespace varnel

@@ -1,0 +1,75 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The one guarded path of every write to an image. It writes only the
+// fields the user changed; before writing it compares each field's bytes
+// in the file with the bytes read before, so an outside change is never
+// silently reverted; it writes all or nothing; and before the first write
+// to an image in a program run it keeps a backup beside it.
+
+#include "record_table.h"
+#include "rom_image.h"
+
+#include <QString>
+
+#include <span>
+#include <vector>
+
+namespace varnel {
+
+// One field to write: where, the stored value read at the last load or
+// write (the baseline), and the stored value wanted.
+struct FieldChange {
+  RomOffset at;
+  const FieldSpec* field = nullptr;  // width, caption and how values show
+  std::uint16_t loaded = 0;
+  std::uint16_t wanted = 0;
+  QString record;  // the record's name for questions: "Gato", "Chrono"
+};
+
+// How a write asks what to do; the editors ask through the dialog seam
+// (DialogGuardQuestions), the command-line tool decides by itself.
+class GuardQuestions {
+ public:
+  virtual ~GuardQuestions() = default;
+  // Another program changed `change`'s field since it was read: it now
+  // holds `inFile`. True writes the wanted value over it.
+  virtual bool overwrite(const QString& imagePath, const FieldChange& change, std::uint16_t inFile) = 0;
+  // No backup could be made (`reason` says why): true writes anyway.
+  virtual bool continueWithoutBackup(const QString& reason) = 0;
+};
+
+struct GuardedWrite {
+  RomStatus status;  // a failure means nothing was written
+  // For each change, the stored value the file holds afterwards: the wanted
+  // one, or the file's own where the user kept it. The new baseline.
+  std::vector<std::uint16_t> now;
+};
+
+// Writes `changes` to `image` in one bracket, or none of them.
+GuardedWrite WriteFieldChanges(const ImageFile& image, RomOffset romEnd, std::span<const FieldChange> changes,
+                               GuardQuestions& questions);
+
+// The editors' questions, under `title`: "Overwrite" / "Keep File's Value",
+// and "Continue Without Backup" / "Quit" (asked once per image and run).
+class DialogGuardQuestions final : public GuardQuestions {
+ public:
+  explicit DialogGuardQuestions(QString title) : title_(std::move(title)) {}
+  bool overwrite(const QString& imagePath, const FieldChange& change, std::uint16_t inFile) override;
+  bool continueWithoutBackup(const QString& reason) override;
+
+ private:
+  QString title_;
+};
+
+// The text of the outside-change question, for the editors and the tool.
+QString OutsideChangeText(const QString& imagePath, const FieldChange& change, std::uint16_t inFile);
+
+// At a program's end: flushes to disk every image this run wrote; a failure
+// is reported through the dialog seam and makes the exit code 1.
+int FlushImagesAtExit(int exitCode);
+
+// Tests: forgets which images this run has already backed up.
+void ForgetBackupsForTesting();
+
+}  // namespace varnel
