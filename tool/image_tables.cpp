@@ -2,14 +2,49 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "image_tables.h"
 
+#include <QFileInfo>
+
+#include <algorithm>
+
 namespace varnel::tool {
 
 RomStatus ImageTables::read(const QString& path) {
   path_ = path;
   values_.assign(std::size_t(Sheets().size()), std::nullopt);
-  RomStatus status = ReadWholeFile(path, bytes_);
-  header_ = RomHeaderOf(bytes_);
-  return status;
+  pages_.clear();
+  readFailure_.clear();
+  const QString quoted = u'"' + path + u'"';
+  // A device or a pipe could be endless; an image is always a plain file.
+  if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+    return RomStatus::Failure(QStringLiteral("Cannot read %1: it is not a regular file.").arg(quoted));
+  }
+  file_.close();
+  file_.setFileName(path);
+  if (!file_.open(QIODevice::ReadOnly)) {
+    return RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(quoted, file_.errorString()));
+  }
+  return ReadRomHeader(path, header_);
+}
+
+std::uint8_t ImageTables::byteAt(qint64 fileOffset) {
+  const qint64 start = fileOffset - fileOffset % kPageSize;
+  auto page = pages_.find(start);
+  if (page == pages_.end()) {
+    const qint64 wanted = std::min(kPageSize, header_.fileSize - start);
+    QByteArray bytes;
+    if (file_.seek(start)) bytes = file_.read(wanted);
+    if (bytes.size() != wanted) {
+      if (readFailure_.isEmpty()) {
+        readFailure_ =
+            QStringLiteral("Cannot read \"%1\": %2.")
+                .arg(path_, file_.error() != QFileDevice::NoError ? file_.errorString()
+                                                                  : QStringLiteral("it became shorter"));
+      }
+      return 0;
+    }
+    page = pages_.emplace(start, std::move(bytes)).first;
+  }
+  return std::uint8_t(page->second[qsizetype(fileOffset - start)]);
 }
 
 const TableValues* ImageTables::values(const Sheet& sheet, QString* problem) {
@@ -17,17 +52,21 @@ const TableValues* ImageTables::values(const Sheet& sheet, QString* problem) {
   if (values) return &*values;
   const HeaderKind kind = header_.kind;
   const qint64 needed = FileOffsetFor(sheet.table->imageEnd, kind);
-  if (bytes_.size() < needed) {
+  if (header_.fileSize < needed) {
     if (problem) {
       *problem =
           QStringLiteral("\"%1\" is too short for the %2 table: it holds %3 bytes, and the table reaches %4")
-              .arg(path_, sheet.name, HexNumber(bytes_.size()), HexNumber(needed));
+              .arg(path_, sheet.name, HexNumber(header_.fileSize), HexNumber(needed));
     }
     return nullptr;
   }
-  values.emplace(*sheet.table);
-  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes_.constData());
-  ReadTableFrom(*sheet.table, *values, [&](RomOffset at) { return data[FileOffsetFor(at, kind)]; });
+  TableValues read(*sheet.table);
+  ReadTableFrom(*sheet.table, read, [&](RomOffset at) { return byteAt(FileOffsetFor(at, kind)); });
+  if (!readFailure_.isEmpty()) {
+    if (problem) *problem = readFailure_;
+    return nullptr;
+  }
+  values = std::move(read);
   return &*values;
 }
 

@@ -1,20 +1,22 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// An image read once, whole, and the values of its tables; the changes
-// between two sets of values, and how a change is told to the user.
+// An image's tables read for reading only, and the changes between two sets
+// of their values, as told to the user.
 //
-// The file is read, never opened for writing: export and diff work on
-// read-only images, and import compares against what it read here.
+// The file is never opened for writing: export and diff work on read-only
+// images, and import compares against what it read here.
 
 #include "apply_changes.h"
 #include "rom_header.h"
 #include "table_sheets.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -22,21 +24,31 @@ namespace varnel::tool {
 
 class ImageTables {
  public:
-  // Reads the whole file at `path`; the message names it and the reason.
+  // Opens the file at `path` for reading and reads its size and internal
+  // header; the message names the file and the reason.
   RomStatus read(const QString& path);
 
   const QString& path() const { return path_; }
-  const QByteArray& bytes() const { return bytes_; }
   const RomHeader& header() const { return header_; }
 
   // The values of `sheet`'s table as the editors show them, read on first
-  // use; nullptr, with `problem` saying so, when the file is too short for it.
+  // use; nullptr, with `problem` saying why, when the file is too short for
+  // it or cannot be read.
   const TableValues* values(const Sheet& sheet, QString* problem = nullptr);
 
  private:
+  // The byte at `fileOffset`, from pages read on first use: the tables take
+  // a few pages of a 4 MiB image, and a new process pays for every page
+  // it touches.
+  std::uint8_t byteAt(qint64 fileOffset);
+
+  static constexpr qint64 kPageSize = 16384;
+
   QString path_;
-  QByteArray bytes_;
+  QFile file_;
   RomHeader header_;
+  std::map<qint64, QByteArray> pages_;  // by first offset
+  QString readFailure_;
   std::vector<std::optional<TableValues>> values_;  // by sheet, as read
 };
 

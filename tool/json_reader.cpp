@@ -157,6 +157,15 @@ class JsonParser {
   // From the opening quote to just past the closing one.
   bool string(QString& out) {
     ++i_;
+    // Most strings hold no escape: share the text's characters, copy nothing.
+    const qsizetype start = i_;
+    while (!atEnd() && text_[i_] != u'"' && text_[i_] != u'\\' && text_[i_].unicode() >= 0x20) ++i_;
+    if (at(u'"')) {
+      out = QString::fromRawData(text_.data() + start, i_ - start);
+      ++i_;
+      return true;
+    }
+    out = text_.sliced(start, i_ - start).toString();
     for (;;) {
       if (atEnd()) return fail(QStringLiteral("the file ends inside a string"));
       const QChar c = text_[i_];
@@ -220,7 +229,7 @@ class JsonParser {
       if (!digits()) return fail(QStringLiteral("digits should follow the exponent"));
     }
     v.type = JsonValue::Type::Number;
-    v.text = text_.sliced(start, i_ - start).toString();
+    v.text = QString::fromRawData(text_.data() + start, i_ - start);
     return true;
   }
 

@@ -20,7 +20,9 @@ struct JsonValue {
   Type type = Type::Null;
   qsizetype line = 0;  // where the value starts, from 1
   bool boolean = false;
-  QString text;  // a string's contents, or a number as written: "1.5e3"
+  // A string's contents, or a number as written ("1.5e3"). Numbers and
+  // strings without escapes share the characters of the text read.
+  QString text;
   std::vector<JsonValue> items;
   std::vector<JsonMember> members;  // in file order
 
@@ -45,6 +47,7 @@ struct JsonDocument {
   QList<JsonProblem> problems;
 };
 
+// The document shares `text`'s characters: keep it alive as long as the document.
 JsonDocument ReadJson(QStringView text);
 
 }  // namespace varnel::tool

@@ -7,11 +7,12 @@
 #include "table_import.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
-#include <memory>
-#include <vector>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace varnel::tool {
 namespace {
@@ -65,22 +66,44 @@ void NoteRelease(ToolIo& io, const QString& command, const ImageTables& image) {
     Complain(io, command, note);
 }
 
-// Writes each text to its file, all or none: every file is written aside
-// first and only then put in place.
+// Writes each text to its file, all or none: every file is written beside
+// its target first and only then renamed over it, so no half file is ever
+// seen. Unlike QSaveFile, no flush to the disk: an export is a copy of what
+// the image holds and is made again in a moment, and a flush per file would
+// cost more than the whole export.
 bool WriteFiles(ToolIo& io, const QString& command, const QList<std::pair<QString, QString>>& files) {
-  std::vector<std::unique_ptr<QSaveFile>> saves;
+  QStringList written;  // the files beside the targets, in order
+  const auto giveUp = [&](const QString& path, const QString& reason) {
+    for (const QString& part : written) QFile::remove(part);
+    Complain(io, command, QStringLiteral("cannot write \"%1\": %2").arg(path, reason));
+    return false;
+  };
   for (const auto& [path, text] : files) {
-    auto& save = saves.emplace_back(std::make_unique<QSaveFile>(path));
-    if (!save->open(QIODevice::WriteOnly) || save->write(text.toUtf8()) < 0) {
-      Complain(io, command, QStringLiteral("cannot write \"%1\": %2").arg(path, save->errorString()));
-      return false;
+    if (const QFileInfo target(path); target.exists() && !target.isFile()) {
+      return giveUp(path, QStringLiteral("it is not a regular file"));
     }
   }
-  for (auto& save : saves) {
-    if (!save->commit()) {
-      Complain(io, command,
-               QStringLiteral("cannot write \"%1\": %2").arg(save->fileName(), save->errorString()));
-      return false;
+  for (const auto& [path, text] : files) {
+    const QFileInfo target(path);
+    QFile part;
+    for (int n = 0; !part.isOpen(); ++n) {
+      part.setFileName(target.dir().filePath(QStringLiteral(".%1.%2.part").arg(target.fileName()).arg(n)));
+      if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly) && (!part.exists() || n >= 100)) {
+        return giveUp(path, part.errorString());
+      }
+    }
+    written << part.fileName();
+    const QByteArray bytes = text.toUtf8();
+    if (part.write(bytes) != bytes.size() || !part.flush()) return giveUp(path, part.errorString());
+    part.close();
+    if (target.exists()) part.setPermissions(QFile::permissions(path));
+  }
+  for (qsizetype f = 0; f < files.size(); ++f) {
+    if (std::rename(QFile::encodeName(written[f]).constData(),
+                    QFile::encodeName(files[f].first).constData()) != 0) {
+      const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+      written = written.mid(f);
+      return giveUp(files[f].first, reason);
     }
   }
   return true;

@@ -95,36 +95,49 @@ void ImportReader::complain(const QString& where, const QString& message) {
   problems_ << where + QStringLiteral(": ") + message;
 }
 
+QString ImportReader::whereIs(const CellPlace& place, const Sheet& sheet, int row, int column) const {
+  const QString& name = files_[place.file];
+  const QString& field = sheet.columns[column].name;
+  if (place.column > 0) return CellOf(name, place.line, place.column) + QStringLiteral(" (%1)").arg(field);
+  QString where = LineOf(name, place.line) + QStringLiteral(": ") + sheet.name;
+  if (!sheet.rows[row].key.isEmpty()) where += u' ' + sheet.keyText(sheet.rows[row]);
+  return where + u' ' + field;
+}
+
 void ImportReader::addCell(const Sheet& sheet, int row, int column, std::optional<qint64> value,
-                           const QString& text, const QString& where) {
+                           QStringView text, const CellPlace& place) {
   const SheetRow& shown = sheet.rows[row];
   const FieldSpec& spec = sheet.fieldSpec(shown, column);
-  const QString range = QStringLiteral("0 to %1").arg(spec.limit);
-  const QString record = sheet.recordNames.value(spec.record);
+  const QString& record = sheet.recordNames.value(spec.record);
+  // Messages are made only for the cells that need one.
+  const auto complainHere = [&](const QString& message) {
+    complain(whereIs(place, sheet, row, column), message);
+  };
+  const auto range = [&] { return QStringLiteral("0 to %1").arg(spec.limit); };
   if (!sheet.fieldStart(shown, column)) {
-    if (value) complain(where, QStringLiteral("%1 has no %2; leave the cell empty").arg(shown.title, record));
+    if (value) complainHere(QStringLiteral("%1 has no %2; leave the cell empty").arg(shown.title, record));
     return;
   }
   if (!value) {
     if (record.isEmpty())
-      complain(where, QStringLiteral("no value; give a whole number from %1").arg(range));
+      complainHere(QStringLiteral("no value; give a whole number from %1").arg(range()));
     else
-      complain(where, QStringLiteral("no value, but %1 has a %2; give a whole number from %3")
-                          .arg(shown.title, record, range));
+      complainHere(QStringLiteral("no value, but %1 has a %2; give a whole number from %3")
+                       .arg(shown.title, record, range()));
     return;
   }
   // The image's own value is never an error, even beyond the editors' limit.
   const std::int32_t current = image_.values(sheet)->row(shown.entry)[std::size_t(shown.field[column])];
   if (*value != current && (*value < 0 || *value > qint64(spec.limit))) {
-    complain(where, QStringLiteral("%1 is outside %2").arg(text, range));
+    complainHere(QStringLiteral("%1 is outside %2").arg(text, range()));
     return;
   }
   const qint64 key = CellKey(sheet, row, column);
   if (const auto first = givenAt_.constFind(key); first != givenAt_.constEnd()) {
-    complain(where, QStringLiteral("given again (first at %1)").arg(*first));
+    complainHere(QStringLiteral("given again (first at %1)").arg(whereIs(*first, sheet, row, column)));
     return;
   }
-  givenAt_.insert(key, where);
+  givenAt_.insert(key, place);
   edits_.append({&sheet, row, column, std::int32_t(*value)});
 }
 
@@ -193,6 +206,8 @@ void ImportReader::readFile(const QString& path, const Sheet* table) {
 }
 
 void ImportReader::readCsv(const QString& name, QStringView text, const Sheet& sheet) {
+  const qsizetype file = files_.size();
+  files_ << name;
   const CsvText csv = ParseCsv(text);
   // False, after listing them, when `record` has problems of its form.
   const auto wellFormed = [&](const CsvRecord& record) {
@@ -272,23 +287,26 @@ void ImportReader::readCsv(const QString& name, QStringView text, const Sheet& s
     for (qsizetype c = 0; c < record.cells.size(); ++c) {
       const int column = columnOf[c];
       if (column < 0 || sheet.columns[column].kind != ColumnKind::Value) continue;
-      const QString cell = record.cells[c].trimmed();
-      const QString where = at(record.line, c) + QStringLiteral(" (%1)").arg(sheet.columns[column].name);
+      const QStringView cell = QStringView(record.cells[c]).trimmed();
+      const CellPlace place{file, record.line, c + 1};
       if (cell.isEmpty()) {
-        addCell(sheet, row, column, std::nullopt, cell, where);
+        addCell(sheet, row, column, std::nullopt, cell, place);
         continue;
       }
       const std::optional<qint64> number = WholeNumber(cell);
       if (!number) {
-        complain(where, QStringLiteral("%1 is not a whole number").arg(Quoted(cell)));
+        complain(whereIs(place, sheet, row, column),
+                 QStringLiteral("%1 is not a whole number").arg(Quoted(cell.toString())));
         continue;
       }
-      addCell(sheet, row, column, number, cell, where);
+      addCell(sheet, row, column, number, cell, place);
     }
   }
 }
 
 void ImportReader::readJson(const QString& name, QStringView text) {
+  const qsizetype file = files_.size();
+  files_ << name;
   const JsonDocument document = ReadJson(text);
   for (const JsonProblem& problem : document.problems) {
     complain(CellOf(name, problem.line, problem.column), problem.message);
@@ -350,24 +368,21 @@ void ImportReader::readJson(const QString& name, QStringView text) {
       const int row =
           findRow(sheet, {keyNumber, keyAt}, place, QStringLiteral("in row %1").arg(i + 1), rowsSet);
       if (row < 0) continue;
-      const QString rowName =
-          sheet.rows[row].key.isEmpty() ? sheet.name : sheet.name + u' ' + sheet.keyText(sheet.rows[row]);
       for (qsizetype c = 0; c < sheet.columns.size(); ++c) {
         if (sheet.columns[c].kind != ColumnKind::Value) continue;
         const JsonValue* cell = cells.member(sheet.columns[c].name);
         if (!cell) continue;
-        const QString where =
-            LineOf(name, cell->line) + QStringLiteral(": ") + rowName + u' ' + sheet.columns[c].name;
+        const CellPlace place{file, cell->line, 0};
         if (cell->type == JsonValue::Type::Null) {
-          addCell(sheet, row, int(c), std::nullopt, QString(), where);
+          addCell(sheet, row, int(c), std::nullopt, {}, place);
           continue;
         }
         const std::optional<qint64> number = JsonWholeNumber(*cell, problem);
         if (!number) {
-          complain(where, problem);
+          complain(whereIs(place, sheet, row, int(c)), problem);
           continue;
         }
-        addCell(sheet, row, int(c), number, JsonText(*cell), where);
+        addCell(sheet, row, int(c), number, cell->text, place);
       }
     }
   }

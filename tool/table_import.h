@@ -48,9 +48,19 @@ class ImportReader {
   QList<FieldChange> changes();
 
  private:
+  // Where a cell stands: a CSV cell by line and column, a JSON cell by line
+  // (its table, key and field follow from the sheet).
+  struct CellPlace {
+    qsizetype file = 0;  // in files_
+    qsizetype line = 0;
+    qsizetype column = 0;  // a CSV cell's number from 1; 0 in JSON
+  };
+  // "enemies.csv: line 4, column 3 (hp)", "all.json: line 9: enemies index 3 hp".
+  QString whereIs(const CellPlace& place, const Sheet& sheet, int row, int column) const;
+
   // Checks one value cell; `value` is nullopt for an empty cell or null.
-  void addCell(const Sheet& sheet, int row, int column, std::optional<qint64> value, const QString& text,
-               const QString& where);
+  void addCell(const Sheet& sheet, int row, int column, std::optional<qint64> value, QStringView text,
+               const CellPlace& place);
   void complain(const QString& where, const QString& message);
 
   // A row's key cells, as CSV or JSON holds them.
@@ -69,7 +79,8 @@ class ImportReader {
   ImageTables& image_;
   QList<CellEdit> edits_;
   QStringList problems_;
-  QHash<qint64, QString> givenAt_;  // sheet, row and column -> where first given
+  QStringList files_;                 // names, as messages call them
+  QHash<qint64, CellPlace> givenAt_;  // sheet, row and column -> where first given
 };
 
 }  // namespace varnel::tool

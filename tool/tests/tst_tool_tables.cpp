@@ -334,6 +334,30 @@ class TestToolTables : public QObject {
     QCOMPARE(QDir(image.folder()).entryList(QDir::Files), QStringList{"game.SMC"});
   }
 
+  void exportWritesAllFilesOrNone() {
+    SyntheticImage image;
+    const QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("money.csv")));
+    WriteBytes(dir.filePath(QStringLiteral("enemies.csv")), "old\n");
+    const Outcome o = Run({QStringLiteral("export"), image.path(), QStringLiteral("-o"), dir.path()});
+    QCOMPARE(o.code, 2);
+    QCOMPARE(o.errLines(),
+             QStringList{QStringLiteral("varnel-tool export: cannot write \"%1\": it is not a regular file")
+                             .arg(dir.filePath(QStringLiteral("money.csv")))});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"enemies.csv", "money.csv"}));
+    QCOMPARE(ReadText(dir.filePath(QStringLiteral("enemies.csv"))), QStringLiteral("old\n"));
+    // A file replaced keeps its permissions, and nothing is left beside it.
+    QVERIFY(QDir(dir.path()).rmdir(QStringLiteral("money.csv")));
+    const QString enemies = dir.filePath(QStringLiteral("enemies.csv"));
+    QFile::setPermissions(enemies, QFile::ReadOwner | QFile::WriteOwner);
+    const QFile::Permissions kept = QFile::permissions(enemies);
+    QCOMPARE(Run({QStringLiteral("export"), image.path(), QStringLiteral("-o"), dir.path()}).code, 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 5);
+    QCOMPARE(QFile::permissions(enemies), kept);
+    QVERIFY(ReadText(dir.filePath(QStringLiteral("enemies.csv"))).startsWith(QStringLiteral("index,name,")));
+  }
+
   void aShortImageHasOnlySomeTables() {
     SyntheticImage image(0xD0200);  // reaches past the enemies, not the money
     Outcome o = Run({QStringLiteral("export"), image.path(), QStringLiteral("enemies")});
