@@ -164,6 +164,13 @@ int RunExport(const Invocation& call, ToolIo& io) {
     io.out << files[0].second;
     return kSuccess;
   }
+  // A slip of the keyboard must not turn the image into a CSV file.
+  const QString imageFile = QFileInfo(image.path()).canonicalFilePath();
+  for (const auto& [path, text] : files) {
+    if (QFileInfo(path).canonicalFilePath() != imageFile) continue;
+    Complain(io, call.command, QStringLiteral("\"%1\" is the image itself; give -o another file").arg(path));
+    return kBadInput;
+  }
   return WriteFiles(io, call.command, files) ? kSuccess : kBadInput;
 }
 

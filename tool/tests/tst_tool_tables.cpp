@@ -317,6 +317,8 @@ class TestToolTables : public QObject {
     QTest::newRow("several tables to a file")
         << QStringList{"-o", "@IMAGE"}
         << "\"@IMAGE\" is a file; 5 tables make one CSV file each and need -o FOLDER";
+    QTest::newRow("over the image") << QStringList{"money", "-o", "@IMAGE"}
+                                    << "\"@IMAGE\" is the image itself; give -o another file";
     QTest::newRow("JSON to a folder") << QStringList{"--format", "json", "-o", "@FOLDER"}
                                       << "\"@FOLDER\" is a folder; JSON goes to one file: give -o FILE";
   }
@@ -332,6 +334,7 @@ class TestToolTables : public QObject {
     line.replace(QStringLiteral("@IMAGE"), image.path()).replace(QStringLiteral("@FOLDER"), image.folder());
     QCOMPARE(o.errLines(), QStringList{QStringLiteral("varnel-tool export: ") + line});
     QCOMPARE(QDir(image.folder()).entryList(QDir::Files), QStringList{"game.SMC"});
+    QCOMPARE(image.contents(), image.original());
   }
 
   void exportWritesAllFilesOrNone() {
