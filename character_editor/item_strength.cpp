@@ -59,11 +59,6 @@ double RoundHalfToEven(double v) {
 
 std::optional<RomOffset> StrengthStart(int itemId) { return RomOffset(ItemStrengthOffset(itemId)); }
 
-// "Wood Sword", from the catalogue's "001 = Wood Sword ".
-QString ItemName(int itemId) {
-  return QString::fromLatin1(ItemCatalogue[std::size_t(itemId)]).mid(6).trimmed();
-}
-
 const std::array<RecordStart, 1> kStrengthRecord = {StrengthStart};
 
 const std::array<FieldSpec, 1> kStrengthFields = {

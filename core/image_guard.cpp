@@ -83,7 +83,14 @@ GuardedWrite WriteFieldChanges(const ImageFile& image, RomOffset romEnd, std::sp
     if (!result.status.ok) return result;
     if (!undecided.empty()) {
       for (const std::size_t i : undecided) {
-        decisions[i] = Decision{inFile[i], questions.overwrite(image.path, changes[i], inFile[i])};
+        const OutsideChange choice = questions.outsideChange(image.path, changes[i], inFile[i]);
+        if (choice == OutsideChange::WriteNothing) {
+          result.status = RomStatus::Failure(
+              QStringLiteral("\"%1\" was changed by another program after it was read; nothing was written.")
+                  .arg(image.path));
+          return result;
+        }
+        decisions[i] = Decision{inFile[i], choice == OutsideChange::Overwrite};
       }
       continue;
     }
@@ -112,12 +119,12 @@ QString OutsideChangeText(const QString& imagePath, const FieldChange& change, s
            QString::number(field.shownFromStored(change.wanted)));
 }
 
-bool DialogGuardQuestions::overwrite(const QString& imagePath, const FieldChange& change,
-                                     std::uint16_t inFile) {
+OutsideChange DialogGuardQuestions::outsideChange(const QString& imagePath, const FieldChange& change,
+                                                  std::uint16_t inFile) {
   const int chosen =
       CurrentDialogs().Question(title_, OutsideChangeText(imagePath, change, inFile),
                                 {QStringLiteral("Overwrite"), QStringLiteral("Keep File's Value")});
-  return chosen == 0;
+  return chosen == 0 ? OutsideChange::Overwrite : OutsideChange::KeepFile;
 }
 
 bool DialogGuardQuestions::continueWithoutBackup(const QString& reason) {

@@ -29,12 +29,19 @@ struct FieldChange {
 
 // How a write asks what to do; the editors ask through the dialog seam
 // (DialogGuardQuestions), the command-line tool decides by itself.
+enum class OutsideChange {
+  Overwrite,     // write the wanted value over the file's
+  KeepFile,      // leave the file's value; write the other fields
+  WriteNothing,  // write no field at all
+};
+
 class GuardQuestions {
  public:
   virtual ~GuardQuestions() = default;
   // Another program changed `change`'s field since it was read: it now
-  // holds `inFile`. True writes the wanted value over it.
-  virtual bool overwrite(const QString& imagePath, const FieldChange& change, std::uint16_t inFile) = 0;
+  // holds `inFile`.
+  virtual OutsideChange outsideChange(const QString& imagePath, const FieldChange& change,
+                                      std::uint16_t inFile) = 0;
   // No backup could be made (`reason` says why): true writes anyway.
   virtual bool continueWithoutBackup(const QString& reason) = 0;
 };
@@ -55,7 +62,8 @@ GuardedWrite WriteFieldChanges(const ImageFile& image, RomOffset romEnd, std::sp
 class DialogGuardQuestions final : public GuardQuestions {
  public:
   explicit DialogGuardQuestions(QString title) : title_(std::move(title)) {}
-  bool overwrite(const QString& imagePath, const FieldChange& change, std::uint16_t inFile) override;
+  OutsideChange outsideChange(const QString& imagePath, const FieldChange& change,
+                              std::uint16_t inFile) override;
   bool continueWithoutBackup(const QString& reason) override;
 
  private:

@@ -275,4 +275,13 @@ int ItemIdOfEntry(const QString& entry) {
   return id;
 }
 
+QString ItemName(int id) {
+  // Every entry starts "NNN =", then a space before any name.
+  const QString entry = QString::fromLatin1(ItemCatalogue[std::size_t(id)]);
+  constexpr qsizetype kNameStart = 6;
+  qsizetype end = entry.size();
+  while (end > kNameStart && entry[end - 1] == u' ') --end;
+  return end > kNameStart ? entry.sliced(kNameStart, end - kNameStart) : QString();
+}
+
 }  // namespace varnel

@@ -18,4 +18,8 @@ extern const std::array<const char*, kItemCount> ItemCatalogue;
 // The item id an entry names: its first three characters read as decimal.
 int ItemIdOfEntry(const QString& entry);
 
+// The name in item `id`'s entry, without the id, the " = " and trailing
+// spaces: "Wood Sword", "Masamune (medium)"; empty for a nameless entry.
+QString ItemName(int id);
+
 }  // namespace varnel

@@ -36,17 +36,7 @@ TableValues::TableValues(const RecordTable& table)
     : fieldCount_(table.fields.size()), data_(std::size_t(table.entryCount) * table.fields.size()) {}
 
 void ReadTable(RomImage& image, const RecordTable& table, TableValues& values) {
-  for (int entry = 0; entry < table.entryCount; ++entry) {
-    const std::span<std::int32_t> row = values.row(entry);
-    for (int f = 0; f < table.fieldCount(); ++f) {
-      const FieldSpec& spec = table.field(f);
-      const std::optional<RomOffset> at = table.fieldStart(spec, entry);
-      if (!at) continue;
-      const std::uint16_t stored =
-          spec.width == FieldWidth::Word ? ReadRomWord(image, *at) : ReadRomByte(image, *at);
-      row[std::size_t(f)] = spec.shownFromStored(stored);
-    }
-  }
+  ReadTableFrom(table, values, [&image](RomOffset at) { return ReadRomByte(image, at); });
 }
 
 RomStatus LoadTable(const RecordTable& table, TableValues& values, const ImageFile& image) {

@@ -102,6 +102,23 @@ class TableValues {
 // Reads every field of every entry into `values` (which holds `table`'s
 // shape), skipping entries without the field's record: their values stay.
 void ReadTable(RomImage& image, const RecordTable& table, TableValues& values);
+// The same from any source of bytes, `readByte(RomOffset) -> std::uint8_t`:
+// an open image, or a whole file held in memory by a program that must not
+// open it for writing.
+template <typename ReadByte>
+void ReadTableFrom(const RecordTable& table, TableValues& values, ReadByte&& readByte) {
+  for (int entry = 0; entry < table.entryCount; ++entry) {
+    const std::span<std::int32_t> row = values.row(entry);
+    for (int f = 0; f < table.fieldCount(); ++f) {
+      const FieldSpec& spec = table.field(f);
+      const std::optional<RomOffset> at = table.fieldStart(spec, entry);
+      if (!at) continue;
+      std::uint16_t stored = readByte(*at);
+      if (spec.width == FieldWidth::Word) stored = std::uint16_t(stored | (readByte(*at + 1) << 8));
+      row[std::size_t(f)] = spec.shownFromStored(stored);
+    }
+  }
+}
 
 // Loads every entry of `table` in one bracket; `values` is left alone on failure.
 RomStatus LoadTable(const RecordTable& table, TableValues& values, const ImageFile& image);

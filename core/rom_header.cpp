@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rom_header.h"
 
-#include "image_guard.h"
-
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,7 +13,6 @@ namespace {
 
 constexpr qint64 kBankSize = 0x8000;
 constexpr std::uint32_t kHeaderBytes = kInternalHeaderEnd - kInternalHeaderAt;
-constexpr RomOffset kRomEnd(kCopierHeaderSize + kInternalHeaderEnd);
 
 QString Quoted(const QString& path) { return QStringLiteral("\"%1\"").arg(path); }
 
@@ -174,35 +171,6 @@ QString TitleText(QByteArrayView title) {
 
 QString HexNumber(qint64 value, int digits) {
   return QStringLiteral("0x") + QString::number(value, 16).toUpper().rightJustified(digits, u'0');
-}
-
-RomStatus WriteRomChecksum(const ImageFile& image, std::uint16_t checksum, GuardQuestions& questions,
-                           bool& written) {
-  static const FieldSpec kComplementField{
-      .id = "complement", .caption = "Checksum complement", .width = FieldWidth::Word, .limit = kWordLimit};
-  static const FieldSpec kChecksumField{
-      .id = "checksum", .caption = "Checksum", .width = FieldWidth::Word, .limit = kWordLimit};
-  written = false;
-  const RomOffset at(kCopierHeaderSize + kComplementAt);
-  std::array<std::uint16_t, 2> stored{};
-  if (RomStatus read = WithRomImage(image, kRomEnd,
-                                    [&](RomImage& rom) {
-                                      stored[0] = ReadRomWord(rom, at);
-                                      stored[1] = ReadRomWord(rom, at + 2);
-                                    });
-      !read.ok) {
-    return read;
-  }
-  const std::array<std::uint16_t, 2> wanted = {std::uint16_t(checksum ^ 0xFFFF), checksum};
-  std::vector<FieldChange> changes;
-  const QString record = QStringLiteral("Internal header");
-  if (stored[0] != wanted[0]) changes.push_back({at, &kComplementField, stored[0], wanted[0], record});
-  if (stored[1] != wanted[1]) changes.push_back({at + 2, &kChecksumField, stored[1], wanted[1], record});
-  const GuardedWrite done = WriteFieldChanges(image, kRomEnd, changes, questions);
-  for (std::size_t i = 0; i < changes.size(); ++i) {
-    written = written || (done.status.ok && done.now[i] == changes[i].wanted);
-  }
-  return done.status;
 }
 
 }  // namespace varnel

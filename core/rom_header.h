@@ -80,12 +80,4 @@ QString TitleText(QByteArrayView title);
 // "0x400100": sizes and offsets as this suite shows them to users.
 QString HexNumber(qint64 value, int digits = 1);
 
-class GuardQuestions;
-
-// Writes `checksum` and its complement into `image` through the image guard
-// (backup first, all or nothing), and only the words that differ from what
-// the file holds; `written` tells whether anything was.
-RomStatus WriteRomChecksum(const ImageFile& image, std::uint16_t checksum, GuardQuestions& questions,
-                           bool& written);
-
 }  // namespace varnel

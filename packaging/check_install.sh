@@ -17,12 +17,13 @@ trap 'rm -rf "$root"' EXIT
 prefix=$root/usr
 
 desktop_programs=(Varnel Varnel_Char Varnel_Text Quillop)
-command_programs=()
+command_programs=(varnel-tool)
 # The programs that open an image: "Open With" and %f in their entries.
 image_programs=(Varnel Varnel_Char Quillop)
 icon_sizes=(16 24 32 48 64 128 256)
 doc=share/doc/varnel-suite
-extra_files=("$doc/user-guide.md" "$doc/copyright" "$doc/changelog.gz")
+extra_files=("$doc/user-guide.md" "$doc/copyright" "$doc/changelog.gz"
+  share/bash-completion/completions/varnel-tool)
 for picture in "$here"/../docs/images/*.png; do
   extra_files+=("$doc/images/$(basename "$picture")")
 done

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "image_commands.h"
 
+#include "apply_changes.h"
 #include "rom_header.h"
 #include "tool_guard.h"
 
@@ -71,15 +72,26 @@ int RunChecksum(const Invocation& call, ToolIo& io) {
     io.out << line << ": wrong\n";
     return kDifferent;
   }
-  bool written = false;
-  ToolGuardQuestions questions;
-  const RomStatus status = WriteRomChecksum(ImageFile::At(path), computed, questions, written);
-  if (!status.ok || !questions.problems.isEmpty()) {
-    ComplainAll(io, call.command,
-                questions.problems.isEmpty() ? QStringList{status.message} : questions.problems);
-    return status.ok ? kDifferent : kBadInput;
+  // Only the words that are wrong, through the one write path of the tool.
+  const auto complement = std::uint16_t(computed ^ 0xFFFF);
+  QList<FieldWrite> writes;
+  if (header.complement != complement) {
+    writes.append(
+        {RomOffset(kCopierHeaderSize + kComplementAt), FieldWidth::Word, header.complement, complement});
   }
-  io.out << line << (written ? ": wrong, now fixed\n" : ": right, nothing written\n");
+  if (header.checksum != computed) {
+    writes.append({RomOffset(kCopierHeaderSize + kChecksumAt), FieldWidth::Word, header.checksum, computed});
+  }
+  if (const QString refusal = ReleaseRefusal(path, header, call.has(QStringLiteral("--force")));
+      !refusal.isEmpty()) {
+    Complain(io, call.command, refusal);
+    return kBadInput;
+  }
+  if (const RomStatus status = ApplyChanges(path, writes); !status.ok) {
+    Complain(io, call.command, status.message);
+    return kBadInput;
+  }
+  io.out << line << ": wrong, now fixed\n";
   return kSuccess;
 }
 
@@ -112,12 +124,18 @@ Command ChecksumCommand() {
       "at 0xFFDE, little-endian (0x200 higher with a copier header).\n"
       "\n"
       "Exits 0 when the stored pair is right and 1 when it is wrong. With --fix\n"
-      "a wrong pair is overwritten (only those four bytes) and it exits 0.\n");
+      "a wrong pair is overwritten (only those four bytes) and it exits 0; an\n"
+      "image that does not look like the North American release is refused\n"
+      "unless --force.\n");
   c.operands = {QStringLiteral("IMAGE")};
   c.options = {{QStringLiteral("--fix"),
                 {},
                 {},
-                QStringLiteral("write the right checksum when the stored one is wrong")}};
+                QStringLiteral("write the right checksum when the stored one is wrong")},
+               {QStringLiteral("--force"),
+                {},
+                {},
+                QStringLiteral("with --fix, write even to an image that is not the North American release")}};
   c.run = RunChecksum;
   return c;
 }

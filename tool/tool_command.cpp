@@ -3,6 +3,7 @@
 #include "tool_command.h"
 
 #include "image_commands.h"
+#include "table_commands.h"
 #include "text_commands.h"
 
 #include <QStringDecoder>
@@ -35,8 +36,9 @@ void WriteTable(QTextStream& out, const QList<std::pair<QString, QString>>& rows
 
 void WriteOverview(QTextStream& out) {
   out << "Usage: " << Program() << " COMMAND [ARGUMENTS]\n\n"
-      << "Reads and checks a Chrono Trigger image (.smc) and converts dialogue\n"
-      << "text, from the command line.\n\n"
+      << "Reads and checks a Chrono Trigger image (.smc), exports its tables as\n"
+      << "CSV or JSON and imports them back, compares two images, and converts\n"
+      << "dialogue text, from the command line.\n\n"
       << "Commands:\n";
   QList<std::pair<QString, QString>> rows;
   for (const Command& command : ToolCommands()) rows.append({command.name, command.summary});
@@ -163,6 +165,8 @@ QString Invocation::value(const QString& name) const {
 QString Command::synopsis() const {
   QStringList parts{name};
   parts += operands;
+  if (optionalOperand.isEmpty() && optionalRepeats && !operands.isEmpty())
+    parts.back() += QStringLiteral("...");
   if (!optionalOperand.isEmpty())
     parts << QStringLiteral("[%1%2]").arg(optionalOperand, optionalRepeats ? "..." : "");
   for (const OptionSpec& option : options) {
@@ -173,7 +177,8 @@ QString Command::synopsis() const {
 }
 
 const QList<Command>& ToolCommands() {
-  static const QList<Command> commands = {InfoCommand(), ChecksumCommand(), EncodeCommand(), DecodeCommand()};
+  static const QList<Command> commands = {InfoCommand(),     ExportCommand(), ImportCommand(), DiffCommand(),
+                                          ChecksumCommand(), EncodeCommand(), DecodeCommand()};
   return commands;
 }
 

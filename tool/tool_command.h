@@ -54,7 +54,7 @@ struct Command {
   QString description;           // the body of `--help`, lines wrapped by hand
   QStringList operands;          // required, in order: "IMAGE"
   QString optionalOperand;       // "TEXT", or empty
-  bool optionalRepeats = false;  // TABLE...
+  bool optionalRepeats = false;  // it, or else the last required operand, repeats: TABLE..., FILE...
   QString tooManyHint;           // added to the "unexpected argument" line
   QList<OptionSpec> options;     // --help is always there
   std::function<int(const Invocation&, ToolIo&)> run;

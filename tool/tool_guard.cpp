@@ -2,14 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tool_guard.h"
 
+#include "rom_header.h"
+
 namespace varnel::tool {
 
-bool ToolGuardQuestions::overwrite(const QString& imagePath, const FieldChange& change,
-                                   std::uint16_t inFile) {
-  problems << QStringLiteral("\"%1\" changed while this command ran: %2, %3 now holds %4; left as it is")
-                  .arg(imagePath, change.record, QString::fromLatin1(change.field->caption).remove(u'='),
-                       QString::number(change.field->shownFromStored(inFile)));
-  return false;
+OutsideChange ToolGuardQuestions::outsideChange(const QString& imagePath, const FieldChange& change,
+                                                std::uint16_t inFile) {
+  problems << QStringLiteral("\"%1\" changed since it was read (%2 holds %3, not %4); nothing written.")
+                  .arg(imagePath, HexNumber(ImageFile::At(imagePath).fileOffset(change.at)),
+                       QString::number(inFile), QString::number(change.loaded));
+  return OutsideChange::WriteNothing;
 }
 
 bool ToolGuardQuestions::continueWithoutBackup(const QString& reason) {

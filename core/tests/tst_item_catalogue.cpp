@@ -85,6 +85,23 @@ class TstItemCatalogue : public QObject {
     QCOMPARE(ItemIdOfEntry(entry), id);
   }
 
+  void itemName_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("trailing space dropped") << 1 << "Wood Sword";
+    QTest::newRow("no trailing space") << 61 << "Masamune (medium)";
+    QTest::newRow("apostrophe") << 227 << "Toma's Pop";
+    QTest::newRow("id and space") << 0 << "";
+    QTest::newRow("ends at equals") << 42 << "";
+    QTest::newRow("two spaces") << 73 << "";
+    QTest::newRow("last") << 255 << "";
+  }
+  void itemName() {
+    QFETCH(int, id);
+    QFETCH(QString, name);
+    QCOMPARE(ItemName(id), name);
+  }
+
   void idIsPositionForEveryEntry() {
     for (int id = 0; id < kItemCount; ++id)
       QCOMPARE(ItemIdOfEntry(QString::fromLatin1(ItemCatalogue[id])), id);

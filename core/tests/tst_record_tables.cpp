@@ -110,6 +110,12 @@ class TstRecordTables : public QObject {
         QCOMPARE(got, field.display == FieldDisplay::StoredPlusOne ? stored + 1 : stored);
       }
     }
+
+    // The same values from the file's bytes held in memory.
+    const QByteArray bytes = image.contents();
+    TableValues fromMemory(t);
+    ReadTableFrom(t, fromMemory, [&](RomOffset at) { return std::uint8_t(bytes[qsizetype(at.value)]); });
+    QVERIFY(fromMemory == values);
   }
 
   void commitChangesExactlyTheRecordsBytes_data() {

@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rom_header.h"
-#include "scripted_questions.h"
 #include "synthetic_image.h"
 
 #include <QRandomGenerator>
@@ -220,54 +219,6 @@ class TestRomHeader : public QObject {
     QFETCH(int, code);
     QFETCH(QString, name);
     QCOMPARE(DestinationName(std::uint8_t(code)), name);
-  }
-
-  void writeChecksumChangesOnlyTheFourBytes_data() {
-    QTest::addColumn<qint64>("size");
-    QTest::addColumn<qint64>("wordsAt");
-    QTest::newRow("copier header") << kSyntheticImageSize << qint64(0x101DC);
-    QTest::newRow("headerless") << kHeaderlessImageSize << qint64(0xFFDC);
-  }
-  void writeChecksumChangesOnlyTheFourBytes() {
-    QFETCH(qint64, size);
-    QFETCH(qint64, wordsAt);
-    SyntheticImage image(size);
-    image.poke(0xC0300, QByteArray("\x01\x02", 2));  // an edit elsewhere
-    const std::uint16_t computed = ComputeRomChecksum(image.contents());
-    image.rebase();
-    ScriptedQuestions questions;
-    bool written = false;
-    QVERIFY(WriteRomChecksum(image.file(), computed, questions, written).ok);
-    QVERIFY(written);
-    QCOMPARE(image.changedOffsets(), Span(wordsAt, wordsAt + 3));
-    const QByteArray after = image.contents();
-    const RomHeader header = RomHeaderOf(after);
-    QCOMPARE(header.checksum, computed);
-    QCOMPARE(header.complement, std::uint16_t(computed ^ 0xFFFF));
-    QVERIFY(ChecksumMatches(header, ComputeRomChecksum(after)));
-
-    // Right already: nothing is written.
-    image.rebase();
-    QVERIFY(WriteRomChecksum(image.file(), computed, questions, written).ok);
-    QVERIFY(!written);
-    QCOMPARE(image.changedOffsets(), QList<qint64>());
-  }
-
-  void writeChecksumRefusalsWriteNothing() {
-    SyntheticImage image;
-    image.setWritable(false);
-    ScriptedQuestions questions;
-    bool written = true;
-    const RomStatus status = WriteRomChecksum(image.file(), 0x1234, questions, written);
-    QVERIFY(!status.ok);
-    QVERIFY(status.message.contains(QStringLiteral("read-only")));
-    QVERIFY(!written);
-    image.setWritable(true);
-    QCOMPARE(image.changedOffsets(), QList<qint64>());
-
-    SyntheticImage tiny(0x1000);
-    QVERIFY(!WriteRomChecksum(tiny.file(), 0x1234, questions, written).ok);
-    QCOMPARE(tiny.changedOffsets(), QList<qint64>());
   }
 
   void readWholeFileRefusesWhatIsNoImage() {

@@ -12,14 +12,16 @@ namespace varnel::testing {
 
 class ScriptedQuestions final : public GuardQuestions {
  public:
-  // Answers in order; when empty: keep the file's value, write no copy-less change.
+  // Answers in order; when empty: keep the file's value.
   QList<bool> overwriteAnswers;
   bool continueWithoutBackupAnswer = false;
   QStringList asked;  // the question texts, in order
 
-  bool overwrite(const QString& imagePath, const FieldChange& change, std::uint16_t inFile) override {
+  OutsideChange outsideChange(const QString& imagePath, const FieldChange& change,
+                              std::uint16_t inFile) override {
     asked << OutsideChangeText(imagePath, change, inFile);
-    return !overwriteAnswers.isEmpty() && overwriteAnswers.takeFirst();
+    const bool overwrite = !overwriteAnswers.isEmpty() && overwriteAnswers.takeFirst();
+    return overwrite ? OutsideChange::Overwrite : OutsideChange::KeepFile;
   }
   bool continueWithoutBackup(const QString& reason) override {
     asked << reason;

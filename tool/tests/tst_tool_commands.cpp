@@ -6,6 +6,7 @@
 #include "rom_header.h"
 #include "synthetic_image.h"
 #include "tool_command.h"
+#include "tool_run.h"
 
 #include <QtTest>
 
@@ -14,24 +15,6 @@ using namespace varnel::testing;
 using namespace varnel::tool;
 
 namespace {
-
-struct Outcome {
-  int code = -1;
-  QString out;
-  QString err;
-  QStringList errLines() const { return err.split(u'\n', Qt::SkipEmptyParts); }
-};
-
-Outcome Run(const QStringList& arguments, const QByteArray& input = {}) {
-  Outcome outcome;
-  QTextStream out(&outcome.out);
-  QTextStream err(&outcome.err);
-  ToolIo io{out, err, [&] { return input; }};
-  outcome.code = RunTool(arguments, io);
-  out.flush();
-  err.flush();
-  return outcome;
-}
 
 QString Hex4(std::uint16_t value) { return HexNumber(value, 4); }
 
@@ -82,7 +65,15 @@ class TestToolCommands : public QObject {
     QTest::newRow("info") << "info"
                           << "Usage: varnel-tool info IMAGE\n";
     QTest::newRow("checksum") << "checksum"
-                              << "Usage: varnel-tool checksum IMAGE [--fix]\n";
+                              << "Usage: varnel-tool checksum IMAGE [--fix] [--force]\n";
+    QTest::newRow("export") << "export"
+                            << "Usage: varnel-tool export IMAGE [TABLE...] [--format csv|json] [--output "
+                               "FILE|FOLDER]\n";
+    QTest::newRow("import")
+        << "import"
+        << "Usage: varnel-tool import IMAGE FILE... [--table NAME] [--dry-run] [--force]\n";
+    QTest::newRow("diff") << "diff"
+                          << "Usage: varnel-tool diff IMAGE_A IMAGE_B [TABLE...]\n";
     QTest::newRow("encode") << "encode"
                             << "Usage: varnel-tool encode [TEXT] [--hex]\n";
     QTest::newRow("decode") << "decode"
@@ -312,6 +303,25 @@ class TestToolCommands : public QObject {
         o, {QStringLiteral("varnel-tool checksum: Cannot open \"%1\" for writing: the file is read-only.")
                 .arg(image.path())});
     QCOMPARE(image.changedOffsets(), QList<qint64>());
+  }
+
+  void checksumFixOfAnotherReleaseNeedsForce() {
+    SyntheticImage image;
+    image.poke(0x101C0 + 0x19, QByteArray(1, '\0'));  // destination Japan, and so a wrong sum
+    image.rebase();
+    VerifyRefused(
+        Run({QStringLiteral("checksum"), image.path(), QStringLiteral("--fix")}),
+        {QStringLiteral("varnel-tool checksum: \"%1\" does not look like the North American release, the "
+                        "one whose offsets this tool writes at: internal title 'CHRONO TRIGGER', "
+                        "destination Japan. Nothing written; --force writes anyway.")
+             .arg(image.path())});
+    QCOMPARE(image.changedOffsets(), QList<qint64>());
+    const Outcome o =
+        Run({QStringLiteral("checksum"), image.path(), QStringLiteral("--fix"), QStringLiteral("--force")});
+    QCOMPARE(o.code, int(kSuccess));
+    QVERIFY(o.out.endsWith(QStringLiteral(": wrong, now fixed\n")));
+    for (qint64 offset : image.changedOffsets()) QVERIFY(offset >= 0x101DC && offset <= 0x101DF);
+    QCOMPARE(Run({QStringLiteral("checksum"), image.path()}).code, int(kSuccess));
   }
 
   void checksumNeedsAnInternalHeader() {

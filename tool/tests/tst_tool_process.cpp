@@ -72,6 +72,40 @@ class TestToolProcess : public QObject {
     QCOMPARE(RunTool({QStringLiteral("checksum"), image.path()}).code, 0);
   }
 
+  void tablesThroughFiles() {
+    SyntheticImage image;
+    SyntheticImage before;
+    QTemporaryDir dir;
+    Finished f = RunTool({QStringLiteral("export"), image.path(), QStringLiteral("-o"), dir.path()});
+    QCOMPARE(f.code, 0);
+    QVERIFY(f.out.isEmpty() && f.err.isEmpty());
+    QStringList files;
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files)) files << dir.filePath(name);
+    QCOMPARE(files.size(), 5);
+    f = RunTool(QStringList{QStringLiteral("import"), image.path()} + files);
+    QCOMPARE(f.code, 0);
+    QVERIFY(f.out.isEmpty() && f.err.isEmpty());
+    QCOMPARE(image.contents(), image.original());
+
+    QFile money(dir.filePath(QStringLiteral("money.csv")));
+    QVERIFY(money.open(QIODevice::WriteOnly));
+    money.write("money\r\n4608\r\n");
+    money.close();
+    f = RunTool({QStringLiteral("import"), image.path(), money.fileName()});
+    QCOMPARE(f.code, 0);
+    QVERIFY(f.out.startsWith("money money: ") && f.out.endsWith(" -> 4608\n"));
+    QCOMPARE(image.changedOffsets(), (QList<qint64>{0x1B02A8, 0x1B02A9}));
+    const Finished diff = RunTool({QStringLiteral("diff"), before.path(), image.path()});
+    QCOMPARE(diff.code, 1);
+    QCOMPARE(diff.out, f.out);
+    QCOMPARE(RunTool({QStringLiteral("diff"), before.path(), before.path()}).code, 0);
+
+    f = RunTool({QStringLiteral("import"), image.path(), dir.filePath(QStringLiteral("none.csv"))});
+    QCOMPARE(f.code, 2);
+    QVERIFY(f.out.isEmpty());
+    QCOMPARE(f.err.count('\n'), 2);
+  }
+
   void infoNeedsNoDisplay() {
     SyntheticImage image;
     const Finished f = RunTool({QStringLiteral("info"), image.path()});

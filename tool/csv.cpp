@@ -1,0 +1,120 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "csv.h"
+
+namespace varnel::tool {
+namespace {
+
+class CsvReader {
+ public:
+  explicit CsvReader(QStringView text) : text_(text) {}
+
+  CsvText read() {
+    while (i_ < text_.size()) readRecord();
+    return std::move(result_);
+  }
+
+ private:
+  // The length of the line end at `at`: CR LF, LF or CR; 0 when none.
+  qsizetype lineEndAt(qsizetype at) const {
+    if (at >= text_.size()) return 0;
+    if (text_[at] == u'\n') return 1;
+    if (text_[at] != u'\r') return 0;
+    return at + 1 < text_.size() && text_[at + 1] == u'\n' ? 2 : 1;
+  }
+  bool atCellEnd() const { return i_ >= text_.size() || text_[i_] == u',' || lineEndAt(i_) > 0; }
+
+  static void complain(CsvRecord& record, qsizetype line, const QString& message) {
+    record.problems.append({line, record.cells.size() + 1, message});
+  }
+
+  void readRecord() {
+    CsvRecord record;
+    record.line = line_;
+    bool quoted = false;
+    for (;;) {
+      if (i_ < text_.size() && text_[i_] == u'"') {
+        quoted = true;
+        record.cells.append(readQuoted(record));
+      } else {
+        const qsizetype start = i_;
+        while (!atCellEnd()) ++i_;
+        const QStringView cell = text_.sliced(start, i_ - start);
+        if (cell.contains(u'"')) {
+          complain(record, line_,
+                   QStringLiteral("a '\"' inside a cell that does not start with one; quote the cell and "
+                                  "double the '\"'"));
+        }
+        record.cells.append(cell.toString());
+      }
+      if (i_ < text_.size() && text_[i_] == u',') {
+        ++i_;
+        continue;
+      }
+      break;
+    }
+    if (const qsizetype end = lineEndAt(i_); end > 0) {
+      i_ += end;
+      ++line_;
+    }
+    const bool emptyLine = !quoted && record.cells.size() == 1 && record.cells[0].isEmpty();
+    if (!emptyLine) result_.append(std::move(record));
+  }
+
+  // From the opening quote to just past the closing one.
+  QString readQuoted(CsvRecord& record) {
+    const qsizetype openedOn = line_;
+    QString cell;
+    ++i_;
+    for (;;) {
+      if (i_ >= text_.size()) {
+        complain(record, openedOn, QStringLiteral("a quoted cell is not closed: the file ends inside it"));
+        return cell;
+      }
+      const QChar c = text_[i_];
+      if (c == u'"') {
+        if (i_ + 1 < text_.size() && text_[i_ + 1] == u'"') {
+          cell += u'"';
+          i_ += 2;
+          continue;
+        }
+        ++i_;
+        break;
+      }
+      // A line end inside quotes belongs to the cell, but still counts as a line.
+      if (const qsizetype end = lineEndAt(i_); end > 0) {
+        cell += text_.sliced(i_, end);
+        i_ += end;
+        ++line_;
+        continue;
+      }
+      cell += c;
+      ++i_;
+    }
+    if (!atCellEnd()) {
+      complain(record, line_, QStringLiteral("text after the closing '\"' of a quoted cell"));
+      while (!atCellEnd()) ++i_;
+    }
+    return cell;
+  }
+
+  QStringView text_;
+  qsizetype i_ = 0;
+  qsizetype line_ = 1;
+  CsvText result_;
+};
+
+}  // namespace
+
+CsvText ParseCsv(QStringView text) { return CsvReader(text).read(); }
+
+QString CsvCell(const QString& cell) {
+  const bool needsQuotes =
+      cell.contains(u',') || cell.contains(u'"') || cell.contains(u'\n') || cell.contains(u'\r');
+  if (!needsQuotes) return cell;
+  QString quoted = cell;
+  quoted.replace(u'"', QStringLiteral("\"\""));
+  return u'"' + quoted + u'"';
+}
+
+}  // namespace varnel::tool

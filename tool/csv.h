@@ -1,0 +1,36 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// CSV as RFC 4180 has it: cells separated by commas, records by line ends;
+// a cell with a comma, a double quote or a line end is quoted, and a quote
+// inside it doubled. Read leniently where spreadsheets differ (CR LF, LF or
+// CR alone end a line) and strictly where a file is broken.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace varnel::tool {
+
+struct CsvProblem {
+  qsizetype line = 0;
+  qsizetype column = 0;  // the cell's number, from 1
+  QString message;
+};
+
+struct CsvRecord {
+  qsizetype line = 0;  // where it starts, from 1
+  QStringList cells;
+  QList<CsvProblem> problems;  // what is wrong with it, if anything
+};
+
+// Empty lines are left out.
+using CsvText = QList<CsvRecord>;
+
+CsvText ParseCsv(QStringView text);
+
+// `cell` as a CSV file holds it.
+QString CsvCell(const QString& cell);
+
+}  // namespace varnel::tool

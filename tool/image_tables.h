@@ -1,0 +1,76 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// An image's tables read for reading only, and the changes between two sets
+// of their values, as told to the user.
+//
+// The file is never opened for writing: export and diff work on read-only
+// images, and import compares against what it read here.
+
+#include "apply_changes.h"
+#include "rom_header.h"
+#include "table_sheets.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace varnel::tool {
+
+class ImageTables {
+ public:
+  // Opens the file at `path` for reading and reads its size and internal
+  // header; the message names the file and the reason.
+  RomStatus read(const QString& path);
+
+  const QString& path() const { return path_; }
+  const RomHeader& header() const { return header_; }
+
+  // The values of `sheet`'s table as the editors show them, read on first
+  // use; nullptr, with `problem` saying why, when the file is too short for
+  // it or cannot be read.
+  const TableValues* values(const Sheet& sheet, QString* problem = nullptr);
+
+ private:
+  // The byte at `fileOffset`, from pages read on first use: the tables take
+  // a few pages of a 4 MiB image, and a new process pays for every page
+  // it touches.
+  std::uint8_t byteAt(qint64 fileOffset);
+
+  static constexpr qint64 kPageSize = 16384;
+
+  QString path_;
+  QFile file_;
+  RomHeader header_;
+  std::map<qint64, QByteArray> pages_;  // by first offset
+  QString readFailure_;
+  std::vector<std::optional<TableValues>> values_;  // by sheet, as read
+};
+
+// One field whose value differs, in sheet terms, with the write that makes it.
+struct FieldChange {
+  const Sheet* sheet = nullptr;
+  int row = 0;
+  int column = 0;
+  std::int32_t before = 0;  // as shown
+  std::int32_t after = 0;   // as shown: what the stored value will show
+  FieldWrite write;
+};
+
+// Every field of `sheet` whose stored value differs between `before` and
+// `after`, in row order and, within a row, in column order.
+QList<FieldChange> SheetChanges(const Sheet& sheet, const TableValues& before, const TableValues& after);
+
+// "enemies 3 Gato hp: 1000 -> 1200", "money money: 10 -> 20".
+QString ChangeLine(const FieldChange& change);
+
+// That `path` with `header` does not look like the North American release,
+// as a note for commands that only read; empty when it does.
+QString ReleaseNote(const QString& path, const RomHeader& header);
+
+}  // namespace varnel::tool

@@ -1,0 +1,111 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "table_export.h"
+
+#include "csv.h"
+
+namespace varnel::tool {
+namespace {
+
+// One cell of a row: a number, a text, or nothing (a field whose record the
+// entry lacks).
+struct Cell {
+  enum Kind { Number, Text, Nothing } kind = Nothing;
+  std::int32_t number = 0;
+  QString text;
+};
+
+QList<Cell> RowCells(const Sheet& sheet, const SheetRow& row, const TableValues& values) {
+  const std::span<const std::int32_t> shown = values.row(row.entry);
+  // A label may name the row's value (a slot's item): the first value column's.
+  std::int32_t firstValue = 0;
+  for (qsizetype c = 0; c < sheet.columns.size(); ++c) {
+    if (sheet.columns[c].kind == ColumnKind::Value) {
+      firstValue = shown[std::size_t(row.field[c])];
+      break;
+    }
+  }
+  QList<Cell> cells;
+  cells.reserve(sheet.columns.size());
+  qsizetype key = 0;
+  for (qsizetype c = 0; c < sheet.columns.size(); ++c) {
+    const SheetColumn& column = sheet.columns[c];
+    switch (column.kind) {
+      case ColumnKind::Key: cells.append({Cell::Number, row.key[key++], {}}); break;
+      case ColumnKind::Label: cells.append({Cell::Text, 0, column.label(row, firstValue)}); break;
+      case ColumnKind::Value:
+        if (sheet.fieldStart(row, int(c)))
+          cells.append({Cell::Number, shown[std::size_t(row.field[c])], {}});
+        else
+          cells.append(Cell{});
+        break;
+    }
+  }
+  return cells;
+}
+
+QString JsonString(const QString& text) {
+  QString quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += u'"';
+  for (const QChar c : text) {
+    if (c == u'"' || c == u'\\') {
+      quoted += u'\\';
+      quoted += c;
+    } else if (c.unicode() < 0x20) {
+      quoted += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += u'"';
+  return quoted;
+}
+
+}  // namespace
+
+QString SheetCsv(const SheetValues& table) {
+  const Sheet& sheet = *table.sheet;
+  QStringList names;
+  for (const SheetColumn& column : sheet.columns) names << CsvCell(column.name);
+  QString text = names.join(u',') + u'\n';
+  for (const SheetRow& row : sheet.rows) {
+    QStringList cells;
+    for (const Cell& cell : RowCells(sheet, row, *table.values)) {
+      switch (cell.kind) {
+        case Cell::Number: cells << QString::number(cell.number); break;
+        case Cell::Text: cells << CsvCell(cell.text); break;
+        case Cell::Nothing: cells << QString(); break;
+      }
+    }
+    text += cells.join(u',') + u'\n';
+  }
+  return text;
+}
+
+QString SheetsJson(const QList<SheetValues>& tables) {
+  QString text = QStringLiteral("{\n");
+  for (qsizetype t = 0; t < tables.size(); ++t) {
+    const Sheet& sheet = *tables[t].sheet;
+    text += QStringLiteral("  %1: [\n").arg(JsonString(sheet.name));
+    for (qsizetype r = 0; r < sheet.rows.size(); ++r) {
+      const QList<Cell> cells = RowCells(sheet, sheet.rows[r], *tables[t].values);
+      QStringList members;
+      for (qsizetype c = 0; c < cells.size(); ++c) {
+        QString value;
+        switch (cells[c].kind) {
+          case Cell::Number: value = QString::number(cells[c].number); break;
+          case Cell::Text: value = JsonString(cells[c].text); break;
+          case Cell::Nothing: value = QStringLiteral("null"); break;
+        }
+        members << JsonString(sheet.columns[c].name) + QStringLiteral(": ") + value;
+      }
+      text += QStringLiteral("    {") + members.join(QStringLiteral(", ")) + u'}';
+      text += r + 1 < sheet.rows.size() ? QStringLiteral(",\n") : QStringLiteral("\n");
+    }
+    text += t + 1 < tables.size() ? QStringLiteral("  ],\n") : QStringLiteral("  ]\n");
+  }
+  return text + QStringLiteral("}\n");
+}
+
+}  // namespace varnel::tool

@@ -1,0 +1,990 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+// export, import and diff: what an export holds (checked against the record
+// layer and the editors' own lists), what an import writes (exactly the
+// edited fields, or nothing at all), and what diff tells.
+#include "apply_changes.h"
+#include "character_records.h"
+#include "csv.h"
+#include "enemy_records.h"
+#include "image_helpers.h"
+#include "item_catalogue.h"
+#include "item_strength.h"
+#include "json_reader.h"
+#include "rom_header.h"
+#include "shop_item_list.h"
+#include "shop_load_save.h"
+#include "synthetic_image.h"
+#include "tool_run.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace varnel;
+using namespace varnel::testing;
+using namespace varnel::tool;
+
+namespace {
+
+const QString kImport = QStringLiteral("import");
+
+// A CSV file as the test reads it, independently of the tool: cells split at
+// commas outside double quotes, a doubled quote inside them.
+struct Csv {
+  QStringList header;
+  QList<QStringList> rows;
+
+  QString cell(qsizetype row, const QString& column) const { return rows[row][header.indexOf(column)]; }
+  // The row whose cells in the given columns hold the given texts: {"shop=2", "slot=3"}.
+  qsizetype find(const QStringList& match) const {
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+      bool all = true;
+      for (const QString& pair : match)
+        all = all && cell(r, pair.section(u'=', 0, 0)) == pair.section(u'=', 1);
+      if (all) return r;
+    }
+    return -1;
+  }
+};
+
+QStringList SplitCsvLine(const QString& line) {
+  QStringList cells{QString()};
+  bool quoted = false;
+  for (qsizetype i = 0; i < line.size(); ++i) {
+    const QChar c = line[i];
+    if (quoted && c == u'"' && i + 1 < line.size() && line[i + 1] == u'"') {
+      cells.back() += u'"';
+      ++i;
+    } else if (c == u'"') {
+      quoted = !quoted;
+    } else if (c == u',' && !quoted) {
+      cells.append(QString());
+    } else {
+      cells.back() += c;
+    }
+  }
+  return cells;
+}
+
+Csv ParseExport(const QString& text) {
+  Csv csv;
+  QStringList lines = text.split(u'\n');
+  if (lines.back().isEmpty()) lines.removeLast();
+  csv.header = SplitCsvLine(lines.takeFirst());
+  for (const QString& line : lines) csv.rows.append(SplitCsvLine(line));
+  return csv;
+}
+
+QString WriteCsv(const Csv& csv) {
+  const auto line = [](const QStringList& cells) {
+    QStringList quoted;
+    for (const QString& cell : cells)
+      quoted << (cell.contains(u',') ? u'"' + QString(cell).replace(u'"', QStringLiteral("\"\"")) + u'"'
+                                     : cell);
+    return quoted.join(u',') + u'\n';
+  };
+  QString text = line(csv.header);
+  for (const QStringList& row : csv.rows) text += line(row);
+  return text;
+}
+
+QString ReadText(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    qFatal("cannot write %s", qPrintable(path));
+}
+
+Csv ExportedCsv(const SyntheticImage& image, const QString& table) {
+  const Outcome o = Run({QStringLiteral("export"), image.path(), table});
+  if (o.code != 0) qFatal("export failed: %s", qPrintable(o.err));
+  return ParseExport(o.out);
+}
+
+// The columns of each table, in order, as users' spreadsheets expect them.
+QStringList Columns(const QString& table) {
+  static const QMap<QString, QString> columns = {
+      {QStringLiteral("enemies"),
+       QStringLiteral("index,name,page,hp,speed,hostile,offense,defense,lightning,shadow,water,fire,evade,"
+                      "ending,exp,money,item,charm,tech")},
+      {QStringLiteral("characters"),
+       QStringLiteral(
+           "index,name,hp,hp_max,mp,mp_max,power,stamina,speed,magic,hit,evade,mag_def,level,helmet,"
+           "armor,weapon,item")},
+      {QStringLiteral("money"), QStringLiteral("money")},
+      {QStringLiteral("strength"), QStringLiteral("index,name,strength")},
+      {QStringLiteral("shops"), QStringLiteral("shop,location,slot,item,item_name")},
+  };
+  return columns.value(table).split(u',');
+}
+
+const QStringList kTables = {"enemies", "characters", "money", "strength", "shops"};
+
+// A refused import: exit 2, nothing on standard output, these problems and
+// the closing line on standard error, and not one byte written.
+void VerifyNothingWritten(const Outcome& o, const SyntheticImage& image, const QStringList& problems) {
+  QCOMPARE(o.code, 2);
+  QVERIFY2(o.out.isEmpty(), qPrintable(o.out));
+  QStringList expected;
+  for (const QString& problem : problems) expected << QStringLiteral("varnel-tool import: ") + problem;
+  expected << QStringLiteral("varnel-tool import: nothing written (%1 %2)")
+                  .arg(problems.size())
+                  .arg(problems.size() == 1 ? "problem" : "problems");
+  QCOMPARE(o.errLines(), expected);
+  QCOMPARE(image.contents(), image.original());
+}
+
+// Japan instead of North America in the internal header.
+void MakeJapanese(SyntheticImage& image) {
+  image.poke(0x101C0 + 0x19, QByteArray(1, '\0'));
+  image.rebase();
+}
+
+}  // namespace
+
+class TestToolTables : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // --- export
+
+  void exportEqualsWhatTheEditorsShow_data() {
+    QTest::addColumn<bool>("headerless");
+    QTest::newRow("copier header") << false;
+    QTest::newRow("headerless") << true;
+  }
+  void exportEqualsWhatTheEditorsShow() {
+    QFETCH(bool, headerless);
+    SyntheticImage headered;
+    const std::unique_ptr<SyntheticImage> copy = headerless ? HeaderlessCopy(headered) : nullptr;
+    const SyntheticImage& image = headerless ? *copy : headered;
+    const qint64 shift = headerless ? 0x200 : 0;
+    const QTemporaryDir out;
+    const Outcome o = Run({QStringLiteral("export"), image.path(), QStringLiteral("-o"), out.path()});
+    QCOMPARE(o.code, 0);
+    QVERIFY(o.out.isEmpty());
+    QVERIFY2(o.err.isEmpty(), qPrintable(o.err));
+    QCOMPARE(image.contents(), image.original());
+    QMap<QString, Csv> sheets;
+    for (const QString& table : kTables) {
+      sheets[table] = ParseExport(ReadText(out.filePath(table + QStringLiteral(".csv"))));
+      QCOMPARE(sheets[table].header, Columns(table));
+    }
+
+    // Enemies: the enemy editor's fields, empty where it disables them.
+    RecordEditor enemies = MakeEnemyTables();
+    QVERIFY(enemies.loadAll(image.file()).ok);
+    const Csv& e = sheets[QStringLiteral("enemies")];
+    QCOMPARE(e.rows.size(), kEnemyCount);
+    for (int entry = 0; entry < kEnemyCount; ++entry) {
+      QCOMPARE(e.cell(entry, QStringLiteral("index")), QString::number(entry));
+      QCOMPARE(e.cell(entry, QStringLiteral("name")), QString::fromLatin1(RosterEntry(entry).name));
+      QCOMPARE(e.cell(entry, QStringLiteral("page")),
+               QString::fromLatin1(EraPageCaption(RosterEntry(entry).page)));
+      const QStringList shown = enemies.textsFor(entry);
+      enemies.setCurrentEntry(entry);
+      for (int f = 0; f < enemies.fieldCount(); ++f) {
+        const QString id = QString::fromLatin1(enemies.field(f).id);
+        QCOMPARE(e.cell(entry, id), enemies.fieldStart(f) ? shown[f] : QString());
+      }
+    }
+    QCOMPARE(e.cell(8, QStringLiteral("exp")), QString());  // Tank Head has no rewards record
+
+    // Characters and money: the character editor's fields, SPEED as shown.
+    RecordEditor party = MakeCharacterTables();
+    QVERIFY(party.loadAll(image.file()).ok);
+    const Csv& c = sheets[QStringLiteral("characters")];
+    QCOMPARE(c.rows.size(), kCharacterCount);
+    for (int character = 0; character < kCharacterCount; ++character) {
+      QCOMPARE(c.cell(character, QStringLiteral("name")), QString::fromLatin1(CharacterName(character)));
+      const QStringList shown = party.textsFor(character);
+      for (int f = 0; f < party.fieldCount(); ++f) {
+        const QString id = QString::fromLatin1(party.field(f).id);
+        if (id == u"money")
+          QCOMPARE(sheets[QStringLiteral("money")].rows, QList<QStringList>{QStringList{shown[f]}});
+        else
+          QCOMPARE(c.cell(character, id), shown[f]);
+      }
+    }
+
+    // Strength: the byte the item strength dialog offers, the name its list shows.
+    const Csv& s = sheets[QStringLiteral("strength")];
+    QCOMPARE(s.rows.size(), kStrengthItemCount);
+    for (int id = 0; id < kStrengthItemCount; ++id) {
+      QCOMPARE(s.cell(id, QStringLiteral("index")), QString::number(id));
+      QCOMPARE(s.cell(id, QStringLiteral("strength")),
+               QString::number(image.byteAt(ItemStrengthOffset(id) - shift)));
+      QCOMPARE((QStringLiteral("%1 = ").arg(id, 3, 10, QLatin1Char('0')) + s.cell(id, QStringLiteral("name")))
+                   .trimmed(),
+               QString::fromLatin1(ItemCatalogue[std::size_t(id)]).trimmed());
+    }
+
+    // Shops: the bytes Quillop loads, the names its lists show.
+    const Csv& shops = sheets[QStringLiteral("shops")];
+    const QStringList names = ShopItemNames();
+    qsizetype row = 0;
+    for (int shop = 1; shop <= kShopCount; ++shop) {
+      ShopSlots items;
+      QVERIFY(LoadShop(image.file(), shop, items).ok);
+      for (std::size_t slot = 0; slot < items.size(); ++slot, ++row) {
+        QCOMPARE(shops.rows[row],
+                 (QStringList{QString::number(shop), FindShop(shop)->captionText(), QString::number(slot + 1),
+                              QString::number(items[slot]), names.value(items[slot])}));
+      }
+    }
+    QCOMPARE(row, shops.rows.size());
+  }
+
+  void jsonHoldsWhatCsvHolds() {
+    SyntheticImage image;
+    const Outcome o =
+        Run({QStringLiteral("export"), image.path(), QStringLiteral("--format"), QStringLiteral("json")});
+    QCOMPARE(o.code, 0);
+    QVERIFY(o.err.isEmpty());
+    // One row a line, columns in order, so a text diff of two exports reads well.
+    QVERIFY(o.out.contains(
+        QStringLiteral("\n    {\"index\": 0, \"name\": \"Hetake\", \"page\": \"1000 A.D.\", \"hp\": ")));
+    QJsonParseError error{};
+    const QJsonObject tables = QJsonDocument::fromJson(o.out.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(tables.keys().size(), kTables.size());
+    for (const QString& table : kTables) {
+      const Csv csv = ExportedCsv(image, table);
+      const QJsonArray rows = tables.value(table).toArray();
+      QCOMPARE(rows.size(), csv.rows.size());
+      for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QJsonObject row = rows[r].toObject();
+        QCOMPARE(row.size(), csv.header.size());
+        for (const QString& column : csv.header) {
+          const QJsonValue value = row.value(column);
+          const QString text = value.isDouble() ? QString::number(value.toInteger()) : value.toString();
+          QCOMPARE(text, csv.cell(r, column));
+          QCOMPARE(value.isNull(), csv.cell(r, column).isEmpty() && !value.isString());
+        }
+      }
+    }
+    QCOMPARE(tables.value(QStringLiteral("enemies")).toArray()[8].toObject().value(QStringLiteral("exp")),
+             QJsonValue(QJsonValue::Null));
+  }
+
+  void exportWritesWhereItIsTold() {
+    SyntheticImage image;
+    const QTemporaryDir dir;
+    // One table to a file, or into a folder under its own name.
+    const QString file = dir.filePath(QStringLiteral("party.csv"));
+    Outcome o = Run(
+        {QStringLiteral("export"), image.path(), QStringLiteral("characters"), QStringLiteral("-o"), file});
+    QCOMPARE(o.code, 0);
+    QCOMPARE(ReadText(file), Run({QStringLiteral("export"), image.path(), QStringLiteral("characters")}).out);
+    o = Run({QStringLiteral("export"), image.path(), QStringLiteral("money"), QStringLiteral("--output"),
+             dir.path()});
+    QCOMPARE(o.code, 0);
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("money.csv"))));
+    // Several tables into a folder made for them, named tables in export order.
+    const QString folder = dir.filePath(QStringLiteral("new/tables"));
+    o = Run({QStringLiteral("export"), image.path(), QStringLiteral("shops"), QStringLiteral("enemies"),
+             QStringLiteral("-o"), folder});
+    QCOMPARE(o.code, 0);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{"enemies.csv", "shops.csv"}));
+    // JSON of named tables to a file.
+    const QString json = dir.filePath(QStringLiteral("t.json"));
+    o = Run({QStringLiteral("export"), image.path(), QStringLiteral("money"), QStringLiteral("strength"),
+             QStringLiteral("--format=json"), QStringLiteral("-o") + json});
+    QCOMPARE(o.code, 0);
+    QCOMPARE(QJsonDocument::fromJson(ReadText(json).toUtf8()).object().keys(),
+             (QStringList{"money", "strength"}));
+    QCOMPARE(image.contents(), image.original());
+  }
+
+  void exportRefuses_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("unknown table")
+        << QStringList{"enemy"}
+        << "unknown table 'enemy' (tables: enemies, characters, money, strength, shops)";
+    QTest::newRow("unknown format") << QStringList{"--format", "xml"} << "unknown format 'xml' (csv or json)";
+    QTest::newRow("several tables, no folder")
+        << QStringList{"enemies", "shops"}
+        << "2 tables make one CSV file each: give -o FOLDER, name one table, or use --format json";
+    QTest::newRow("all tables, no folder")
+        << QStringList{}
+        << "5 tables make one CSV file each: give -o FOLDER, name one table, or use --format json";
+    QTest::newRow("several tables to a file")
+        << QStringList{"-o", "@IMAGE"}
+        << "\"@IMAGE\" is a file; 5 tables make one CSV file each and need -o FOLDER";
+    QTest::newRow("over the image") << QStringList{"money", "-o", "@IMAGE"}
+                                    << "\"@IMAGE\" is the image itself; give -o another file";
+    QTest::newRow("JSON to a folder") << QStringList{"--format", "json", "-o", "@FOLDER"}
+                                      << "\"@FOLDER\" is a folder; JSON goes to one file: give -o FILE";
+  }
+  void exportRefuses() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, line);
+    SyntheticImage image;
+    arguments.replaceInStrings(QStringLiteral("@IMAGE"), image.path());
+    arguments.replaceInStrings(QStringLiteral("@FOLDER"), image.folder());
+    const Outcome o = Run(QStringList{"export", image.path()} + arguments);
+    QCOMPARE(o.code, 2);
+    QVERIFY(o.out.isEmpty());
+    line.replace(QStringLiteral("@IMAGE"), image.path()).replace(QStringLiteral("@FOLDER"), image.folder());
+    QCOMPARE(o.errLines(), QStringList{QStringLiteral("varnel-tool export: ") + line});
+    QCOMPARE(QDir(image.folder()).entryList(QDir::Files), QStringList{"game.SMC"});
+    QCOMPARE(image.contents(), image.original());
+  }
+
+  void exportWritesAllFilesOrNone() {
+    SyntheticImage image;
+    const QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("money.csv")));
+    WriteBytes(dir.filePath(QStringLiteral("enemies.csv")), "old\n");
+    const Outcome o = Run({QStringLiteral("export"), image.path(), QStringLiteral("-o"), dir.path()});
+    QCOMPARE(o.code, 2);
+    QCOMPARE(o.errLines(),
+             QStringList{QStringLiteral("varnel-tool export: cannot write \"%1\": it is not a regular file")
+                             .arg(dir.filePath(QStringLiteral("money.csv")))});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"enemies.csv", "money.csv"}));
+    QCOMPARE(ReadText(dir.filePath(QStringLiteral("enemies.csv"))), QStringLiteral("old\n"));
+    // A file replaced keeps its permissions, and nothing is left beside it.
+    QVERIFY(QDir(dir.path()).rmdir(QStringLiteral("money.csv")));
+    const QString enemies = dir.filePath(QStringLiteral("enemies.csv"));
+    QFile::setPermissions(enemies, QFile::ReadOwner | QFile::WriteOwner);
+    const QFile::Permissions kept = QFile::permissions(enemies);
+    QCOMPARE(Run({QStringLiteral("export"), image.path(), QStringLiteral("-o"), dir.path()}).code, 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 5);
+    QCOMPARE(QFile::permissions(enemies), kept);
+    QVERIFY(ReadText(dir.filePath(QStringLiteral("enemies.csv"))).startsWith(QStringLiteral("index,name,")));
+  }
+
+  void aShortImageHasOnlySomeTables() {
+    SyntheticImage image(0xD0200);  // reaches past the enemies, not the money
+    Outcome o = Run({QStringLiteral("export"), image.path(), QStringLiteral("enemies")});
+    QCOMPARE(o.code, 0);
+    o = Run({QStringLiteral("export"), image.path(), QStringLiteral("enemies"), QStringLiteral("money"),
+             QStringLiteral("--format"), QStringLiteral("json")});
+    QCOMPARE(o.code, 2);
+    QVERIFY(o.out.isEmpty());
+    const QString tooShort = QStringLiteral(
+        "\"%1\" is too short for the %2 table: it holds 0xD0200 bytes, and the table reaches 0x1B02AA");
+    QCOMPARE(o.errLines(),
+             QStringList{QStringLiteral("varnel-tool export: ") + tooShort.arg(image.path(), "money")});
+    WriteBytes(image.folder() + QStringLiteral("/m.csv"), "money\n5\n");
+    VerifyNothingWritten(Run({kImport, image.path(), image.folder() + QStringLiteral("/m.csv"),
+                              QStringLiteral("--table=money")}),
+                         image,
+                         {image.folder() + QStringLiteral("/m.csv: ") + tooShort.arg(image.path(), "money")});
+  }
+
+  // --- import
+
+  void roundTripWritesNoByte_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("headerless");
+    QTest::newRow("csv") << "csv" << false;
+    QTest::newRow("json") << "json" << false;
+    QTest::newRow("csv, headerless") << "csv" << true;
+  }
+  void roundTripWritesNoByte() {
+    QFETCH(QString, format);
+    QFETCH(bool, headerless);
+    SyntheticImage headered;  // its MP words are beyond the editors' limit: no error either
+    const std::unique_ptr<SyntheticImage> copy = headerless ? HeaderlessCopy(headered) : nullptr;
+    const SyntheticImage& image = headerless ? *copy : headered;
+    const QTemporaryDir dir;
+    const QString target = format == u"csv" ? dir.path() : dir.filePath(QStringLiteral("all.json"));
+    QCOMPARE(Run({QStringLiteral("export"), image.path(), QStringLiteral("--format"), format,
+                  QStringLiteral("-o"), target})
+                 .code,
+             0);
+    QStringList files;
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files)) files << dir.filePath(name);
+    const Outcome o = Run(QStringList{kImport, image.path()} + files);
+    QCOMPARE(o.code, 0);
+    QVERIFY(o.out.isEmpty());
+    QVERIFY2(o.err.isEmpty(), qPrintable(o.err));
+    QCOMPARE(image.contents(), image.original());
+  }
+
+  void oneEditedCellWritesExactlyItsField_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("row");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<qint64>("offset");  // in the file with a copier header
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("named");  // the change line up to the values
+    QTest::newRow("enemy HP") << "csv"
+                              << "enemies" << QStringList{"index=3"} << "hp"
+                              << "4608" << qint64(0xC561E) << QByteArray("\x00\x12", 2)
+                              << "enemies 3 Gato hp";
+    QTest::newRow("enemy reward, rewards record 63")
+        << "json"
+        << "enemies" << QStringList{"index=5"} << "exp"
+        << "4608" << qint64(0xC61B9) << QByteArray("\x00\x12", 2) << "enemies 5 Blue Shield exp";
+    QTest::newRow("character SPEED as shown")
+        << "csv"
+        << "characters" << QStringList{"index=1"} << "speed"
+        << "1" << qint64(0xC025D) << QByteArray(1, '\0') << "characters 1 Marle speed";
+    QTest::newRow("character MP MAX word")
+        << "json"
+        << "characters" << QStringList{"index=6"} << "mp_max"
+        << "0" << qint64(0xC03E9) << QByteArray(2, '\0') << "characters 6 Magus mp_max";
+    QTest::newRow("money") << "csv"
+                           << "money" << QStringList{} << "money"
+                           << "4608" << qint64(0x1B02A8) << QByteArray("\x00\x12", 2) << "money money";
+    QTest::newRow("strength, five-byte table")
+        << "csv"
+        << "strength" << QStringList{"index=5"} << "strength"
+        << "0" << qint64(0xC047B) << QByteArray(1, '\0') << "strength 5 Red Katana strength";
+    QTest::newRow("strength, three-byte table")
+        << "json"
+        << "strength" << QStringList{"index=100"} << "strength"
+        << "0" << qint64(0xC069C) << QByteArray(1, '\0') << "strength 100 Mist Robe strength";
+    QTest::newRow("shop slot") << "csv"
+                               << "shops" << QStringList{"shop=2", "slot=3"} << "item"
+                               << "0" << qint64(0xC2EA2) << QByteArray(1, '\0') << "shops 2 slot 3 item";
+  }
+  void oneEditedCellWritesExactlyItsField() {
+    QFETCH(QString, format);
+    QFETCH(QString, table);
+    QFETCH(QStringList, row);
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(qint64, offset);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, named);
+    SyntheticImage image;
+    const QTemporaryDir dir;
+
+    // Edited as in a spreadsheet: the whole export, one cell changed.
+    Csv csv = ExportedCsv(image, table);
+    const qsizetype r = csv.find(row);
+    QVERIFY(r >= 0);
+    const QString old = csv.cell(r, column);
+    QString file;
+    if (format == u"csv") {
+      csv.rows[r][csv.header.indexOf(column)] = value;
+      file = dir.filePath(table + QStringLiteral(".csv"));
+      WriteBytes(file, WriteCsv(csv).toUtf8());
+    } else {
+      QJsonObject all = QJsonDocument::fromJson(Run({QStringLiteral("export"), image.path(),
+                                                     QStringLiteral("--format"), QStringLiteral("json")})
+                                                    .out.toUtf8())
+                            .object();
+      QJsonArray rows = all.value(table).toArray();
+      QJsonObject edited = rows[r].toObject();
+      edited.insert(column, value.toInt());
+      rows[r] = edited;
+      all.insert(table, rows);
+      file = dir.filePath(QStringLiteral("edits.json"));
+      WriteBytes(file, QJsonDocument(all).toJson());
+    }
+    const QString line = QStringLiteral("%1: %2 -> %3").arg(named, old, value);
+
+    Outcome o = Run({kImport, image.path(), file, QStringLiteral("--dry-run")});
+    QCOMPARE(o.code, 0);
+    QCOMPARE(o.outLines(), QStringList{line});
+    QVERIFY(o.err.isEmpty());
+    QCOMPARE(image.contents(), image.original());
+
+    o = Run({kImport, image.path(), file});
+    QCOMPARE(o.code, 0);
+    QCOMPARE(o.outLines(), QStringList{line});
+    QVERIFY2(o.err.isEmpty(), qPrintable(o.err));
+    QByteArray expected = image.original();
+    expected.replace(offset, bytes.size(), bytes);
+    QCOMPARE(image.contents(), expected);
+    QCOMPARE(image.changedOffsets(), Span(offset, offset + bytes.size() - 1));
+
+    // Once written, the same file changes nothing more.
+    o = Run({kImport, image.path(), file});
+    QCOMPARE(o.code, 0);
+    QVERIFY(o.out.isEmpty());
+    QCOMPARE(image.contents(), expected);
+  }
+
+  void importPrintsWhatDiffPrints() {
+    SyntheticImage image;
+    const QTemporaryDir dir;
+    const QString before = dir.filePath(QStringLiteral("before.smc"));
+    QVERIFY(QFile::copy(image.path(), before));
+    WriteBytes(dir.filePath(QStringLiteral("enemies.csv")), "index,speed,hp\n130,0,0\n3,0,1\n");
+    WriteBytes(dir.filePath(QStringLiteral("x.json")),
+               R"({"shops": [{"shop": 23, "slot": 5, "item": 0}, {"slot": 1, "shop": 1, "item": 0}],)"
+               R"( "money": [{"money": 0}], "characters": [{"index": 0, "speed": 0}]})");
+    const Outcome imported = Run({kImport, image.path(), dir.filePath(QStringLiteral("x.json")),
+                                  dir.filePath(QStringLiteral("enemies.csv"))});
+    QCOMPARE(imported.code, 0);
+    QVERIFY(imported.err.isEmpty());
+    // In the tables' order, whatever the order of files, rows and columns.
+    const QStringList lines = imported.outLines();
+    QCOMPARE(lines.size(), 8);
+    const QStringList named = {
+        "enemies 3 Gato hp: ",       "enemies 3 Gato speed: ",      "enemies 130 Magus hp: ",
+        "enemies 130 Magus speed: ", "characters 0 Chrono speed: ", "money money: ",
+        "shops 1 slot 1 item: ",     "shops 23 slot 5 item: "};
+    for (qsizetype i = 0; i < lines.size(); ++i)
+      QVERIFY2(lines[i].startsWith(named[i]), qPrintable(lines[i]));
+    // SPEED 0 and 1 as shown are both the stored 0, which shows as 1.
+    QVERIFY(lines[4].endsWith(QStringLiteral(" -> 1")));
+
+    const Outcome diff = Run({QStringLiteral("diff"), before, image.path()});
+    QCOMPARE(diff.code, 1);
+    QCOMPARE(diff.out, imported.out);
+  }
+
+  void importAcceptsWhatSpreadsheetsWrite_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("byte-order mark, CR LF")
+        << "enemies.csv" << QByteArray("\xEF\xBB\xBFindex,hp\r\n3,4608\r\n") << QStringList{};
+    QTest::newRow("CR alone, blanks, empty and cleared rows")
+        << "enemies.csv" << QByteArray("index, hp \r\r 3 , 4608 \r,\r") << QStringList{};
+    QTest::newRow("quoted cells, a label with a comma, no last line end")
+        << "Enemies.edited.csv"
+        << QByteArray("\"index\",page,\"hp\"\n\"3\",\"65,000,000 \"\"B.C.\"\"\",\"4608\"") << QStringList{};
+    QTest::newRow("any file name with --table")
+        << "my edits.txt" << QByteArray("hp,index\n4608,3\n") << QStringList{"--table", "enemies"};
+    QTest::newRow("JSON with a byte-order mark")
+        << "edits" << QByteArray("\xEF\xBB\xBF{\"enemies\": [{\"index\": 3, \"hp\": 4608.0, \"name\": 5}]}\n")
+        << QStringList{};
+  }
+  void importAcceptsWhatSpreadsheetsWrite() {
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, contents);
+    QFETCH(QStringList, options);
+    SyntheticImage image;
+    const QString file = image.folder() + u'/' + fileName;
+    WriteBytes(file, contents);
+    const Outcome o = Run(QStringList{kImport, image.path(), file} + options);
+    QCOMPARE(o.code, 0);
+    QVERIFY2(o.err.isEmpty(), qPrintable(o.err));
+    QCOMPARE(o.outLines().size(), 1);
+    QCOMPARE(image.changedOffsets(), (QList<qint64>{0xC561E, 0xC561F}));
+    QCOMPARE(image.contents().mid(0xC561E, 2), QByteArray("\x00\x12", 2));
+  }
+
+  void brokenFilesWriteNothing_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("problems");  // FILE stands for the file's path
+    const QString columns = QStringLiteral(
+        "(its columns: index, name, page, hp, speed, hostile, offense, defense, lightning, shadow, water, "
+        "fire, "
+        "evade, ending, exp, money, item, charm, tech)");
+
+    QTest::newRow("unknown table in JSON")
+        << "t.json" << QByteArray("{\n  \"money\": [],\n  \"enemy\": [{\"index\": 3, \"hp\": 1}]\n}\n")
+        << QStringList{}
+        << QStringList{
+               "FILE: line 3: unknown table 'enemy' (tables: enemies, characters, money, strength, shops)"};
+    QTest::newRow("CSV named after no table")
+        << "enemy.csv" << QByteArray("index,hp\n3,1\n") << QStringList{}
+        << QStringList{
+               "FILE: cannot tell its table: name the file after the table (enemies.csv, characters.csv, "
+               "money.csv, strength.csv, shops.csv) or give --table"};
+    QTest::newRow("unknown column")
+        << "enemies.csv" << QByteArray("index,hpp\n3,1\n") << QStringList{}
+        << QStringList{"FILE: line 1, column 2: unknown column 'hpp' for enemies " + columns};
+    QTest::newRow("unknown field in JSON")
+        << "t.json" << QByteArray("{\"money\": [{\"money\": 1,\n  \"gold\": 2}]}") << QStringList{}
+        << QStringList{"FILE: line 2: money row 1: unknown field 'gold' (its fields: money)"};
+    QTest::newRow("no key column") << "characters.csv" << QByteArray("name,hp\nChrono,1\n") << QStringList{}
+                                   << QStringList{
+                                          "FILE: line 1: no 'index' column; each row needs one to say which "
+                                          "characters row it sets"};
+    QTest::newRow("key that does not exist")
+        << "enemies.csv" << QByteArray("index,hp\n194,1\n") << QStringList{}
+        << QStringList{"FILE: line 2, column 1 (index): no index 194 (0 to 193)"};
+    QTest::newRow("slot beyond the shop's count")
+        << "shops.csv" << QByteArray("shop,slot,item\n1,3,5\n24,1,5\n") << QStringList{}
+        << QStringList{"FILE: line 2, column 2 (slot): shop 1 has no slot 3 (1 to 2)",
+                       "FILE: line 3, column 1 (shop): no shop 24 (1 to 23)"};
+    QTest::newRow("a file name with arg() markers")
+        << "edits %1%2.csv" << QByteArray("index,hp\n3,x\n") << QStringList{"--table", "enemies"}
+        << QStringList{"FILE: line 2, column 2 (hp): 'x' is not a whole number"};
+    QTest::newRow("key that does not exist in JSON")
+        << "t.json" << QByteArray(R"({"shops": [{"shop": 24, "slot": 1, "item": 1}]})") << QStringList{}
+        << QStringList{"FILE: line 1: shops row 1 shop: no shop 24 (1 to 23)"};
+    QTest::newRow("duplicated key") << "strength.csv" << QByteArray("index,strength\n7,1\n8,1\n7,2\n")
+                                    << QStringList{}
+                                    << QStringList{"FILE: line 4: index 7 again (first on line 2)"};
+    QTest::newRow("duplicated key in JSON")
+        << "t.json"
+        << QByteArray("{\"shops\": [\n{\"shop\": 2, \"slot\": 1, \"item\": 1},\n{\"shop\": 2, \"slot\": 1}]}")
+        << QStringList{} << QStringList{"FILE: line 3: shops row 2: shop 2 slot 1 again (first in row 1)"};
+    QTest::newRow("a name twice in one JSON object")
+        << "t.json"
+        << QByteArray("{\"enemies\": [{\"index\": 3, \"hp\": 1,\n \"hp\": 2}],\n \"enemies\": []}")
+        << QStringList{}
+        << QStringList{"FILE: line 2, column 2: 'hp' again in one object (first on line 1)",
+                       "FILE: line 3, column 2: 'enemies' again in one object (first on line 1)"};
+    QTest::newRow("second money row")
+        << "money.csv" << QByteArray("money\n1\n2\n") << QStringList{}
+        << QStringList{"FILE: line 3: a second row; money has one (first on line 2)"};
+    QTest::newRow("not a whole number")
+        << "enemies.csv" << QByteArray("index,hp,speed,tech\n3,12x,1.5,1\nx,1,1,1\n") << QStringList{}
+        << QStringList{"FILE: line 2, column 2 (hp): '12x' is not a whole number",
+                       "FILE: line 2, column 3 (speed): '1.5' is not a whole number",
+                       "FILE: line 3, column 1 (index): 'x' is not a whole number"};
+    QTest::newRow("not a number in JSON")
+        << "t.json"
+        << QByteArray(
+               "{\"enemies\": [\n  {\"index\": 3, \"hp\": \"1200\", \"speed\": 1.5,\n   \"tech\": true},\n"
+               "  {\"index\": [3]}, 7]}")
+        << QStringList{}
+        << QStringList{"FILE: line 2: enemies index 3 hp: \"1200\" is not a number",
+                       "FILE: line 2: enemies index 3 speed: 1.5 is not a whole number",
+                       "FILE: line 3: enemies index 3 tech: true is not a number",
+                       "FILE: line 4: enemies row 2 index: an array is not a number",
+                       "FILE: line 4: enemies row 3: 7 is not a row object"};
+    QTest::newRow("outside the editors' limits")
+        << "characters.csv" << QByteArray("index,hp,mp,mp_max,speed,level\n0,65536,256,512,257,-1\n")
+        << QStringList{}
+        << QStringList{"FILE: line 2, column 2 (hp): 65536 is outside 0 to 65535",
+                       "FILE: line 2, column 3 (mp): 256 is outside 0 to 255",
+                       "FILE: line 2, column 4 (mp_max): 512 is outside 0 to 255",
+                       "FILE: line 2, column 5 (speed): 257 is outside 0 to 256",
+                       "FILE: line 2, column 6 (level): -1 is outside 0 to 255"};
+    QTest::newRow("empty reward cell of an enemy with rewards")
+        << "enemies.csv" << QByteArray("index,exp,hp\n3,,1\n4,1,\n") << QStringList{}
+        << QStringList{
+               "FILE: line 2, column 2 (exp): no value, but 3 Gato has a rewards record; give a whole "
+               "number from 0 to 65535",
+               "FILE: line 3, column 3 (hp): no value; give a whole number from 0 to 65535"};
+    QTest::newRow("reward value for an enemy without")
+        << "t.json"
+        << QByteArray(
+               "{\"enemies\": [{\"index\": 8, \"tech\": 1, \"exp\": null},\n{\"index\": 3, \"exp\": null}]}")
+        << QStringList{}
+        << QStringList{
+               "FILE: line 1: enemies index 8 tech: 8 Tank Head has no rewards record; leave the cell empty",
+               "FILE: line 2: enemies index 3 exp: no value, but 3 Gato has a rewards record; give a whole "
+               "number from 0 to 65535"};
+    QTest::newRow("truncated: quote not closed")
+        << "enemies.csv" << QByteArray("index,hp\n3,1\n\"4,1\n5,1\n") << QStringList{}
+        << QStringList{"FILE: line 3, column 1: a quoted cell is not closed: the file ends inside it"};
+    QTest::newRow("malformed: stray quotes, cell counts")
+        << "enemies.csv" << QByteArray("index,hp\n3,1\"\n4,\"1\"2\n5\n6,1,\n") << QStringList{}
+        << QStringList{
+               "FILE: line 2, column 2: a '\"' inside a cell that does not start with one; quote the cell "
+               "and double the '\"'",
+               "FILE: line 3, column 2: text after the closing '\"' of a quoted cell",
+               "FILE: line 4: 1 cells, but the header has 2", "FILE: line 5: 3 cells, but the header has 2"};
+    QTest::newRow("truncated JSON") << "t.json"
+                                    << QByteArray("{\"enemies\": [\n  {\"index\": 3, \"hp\": 1},\n  {\"ind")
+                                    << QStringList{}
+                                    << QStringList{"FILE: line 3, column 8: the file ends inside a string"};
+    QTest::newRow("malformed JSON") << "t.json" << QByteArray("{\"money\": [{\"money\": 012}]}")
+                                    << QStringList{}
+                                    << QStringList{
+                                           "FILE: line 1, column 23: ',' or '}' should stand here, not '1'"};
+    QTest::newRow("JSON that is no object of tables")
+        << "t.json" << QByteArray("[1, 2]") << QStringList{}
+        << QStringList{"FILE: not an object; a JSON file holds one object with an array of rows per table"};
+    QTest::newRow("JSON with --table")
+        << "t.json" << QByteArray("{}") << QStringList{"--table", "money"}
+        << QStringList{"FILE: a JSON file names its own tables; --table is for CSV files"};
+    QByteArray binary(4096, '\0');
+    for (qsizetype i = 0; i < binary.size(); ++i) binary[i] = char(PatternByte(i));
+    QTest::newRow("binary file") << "enemies.csv" << binary << QStringList{}
+                                 << QStringList{"FILE: not a UTF-8 text file"};
+    QTest::newRow("NUL bytes") << "enemies.csv" << QByteArray("index,hp\n3,1\0\n", 14) << QStringList{}
+                               << QStringList{"FILE: not a UTF-8 text file"};
+    QTest::newRow("empty file") << "enemies.csv" << QByteArray() << QStringList{}
+                                << QStringList{"FILE: empty; it holds no table"};
+    QTest::newRow("blank file") << "t.json" << QByteArray("\xEF\xBB\xBF \r\n\n") << QStringList{}
+                                << QStringList{"FILE: empty; it holds no table"};
+    QByteArray huge("index,hp\n");
+    while (huge.size() < 10 * 1024 * 1024) huge += "3,1\n";
+    QTest::newRow("10 MB file")
+        << "enemies.csv" << huge << QStringList{}
+        << QStringList{QStringLiteral("FILE: %1 bytes is more than an import file holds (at most "
+                                      "1048576; an export of every table is far smaller)")
+                           .arg(huge.size())};
+    QTest::newRow("every problem of a file at once")
+        << "enemies.csv" << QByteArray("index,hp,tech,nope\n3,70000,,1\n3,1,1,1\n8,1,1,1\n999,1,1,1\n")
+        << QStringList{}
+        << QStringList{
+               "FILE: line 1, column 4: unknown column 'nope' for enemies " + columns,
+               "FILE: line 2, column 2 (hp): 70000 is outside 0 to 65535",
+               "FILE: line 2, column 3 (tech): no value, but 3 Gato has a rewards record; give a whole "
+               "number from 0 to 255",
+               "FILE: line 3: index 3 again (first on line 2)",
+               "FILE: line 4, column 3 (tech): 8 Tank Head has no rewards record; leave the cell empty",
+               "FILE: line 5, column 1 (index): no index 999 (0 to 193)"};
+  }
+  void brokenFilesWriteNothing() {
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, contents);
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, problems);
+    SyntheticImage image;
+    const QString file = image.folder() + u'/' + fileName;
+    WriteBytes(file, contents);
+    problems.replaceInStrings(QStringLiteral("FILE"), file);
+    VerifyNothingWritten(Run(QStringList{kImport, image.path(), file} + options), image, problems);
+    VerifyNothingWritten(Run(QStringList{kImport, image.path(), file, QStringLiteral("--dry-run")} + options),
+                         image, problems);
+  }
+
+  void everyFileIsCheckedBeforeAnyWrite() {
+    SyntheticImage image;
+    const QString good = image.folder() + QStringLiteral("/enemies.csv");
+    const QString bad = image.folder() + QStringLiteral("/characters.csv");
+    const QString again = image.folder() + QStringLiteral("/again.json");
+    WriteBytes(good, "index,hp\n3,4608\n");
+    WriteBytes(bad, "index,level\n0,256\n");
+    WriteBytes(again, R"({"enemies": [{"index": 3, "hp": 4608}]})");
+    const QString missing = image.folder() + QStringLiteral("/missing.csv");
+    VerifyNothingWritten(
+        Run({kImport, image.path(), good, bad, again, missing, image.folder()}), image,
+        {bad + QStringLiteral(": line 2, column 2 (level): 256 is outside 0 to 255"),
+         again +
+             QStringLiteral(": line 1: enemies index 3 hp: given again (first at %1: line 2, column 2 (hp))")
+                 .arg(good),
+         missing + QStringLiteral(": no such file"),
+         image.folder() + QStringLiteral(": not a regular file")});
+  }
+
+  void unknownTableOption() {
+    SyntheticImage image;
+    const Outcome o =
+        Run({kImport, image.path(), image.path(), QStringLiteral("--table"), QStringLiteral("shop")});
+    QCOMPARE(o.code, 2);
+    QCOMPARE(o.errLines(),
+             QStringList{"varnel-tool import: unknown table 'shop' (tables: enemies, characters, money, "
+                         "strength, shops)"});
+    QCOMPARE(image.contents(), image.original());
+  }
+
+  void anotherReleaseIsWrittenOnlyWithForce() {
+    SyntheticImage image;
+    MakeJapanese(image);
+    const QString file = image.folder() + QStringLiteral("/money.csv");
+    WriteBytes(file, "money\n4608\n");
+    const QString refusal =
+        QStringLiteral(
+            "\"%1\" does not look like the North American release, the one whose offsets this tool writes "
+            "at: "
+            "internal title 'CHRONO TRIGGER', destination Japan. Nothing written; --force writes anyway.")
+            .arg(image.path());
+    VerifyNothingWritten(Run({kImport, image.path(), file}), image, {refusal});
+    VerifyNothingWritten(Run({kImport, image.path(), file, QStringLiteral("--dry-run")}), image, {refusal});
+
+    // Nothing to write is no reason to refuse.
+    WriteBytes(image.folder() + QStringLiteral("/same.csv"),
+               Run({QStringLiteral("export"), image.path(), QStringLiteral("money")}).out.toUtf8());
+    Outcome o = Run({kImport, image.path(), image.folder() + QStringLiteral("/same.csv"),
+                     QStringLiteral("--table=money")});
+    QCOMPARE(o.code, 0);
+    QVERIFY(o.err.isEmpty());
+
+    o = Run({kImport, image.path(), file, QStringLiteral("--force")});
+    QCOMPARE(o.code, 0);
+    QCOMPARE(o.outLines().size(), 1);
+    QCOMPARE(image.changedOffsets(), (QList<qint64>{0x1B02A8, 0x1B02A9}));
+  }
+
+  void readOnlyImages() {
+    SyntheticImage image;
+    SyntheticImage other;
+    other.poke(0xC561E, QByteArray("\x00\x12", 2));
+    image.setWritable(false);
+    const QString file = image.folder() + QStringLiteral("/enemies.csv");
+    WriteBytes(file, "index,hp\n3,4608\n");
+    // Reading needs no write access.
+    QCOMPARE(Run({QStringLiteral("export"), image.path(), QStringLiteral("money")}).code, 0);
+    QCOMPARE(Run({QStringLiteral("diff"), image.path(), other.path()}).code, 1);
+    QCOMPARE(Run({kImport, image.path(), file, QStringLiteral("--dry-run")}).code, 0);
+    const Outcome o = Run({kImport, image.path(), file});
+    image.setWritable(true);
+    QCOMPARE(o.code, 2);
+    QVERIFY(o.out.isEmpty());
+    QCOMPARE(o.errLines(),
+             QStringList{
+                 QStringLiteral("varnel-tool import: Cannot open \"%1\" for writing: the file is read-only.")
+                     .arg(image.path())});
+    QCOMPARE(image.contents(), image.original());
+  }
+
+  // --- the write path
+
+  void applyChangesWritesOnlyOverWhatWasRead() {
+    SyntheticImage image;
+    const RomOffset hp(0xC561E);
+    const auto stored = std::uint16_t(ReadWord(image, hp.value));
+    const FieldWrite write{hp, FieldWidth::Word, stored, 0x1234};
+    const FieldWrite moved{RomOffset(0xC0203), FieldWidth::Byte, std::uint8_t(image.byteAt(0xC0203) + 1), 0};
+    // Someone else changed a field since it was read: nothing at all is written.
+    const RomStatus refused = ApplyChanges(image.path(), std::vector<FieldWrite>{write, moved});
+    QVERIFY(!refused.ok);
+    QCOMPARE(refused.message,
+             QStringLiteral("\"%1\" changed since it was read (0xC0203 holds %2, not %3); nothing "
+                            "written.")
+                 .arg(image.path())
+                 .arg(image.byteAt(0xC0203))
+                 .arg(moved.before));
+    QCOMPARE(image.contents(), image.original());
+    QVERIFY(ApplyChanges(image.path(), std::vector<FieldWrite>{write}).ok);
+    QCOMPARE(image.changedOffsets(), (QList<qint64>{0xC561E, 0xC561F}));
+    // Nothing to write opens nothing, not even a missing file.
+    QVERIFY(ApplyChanges(image.folder() + QStringLiteral("/missing.smc"), {}).ok);
+  }
+
+  // --- diff
+
+  void diffOfIdenticalImages() {
+    SyntheticImage image;
+    const std::unique_ptr<SyntheticImage> headerless = HeaderlessCopy(image);
+    for (const QString& other : {image.path(), headerless->path()}) {
+      const Outcome o = Run({QStringLiteral("diff"), image.path(), other});
+      QCOMPARE(o.code, 0);
+      QVERIFY(o.out.isEmpty());
+      QVERIFY(o.err.isEmpty());
+    }
+  }
+
+  void diffOfEditedImages() {
+    SyntheticImage a;
+    SyntheticImage b;
+    const int speed = a.byteAt(0xC0203 + 10);          // Chrono's SPEED, shown one higher
+    const int tech = a.byteAt(0xC6000 + 7 * 146 + 6);  // Gato's TECH
+    b.poke(0xC0203 + 10, QByteArray(1, char(speed ^ 0x40)));
+    b.poke(0xC6000 + 7 * 146 + 6, QByteArray(1, char(tech ^ 0x40)));
+    b.poke(0x101C0, QByteArray("CHRONO TRIGGER X"));  // no field: not compared, but noted
+    const QString gatoTech = QStringLiteral("enemies 3 Gato tech: %1 -> %2").arg(tech).arg(tech ^ 0x40);
+    const QString chronoSpeed =
+        QStringLiteral("characters 0 Chrono speed: %1 -> %2").arg(speed + 1).arg((speed ^ 0x40) + 1);
+    Outcome o = Run({QStringLiteral("diff"), a.path(), b.path()});
+    QCOMPARE(o.code, 1);
+    QCOMPARE(o.outLines(), (QStringList{gatoTech, chronoSpeed}));
+    QVERIFY(o.err.contains(
+        QStringLiteral("note: \"%1\" does not look like the North American release").arg(b.path())));
+    o = Run(
+        {QStringLiteral("diff"), b.path(), a.path(), QStringLiteral("characters"), QStringLiteral("shops")});
+    QCOMPARE(o.code, 1);
+    QCOMPARE(
+        o.outLines(),
+        QStringList{
+            QStringLiteral("characters 0 Chrono speed: %1 -> %2").arg((speed ^ 0x40) + 1).arg(speed + 1)});
+    o = Run({QStringLiteral("diff"), a.path(), b.path(), QStringLiteral("shops")});
+    QCOMPARE(o.code, 0);
+    QVERIFY(o.out.isEmpty());
+    QCOMPARE(a.contents(), a.original());
+  }
+
+  void diffRefuses() {
+    SyntheticImage a;
+    const QString missing = a.folder() + QStringLiteral("/missing.smc");
+    Outcome o = Run({QStringLiteral("diff"), a.path(), missing});
+    QCOMPARE(o.code, 2);
+    QCOMPARE(o.errLines().size(), 1);
+    QVERIFY(o.err.contains(missing));
+    o = Run({QStringLiteral("diff"), a.path(), a.path(), QStringLiteral("items")});
+    QCOMPARE(o.code, 2);
+    QCOMPARE(o.errLines(),
+             QStringList{"varnel-tool diff: unknown table 'items' (tables: enemies, characters, money, "
+                         "strength, shops)"});
+  }
+
+  // --- JSON and CSV as files hold them
+
+  void jsonValues() {
+    const JsonDocument document = ReadJson(QStringLiteral(
+        "{\"s\": \"a\\\"b\\\\c\\/d\\n\\u00e9\\ud83d\\ude00\", \"n\": [-0, 12.5e-1, 1E3],\n \"t\": true, "
+        "\"f\": false, \"z\": null, \"o\": {}}"));
+    QVERIFY(document.problems.isEmpty());
+    const JsonValue& root = document.root;
+    QCOMPARE(root.members.size(), std::size_t(6));
+    QCOMPARE(root.member(u"s")->text, QString::fromUtf8("a\"b\\c/d\n\xC3\xA9\xF0\x9F\x98\x80"));
+    QCOMPARE(root.member(u"n")->items.size(), std::size_t(3));
+    QCOMPARE(root.member(u"n")->items[1].text, QStringLiteral("12.5e-1"));
+    QCOMPARE(root.member(u"t")->boolean, true);
+    QCOMPARE(root.member(u"t")->line, qsizetype(2));
+    QVERIFY(root.member(u"z")->type == JsonValue::Type::Null);
+    QVERIFY(root.member(u"o")->type == JsonValue::Type::Object);
+    QCOMPARE(root.member(u"missing"), nullptr);
+  }
+
+  void jsonProblems_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("deep nesting ends, no crash")
+        << QString(100000, u'[') << "line 1, column 66: values nested more than 64 deep";
+    QTest::newRow("line end inside a string") << "[\"a\nb\"]"
+                                              << "line 1, column 4: a control character inside a string";
+    QTest::newRow("unknown escape") << "[\"\\x\"]"
+                                    << "line 1, column 3: '\\x' is no escape";
+    QTest::newRow("short \\u") << "[\"\\u12\"]"
+                               << "line 1, column 3: '\\u' needs four hex digits";
+    QTest::newRow("bare word") << "{\"a\": yes}"
+                               << "line 1, column 7: 'y' cannot start a value";
+    QTest::newRow("trailing comma") << "[1,]"
+                                    << "line 1, column 4: ']' cannot start a value";
+    QTest::newRow("two values") << "{} {}"
+                                << "line 1, column 4: more text after the JSON value";
+    QTest::newRow("nothing after a colon") << "{\"a\":"
+                                           << "line 1, column 6: the file ends where a value should be";
+    QTest::newRow("a point without digits") << "[1.]"
+                                            << "line 1, column 4: digits should follow the decimal point";
+  }
+  void jsonProblems() {
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+    const JsonDocument document = ReadJson(text);
+    QCOMPARE(document.problems.size(), 1);
+    const JsonProblem& found = document.problems.first();
+    QCOMPARE(QStringLiteral("line %1, column %2: %3").arg(found.line).arg(found.column).arg(found.message),
+             problem);
+  }
+
+  void csvRecords_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<QStringList>>("records");
+    QTest::addColumn<QList<qsizetype>>("lines");
+    QTest::newRow("plain") << "a,b\n1,2\n"
+                           << QList<QStringList>{{"a", "b"}, {"1", "2"}} << QList<qsizetype>{1, 2};
+    QTest::newRow("quoted comma, quote and line end")
+        << "\"a,1\",\"say \"\"hi\"\"\",\"x\r\ny\"\nz"
+        << QList<QStringList>{{"a,1", "say \"hi\"", "x\r\ny"}, {"z"}} << QList<qsizetype>{1, 3};
+    QTest::newRow("empty lines left out, empty cells kept")
+        << "\n\na,,\n\r\n\"\"\n"
+        << QList<QStringList>{{"a", "", ""}, {""}} << QList<qsizetype>{3, 5};
+    QTest::newRow("CR alone") << "a\rb\r" << QList<QStringList>{{"a"}, {"b"}} << QList<qsizetype>{1, 2};
+  }
+  void csvRecords() {
+    QFETCH(QString, text);
+    QFETCH(QList<QStringList>, records);
+    QFETCH(QList<qsizetype>, lines);
+    const CsvText csv = ParseCsv(text);
+    QCOMPARE(csv.size(), records.size());
+    for (qsizetype r = 0; r < csv.size(); ++r) {
+      QCOMPARE(csv[r].cells, records[r]);
+      QCOMPARE(csv[r].line, lines[r]);
+      QVERIFY(csv[r].problems.isEmpty());
+    }
+  }
+
+  void csvCellsQuotedOnlyWhenNeeded() {
+    QCOMPARE(CsvCell(QStringLiteral("Gato")), QStringLiteral("Gato"));
+    QCOMPARE(CsvCell(QStringLiteral("Toma's Pop")), QStringLiteral("Toma's Pop"));
+    QCOMPARE(CsvCell(QStringLiteral("65,000,000 B.C.")), QStringLiteral("\"65,000,000 B.C.\""));
+    QCOMPARE(CsvCell(QStringLiteral("a \"b\"")), QStringLiteral("\"a \"\"b\"\"\""));
+    for (const QString& cell : {QStringLiteral("x,\"y\"\n"), QStringLiteral("\r"), QString()}) {
+      QCOMPARE(ParseCsv(CsvCell(cell) + QStringLiteral(",end")).first().cells, (QStringList{cell, "end"}));
+    }
+  }
+};
+
+QTEST_GUILESS_MAIN(TestToolTables)
+#include "tst_tool_tables.moc"

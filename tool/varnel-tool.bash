@@ -1,0 +1,66 @@
+# SPDX-FileCopyrightText: 2026 The Varnel contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Bash completion for varnel-tool: commands, their options, table names,
+# formats, and file names where a command takes a file. Needs nothing but
+# bash itself.
+
+_varnel_tool() {
+  local cur=${COMP_WORDS[COMP_CWORD]}
+  local prev=${COMP_WORDS[COMP_CWORD - 1]}
+  local commands="info export import diff checksum encode decode help"
+  local tables="enemies characters money strength shops"
+
+  if [ "$COMP_CWORD" -eq 1 ]; then
+    COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
+    return
+  fi
+
+  local command=${COMP_WORDS[1]} options="" files=0
+  case $command in
+    info) files=1 ;;
+    export) options="--format --output -o" ;;
+    import) options="--table --dry-run --force"; files=-1 ;;
+    diff) ;;
+    checksum) options="--fix --force"; files=1 ;;
+    encode) options="--hex" ;;
+    decode) ;;
+    help)
+      [ "$COMP_CWORD" -eq 2 ] && COMPREPLY=($(compgen -W "$commands" -- "$cur"))
+      return ;;
+    *) return ;;
+  esac
+
+  # The value of an option.
+  case $prev in
+    --format) COMPREPLY=($(compgen -W "csv json" -- "$cur")); return ;;
+    --table) COMPREPLY=($(compgen -W "$tables" -- "$cur")); return ;;
+    -o | --output) compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -f -- "$cur")); return ;;
+  esac
+
+  if [[ $cur == -* ]]; then
+    COMPREPLY=($(compgen -W "$options --help" -- "$cur"))
+    return
+  fi
+
+  # Which operand this is: words so far that are neither options nor their values.
+  local operand=0 i word
+  for ((i = 2; i < COMP_CWORD; i++)); do
+    word=${COMP_WORDS[i]}
+    case $word in
+      --format | --table | -o | --output) ((i++)) ;;
+      -*) ;;
+      *) ((operand++)) ;;
+    esac
+  done
+
+  case $command in
+    export) [ "$operand" -ge 1 ] && { COMPREPLY=($(compgen -W "$tables" -- "$cur")); return; } ;;
+    diff) [ "$operand" -ge 2 ] && { COMPREPLY=($(compgen -W "$tables" -- "$cur")); return; }; files=2 ;;
+    encode | decode) return ;;
+  esac
+  if [ "$files" -lt 0 ] || [ "$operand" -lt "$((files > 0 ? files : 1))" ]; then
+    compopt -o filenames 2>/dev/null
+    COMPREPLY=($(compgen -f -- "$cur"))
+  fi
+}
+complete -F _varnel_tool varnel-tool
