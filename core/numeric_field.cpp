@@ -6,8 +6,10 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QValidator>
 
 namespace varnel {
@@ -21,8 +23,8 @@ QString DigitsOf(const QString& text) {
   return digits;
 }
 
-// The last line of defence: whatever reached the text (a drop, an input
-// method, setText) loses its non-digits, keeping the cursor in place.
+// The last line of defence: whatever reached the text (setText, a way in
+// not caught below) loses its non-digits, keeping the cursor in place.
 class DigitsOnly final : public QValidator {
  public:
   using QValidator::QValidator;
@@ -35,6 +37,24 @@ class DigitsOnly final : public QValidator {
     return Acceptable;
   }
 };
+
+// A key that types its text, as QLineEdit sees it; shortcuts type nothing.
+bool TypesText(const QKeyEvent& event) {
+  const QString text = event.text();
+  return !text.isEmpty() && text.at(0).isPrint() &&
+         !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+// The Paste entry of QLineEdit's standard menu. Qt 6.4 gives its actions
+// no names, so it is known by its caption, translated as QLineEdit does.
+QAction* PasteAction(const QMenu& menu) {
+  const QString caption = QLineEdit::tr("&Paste");
+  for (QAction* action : menu.actions())
+    if (action->objectName() == QLatin1String("edit-paste") || action->text() == caption ||
+        action->text().startsWith(caption + QLatin1Char('\t')))
+      return action;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -60,12 +80,16 @@ QColor NumericField::BackgroundFor(FieldColour colour) {
   return QColor(255, 255, 255);
 }
 
-void NumericField::pasteDigits() {
-  if (isReadOnly()) return;
+void NumericField::insertDigits(const QString& text) {
+  if (isReadOnly() || !isEnabled()) return;
   // Filtering before the insert keeps the maximum length for digits:
   // "1a2b3" pasted into a byte field gives "123", not "12".
-  insert(DigitsOf(QGuiApplication::clipboard()->text()));
+  const QString digits = DigitsOf(text);
+  if (digits.isEmpty()) return;  // like a typed letter; the selection stays too
+  insert(digits);                // QLineEdit cuts to the room left
 }
+
+void NumericField::pasteDigits() { insertDigits(QGuiApplication::clipboard()->text()); }
 
 void NumericField::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -73,7 +97,18 @@ void NumericField::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (event == QKeySequence::Paste) {
-    pasteDigits();
+    // On X11 Ctrl+Shift+Insert pastes the selection, as a middle click does.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const bool selection = clipboard->supportsSelection() && event->key() == Qt::Key_Insert &&
+                           event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+    insertDigits(clipboard->text(selection ? QClipboard::Selection : QClipboard::Clipboard));
+    event->accept();
+    return;
+  }
+  // One key event can carry several characters (key compression, a
+  // keyboard layout's sequences); QLineEdit would cut them first.
+  if (!isReadOnly() && TypesText(*event) && DigitsOf(event->text()) != event->text()) {
+    insertDigits(event->text());
     event->accept();
     return;
   }
@@ -82,12 +117,87 @@ void NumericField::keyPressEvent(QKeyEvent* event) {
 
 void NumericField::contextMenuEvent(QContextMenuEvent* event) {
   QMenu* menu = createStandardContextMenu();
-  if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+  if (QAction* paste = PasteAction(*menu)) {
+    paste->setObjectName(QStringLiteral("edit-paste"));  // found by name, as later Qt names it
     disconnect(paste, &QAction::triggered, nullptr, nullptr);
     connect(paste, &QAction::triggered, this, &NumericField::pasteDigits);
   }
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(event->globalPos());
+}
+
+void NumericField::mouseReleaseEvent(QMouseEvent* event) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
+    // The press put the cursor at the click; QLineEdit would paste there cut first.
+    deselect();
+    insertDigits(clipboard->text(QClipboard::Selection));
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
+
+void NumericField::inputMethodEvent(QInputMethodEvent* event) {
+  if (isReadOnly() || !isEnabled()) {  // QLineEdit would still take a commit
+    event->ignore();
+    return;
+  }
+  const QString committed = event->commitString();
+  const QString digits = DigitsOf(committed);
+  if (digits == committed) {
+    QLineEdit::inputMethodEvent(event);
+    return;
+  }
+  QInputMethodEvent kept(event->preeditString(), event->attributes());
+  kept.setCommitString(digits, event->replacementStart(), event->replacementLength());
+  QLineEdit::inputMethodEvent(&kept);
+  event->setAccepted(kept.isAccepted());
+}
+
+bool NumericField::takesDrop(const QMimeData* data) const {
+  // A drop never replaces the selection, so the room is what the text leaves.
+  return !isReadOnly() && text().size() < maxLength() && !DigitsOf(data->text()).isEmpty();
+}
+
+void NumericField::dragEnterEvent(QDragEnterEvent* event) {
+  // Refused where nothing would land, so a move does not cost the source its text.
+  if (!takesDrop(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  QLineEdit::dragEnterEvent(event);
+}
+
+void NumericField::dragMoveEvent(QDragMoveEvent* event) {
+  if (!takesDrop(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  QLineEdit::dragMoveEvent(event);
+}
+
+void NumericField::dropEvent(QDropEvent* event) {
+  const QMimeData* data = event->mimeData();
+  if (!takesDrop(data)) {
+    event->ignore();
+    return;
+  }
+  const QString digits = DigitsOf(data->text());
+  if (digits == data->text()) {  // a drag from within the field, or plain digits
+    QLineEdit::dropEvent(event);
+    return;
+  }
+  // QLineEdit would insert the text cut to the room left and only then lose
+  // the non-digits; it gets the digits alone, and keeps its drop point,
+  // cursor and selection handling.
+  QMimeData digitsOnly;
+  digitsOnly.setText(digits);
+  QDropEvent drop(event->position(), event->possibleActions(), &digitsOnly, event->buttons(),
+                  event->modifiers());
+  drop.setDropAction(event->dropAction());
+  QLineEdit::dropEvent(&drop);
+  event->setDropAction(drop.dropAction());
+  event->setAccepted(drop.isAccepted());
 }
 
 void NumericField::recolour() {

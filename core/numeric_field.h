@@ -10,10 +10,15 @@
 
 #include <cstdint>
 
+class QInputMethodEvent;
+class QMimeData;
+
 namespace varnel {
 
-// Whatever arrives (typing, paste, drop, setText) the field holds only
-// digits, at most `maxLength` of them. Enter does nothing in the field.
+// Whatever arrives (typing, paste, drop, middle-click, input method, setText)
+// the field holds only digits, at most `maxLength` of them. Text that arrives
+// from the user loses its non-digits before it is cut to the room left, so
+// "-70000" gives 70000, not 7000. Enter does nothing in the field.
 class NumericField : public QLineEdit {
   Q_OBJECT
  public:
@@ -29,6 +34,12 @@ class NumericField : public QLineEdit {
   // The background shown for a colour: white, red (255,0,0), pink (255,200,200).
   static QColor BackgroundFor(FieldColour colour);
 
+  // The way in of pasted and middle-clicked text: its digits replace the
+  // selection at the cursor, as many as the length leaves room for, and the
+  // cursor lands after them. Text without a digit changes nothing; a
+  // read-only or disabled field takes nothing.
+  void insertDigits(const QString& text);
+
  public slots:
   // Inserts the digits of the clipboard text at the cursor, up to the length.
   void pasteDigits();
@@ -36,9 +47,15 @@ class NumericField : public QLineEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void recolour();
+  bool takesDrop(const QMimeData* data) const;
 
   std::uint32_t limit_;
   bool hpBand_;

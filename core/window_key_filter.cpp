@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_key_filter.h"
 
+#include "numeric_field.h"
+
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -64,10 +66,15 @@ bool WindowKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   bool inPopup = false;
   if (!inWindow(watched, inPopup)) return false;
 
+  // A numeric field keeps the digits of whatever reaches it ("1,234" gives
+  // 1234), so text of several characters goes on to it; other controls
+  // take none of it.
+  auto* field = qobject_cast<NumericField*>(watched);
   if (type == QEvent::InputMethod) {
     const QString committed = static_cast<QInputMethodEvent*>(event)->commitString();
     if (committed.isEmpty()) return false;
     emit characterTyped();
+    if (field) return false;
     for (const QChar c : committed)
       if (!IsDigit(c)) return true;
     return false;
@@ -82,11 +89,13 @@ bool WindowKeyFilter::eventFilter(QObject* watched, QEvent* event) {
       default: break;
     }
   }
-  switch (Classify(*key)) {
-    case KeyKind::NoCharacter: return false;
-    case KeyKind::Passed: emit characterTyped(); return false;
-    case KeyKind::Discarded: emit characterTyped(); return true;
+  const KeyKind kind = Classify(*key);
+  if (kind != KeyKind::NoCharacter) emit characterTyped();
+  if (kind == KeyKind::Discarded && field && key->text().size() > 1) {
+    field->insertDigits(key->text());
+    return true;
   }
+  return kind == KeyKind::Discarded;
   return false;
 }
 

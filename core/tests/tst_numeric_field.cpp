@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "drag_and_drop.h"
 #include "numeric_field.h"
 #include "widget_helpers.h"
 
@@ -11,13 +12,74 @@
 using namespace varnel;
 using namespace varnel::testing;
 
-Q_DECLARE_METATYPE(varnel::FieldColour)
-
 namespace {
 
 QColor Background(const QLineEdit& field) { return field.palette().color(QPalette::Base); }
 
+// The ways text reaches a field from the user, apart from single keystrokes.
+enum class Way { Drop, MiddleClick, CtrlV, MenuPaste, KeyText, InputMethod };
+
+constexpr std::pair<Way, const char*> kWays[] = {{Way::Drop, "drop"},
+                                                 {Way::MiddleClick, "middle-click"},
+                                                 {Way::CtrlV, "Ctrl+V"},
+                                                 {Way::MenuPaste, "menu Paste"},
+                                                 {Way::KeyText, "key with text"},
+                                                 {Way::InputMethod, "input method"}};
+
+// Where the cursor is drawn: a drop there lands at the cursor position.
+QPoint AtCursor(const QLineEdit& field) {
+  return field.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+}
+
+// Brings `text` into `field` at its cursor (or selection) by `way`. The
+// middle click goes through the field's entry point: the offscreen platform
+// has no selection clipboard for a real one (see middleButtonPastesSelection).
+void Deliver(Way way, NumericField& field, const QString& text) {
+  switch (way) {
+    case Way::Drop: {
+      QMimeData data;
+      data.setText(text);
+      DragAndDropAt(&field, data, AtCursor(field));
+      break;
+    }
+    case Way::MiddleClick: field.insertDigits(text); break;
+    case Way::CtrlV:
+      QGuiApplication::clipboard()->setText(text);
+      QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+      break;
+    case Way::MenuPaste: {
+      QGuiApplication::clipboard()->setText(text);
+      const QPoint at = AtCursor(field);
+      QContextMenuEvent request(QContextMenuEvent::Mouse, at, field.mapToGlobal(at));
+      QApplication::sendEvent(&field, &request);
+      std::unique_ptr<QMenu> menu(field.findChild<QMenu*>());
+      if (!menu) break;  // a disabled field shows none
+      if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        paste->trigger();
+      } else if (!field.isReadOnly()) {
+        QFAIL("the field's menu has no Paste");
+      }
+      break;
+    }
+    case Way::KeyText: {
+      // Key compression and some layouts send several characters at once.
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+      QApplication::sendEvent(&field, &press);
+      break;
+    }
+    case Way::InputMethod: {
+      QInputMethodEvent commit;
+      commit.setCommitString(text);
+      QApplication::sendEvent(&field, &commit);
+      break;
+    }
+  }
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(varnel::FieldColour)
+Q_DECLARE_METATYPE(Way)
 
 class TstNumericField : public QObject {
   Q_OBJECT
@@ -166,15 +228,219 @@ class TstNumericField : public QObject {
     QCOMPARE(field.text(), after);
   }
 
+  // Every way in removes the non-digits first and only then cuts to the
+  // room left; the cursor lands after the digits that went in.
+  void waysInRemoveNonDigitsBeforeCutting_data() {
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("arriving");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("cursorAfter");
+    QTest::addColumn<FieldColour>("colour");
+    struct Case {
+      const char* name;
+      int limit;
+      const char* before;
+      int cursor;
+      const char* arriving;
+      const char* after;
+      int cursorAfter;
+      FieldColour colour;
+    };
+    const Case cases[] = {
+        {"thousands comma, word", 65535, "", 0, "1,234", "1234", 4, FieldColour::White},
+        {"minus sign, word", 65535, "", 0, "-70000", "70000", 5, FieldColour::Red},
+        {"space, byte", 255, "", 0, "1 000", "100", 3, FieldColour::White},
+        {"after a digit, cut to the room", 65535, "9", 1, "1,234", "91234", 5, FieldColour::Red},
+        {"in the middle, cut to the room", 65535, "12", 1, "a3b4c5", "13452", 4, FieldColour::White},
+        {"at the start of a byte field", 255, "12", 0, "3,4,5", "312", 1, FieldColour::Red},
+        {"no digits", 65535, "12", 1, "abc", "12", 1, FieldColour::White},
+        {"full field", 255, "255", 3, "7", "255", 3, FieldColour::White},
+    };
+    for (const auto& [way, wayName] : kWays)
+      for (const Case& c : cases)
+        QTest::addRow("%s: %s", wayName, c.name)
+            << way << c.limit << QString::fromLatin1(c.before) << c.cursor << QString::fromLatin1(c.arriving)
+            << QString::fromLatin1(c.after) << c.cursorAfter << c.colour;
+  }
+  void waysInRemoveNonDigitsBeforeCutting() {
+    QFETCH(Way, way);
+    QFETCH(int, limit);
+    QFETCH(QString, before);
+    QFETCH(int, cursor);
+    QFETCH(QString, arriving);
+    QFETCH(QString, after);
+    QFETCH(int, cursorAfter);
+    QFETCH(FieldColour, colour);
+    NumericField field(TestFieldSpec(std::uint32_t(limit)));
+    field.resize(160, 24);
+    field.setText(before);
+    field.setCursorPosition(cursor);
+    Deliver(way, field, arriving);
+    QCOMPARE(field.text(), after);
+    QCOMPARE(field.cursorPosition(), cursorAfter);
+    QCOMPARE(field.colour(), colour);
+    QCOMPARE(Background(field), NumericField::BackgroundFor(colour));
+  }
+
+  // Digits replace the selection; the room counts the selected characters.
+  // A drop is left out: it inserts at the drop point and keeps the rest.
+  void replacesTheSelection_data() {
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<QString>("arriving");
+    QTest::addColumn<QString>("after");
+    for (const auto& [way, wayName] : kWays) {
+      if (way == Way::Drop) continue;
+      QTest::addRow("%s: digits", wayName) << way << "7-7,7"
+                                           << "177";
+      QTest::addRow("%s: no digits keep it", wayName) << way << "x-y"
+                                                      << "123";
+    }
+  }
+  void replacesTheSelection() {
+    QFETCH(Way, way);
+    QFETCH(QString, arriving);
+    QFETCH(QString, after);
+    NumericField field(TestFieldSpec(255));
+    field.resize(160, 24);
+    field.setText(QStringLiteral("123"));
+    field.setSelection(1, 2);
+    Deliver(way, field, arriving);
+    QCOMPARE(field.text(), after);
+  }
+
+  void readOnlyOrDisabledFieldTakesNothing_data() {
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<bool>("disabled");
+    for (const auto& [way, wayName] : kWays) {
+      QTest::addRow("%s, read-only", wayName) << way << false;
+      QTest::addRow("%s, disabled", wayName) << way << true;
+    }
+  }
+  void readOnlyOrDisabledFieldTakesNothing() {
+    QFETCH(Way, way);
+    QFETCH(bool, disabled);
+    NumericField field(TestFieldSpec(65535));
+    field.resize(160, 24);
+    field.setText(QStringLiteral("12"));
+    field.setCursorPosition(1);
+    if (disabled) {
+      field.setEnabled(false);
+    } else {
+      field.setReadOnly(true);
+    }
+    Deliver(way, field, QStringLiteral("-345"));
+    QCOMPARE(field.text(), QStringLiteral("12"));
+  }
+
+  void dropIsRefusedWhereNothingWouldLand_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("dragged");
+    QTest::newRow("no digits") << "12"
+                               << "n/a";
+    QTest::newRow("full field") << "123"
+                                << "4";
+    QTest::newRow("no text at all") << "12" << QString();
+  }
+  void dropIsRefusedWhereNothingWouldLand() {
+    QFETCH(QString, before);
+    QFETCH(QString, dragged);
+    NumericField field(TestFieldSpec(255));
+    field.resize(160, 24);
+    field.setText(before);
+    QMimeData data;
+    if (!dragged.isNull()) data.setText(dragged);
+    QVERIFY(!DragAndDrop(&field, data));  // a move from elsewhere keeps its text
+    QCOMPARE(field.text(), before);
+  }
+
+  void dropIsTakenAsACopy() {
+    NumericField field(TestFieldSpec(65535));
+    field.resize(160, 24);
+    QMimeData data;
+    data.setText(QStringLiteral("-70000"));
+    QVERIFY(DragAndDrop(&field, data, Qt::CopyAction));
+    QCOMPARE(field.text(), QStringLiteral("70000"));
+  }
+
+  // A real middle click, where the platform has a selection clipboard (X11:
+  // run this test with QT_QPA_PLATFORM=xcb under a display).
+  void middleButtonPastesSelection_data() {
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("word, 1,234") << 65535 << "1,234"
+                                 << "1234";
+    QTest::newRow("word, -70000") << 65535 << "-70000"
+                                  << "70000";
+    QTest::newRow("byte, 1 000") << 255 << "1 000"
+                                 << "100";
+  }
+  void middleButtonPastesSelection() {
+    QFETCH(int, limit);
+    QFETCH(QString, selection);
+    QFETCH(QString, after);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+      QSKIP("this platform has no selection clipboard; the entry point is tested above");
+    NumericField field(TestFieldSpec(std::uint32_t(limit)));
+    field.resize(160, 24);
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    clipboard->setText(selection, QClipboard::Selection);
+    QTRY_COMPARE(clipboard->text(QClipboard::Selection), selection);
+    QTest::mouseClick(&field, Qt::MiddleButton, {}, field.rect().center());
+    QCOMPARE(field.text(), after);
+  }
+
+  void ctrlShiftInsertPastesSelection() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection()) QSKIP("this platform has no selection clipboard");
+    NumericField field(TestFieldSpec(65535));
+    clipboard->setText(QStringLiteral("clipboard 1"));
+    clipboard->setText(QStringLiteral("-70000"), QClipboard::Selection);
+    QTRY_COMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("-70000"));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+    if (!(&press == QKeySequence::Paste)) QSKIP("Ctrl+Shift+Insert pastes nothing with this keyboard scheme");
+    QTest::keyClick(&field, Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(field.text(), QStringLiteral("70000"));
+  }
+
+  // The commit replaces text before the cursor, as predictive keyboards do.
+  void inputMethodReplacement() {
+    NumericField field(TestFieldSpec(255));
+    field.setText(QStringLiteral("12"));
+    field.setCursorPosition(2);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("9,9"), -1, 1);
+    QApplication::sendEvent(&field, &commit);
+    QCOMPARE(field.text(), QStringLiteral("199"));
+    QCOMPARE(field.cursorPosition(), 3);
+  }
+
+  void typedDigitsAndBackspaceStillWork() {
+    NumericField field(TestFieldSpec(65535));
+    QTest::keyClicks(&field, QStringLiteral("12a3"));  // a lone letter is dropped as before
+    QCOMPARE(field.text(), QStringLiteral("123"));
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    QCOMPARE(field.text(), QStringLiteral("12"));
+    field.setCursorPosition(1);
+    QTest::keyClick(&field, Qt::Key_7);
+    QCOMPARE(field.text(), QStringLiteral("172"));
+    QCOMPARE(field.cursorPosition(), 2);
+  }
+
   void otherWaysInKeepDigitsOnly() {
     NumericField field(TestFieldSpec(65535));
-    field.insert(QStringLiteral("4x2"));  // the path of a drop or an input method
+    field.insert(QStringLiteral("4x2"));  // QLineEdit's own insert, as other code may call it
     QCOMPARE(field.text(), QStringLiteral("42"));
     field.setText(QStringLiteral("-7 "));
     QCOMPARE(field.text(), QStringLiteral("7"));
     field.clear();
     QGuiApplication::clipboard()->setText(QStringLiteral("a1b2"));
-    field.paste();  // the plain slot, as a context menu would call it
+    field.paste();  // QLineEdit's own slot
     QCOMPARE(field.text(), QStringLiteral("12"));
   }
 

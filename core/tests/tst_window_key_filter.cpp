@@ -128,6 +128,30 @@ class TstWindowKeyFilter : public QObject {
     QVERIFY(!window.picker[0]->isVisible());
   }
 
+  // Text of several characters at once, from an input method or a key:
+  // a numeric field keeps its digits, any other control gets none of it.
+  void severalCharactersReachANumericFieldAsDigits() {
+    PickerWindow window;
+    window.show();
+    window.hp->clear();
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("-70,000"));
+    QApplication::sendEvent(window.hp, &commit);
+    QCOMPARE(window.hp->text(), QStringLiteral("70000"));
+    QCOMPARE(window.hp->colour(), varnel::FieldColour::Red);
+    window.field[0]->clear();
+    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("1 000"));
+    QApplication::sendEvent(window.field[0], &key);
+    QCOMPARE(window.field[0]->text(), QStringLiteral("100"));
+
+    auto* other = new QLineEdit(&window);
+    other->show();
+    QInputMethodEvent toOther;
+    toOther.setCommitString(QStringLiteral("1,2"));
+    QApplication::sendEvent(other, &toOther);
+    QCOMPARE(other->text(), QString());
+  }
+
   void controlsAddedLaterAreFiltered() {
     PickerWindow window;
     window.show();

@@ -18,7 +18,10 @@ std::unique_ptr<QMimeData> FileUrls(const QStringList& paths) {
 }
 
 bool DragAndDrop(QWidget* target, const QMimeData& data, Qt::DropActions offered) {
-  const QPoint at = target->rect().center();
+  return DragAndDropAt(target, data, target->rect().center(), offered);
+}
+
+bool DragAndDropAt(QWidget* target, const QMimeData& data, QPoint at, Qt::DropActions offered) {
   QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &enter);
   if (!enter.isAccepted() || enter.dropAction() == Qt::MoveAction) return false;

@@ -1,9 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Drags and drops as a file manager sends them, for tests of windows.
+// Drags and drops as a file manager or another program sends them, for
+// tests of windows.
 
 #include <QMimeData>
+#include <QPoint>
 #include <QStringList>
 
 #include <memory>
@@ -21,5 +23,10 @@ std::unique_ptr<QMimeData> FileUrls(const QStringList& paths);
 // returns.
 bool DragAndDrop(QWidget* target, const QMimeData& data,
                  Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction);
+
+// The same drag, held over and dropped at `at` in `target` (a text box
+// inserts where the drop lands).
+bool DragAndDropAt(QWidget* target, const QMimeData& data, QPoint at,
+                   Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction);
 
 }  // namespace varnel::testing
