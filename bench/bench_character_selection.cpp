@@ -15,6 +15,10 @@ static void BM_PortraitClick(benchmark::State& state) {
   testing::SyntheticImage image;
   CharacterWindow window(RomLocation::FromChosenFile(image.path()));
   auto* hp = window.findChild<QLineEdit*>(QStringLiteral("PROP(0)"));
+  // The first write of a run keeps a backup of the whole image: made here,
+  // before the clicks measured.
+  hp->setText(QStringLiteral("1"));
+  window.selectCharacter(0);
   int round = 0;
   for (auto _ : state) {
     hp->setText(QString::number(++round % 60000));

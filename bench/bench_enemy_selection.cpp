@@ -18,6 +18,10 @@ static void BM_CommitAndReloadAllEnemies(benchmark::State& state) {
   }
   tables.setCurrentEntry(3);
   QStringList texts = tables.textsFor(3);
+  // The first write of a run keeps a backup of the whole image: made here,
+  // before the commits measured.
+  texts[0] = QStringLiteral("1");
+  if (!tables.commitCurrent(texts, image.file()).status.ok) state.SkipWithError("first commit failed");
   int round = 0;
   for (auto _ : state) {
     texts[0] = QString::number(++round % 60000);

@@ -16,6 +16,10 @@ static void BM_PictureClick(benchmark::State& state) {
   testing::SyntheticImage image;
   EnemyWindow window(RomLocation::FromChosenFile(image.path()));
   auto* hp = window.findChild<QLineEdit*>(QStringLiteral("PROP(0)"));
+  // The first write of a run keeps a backup of the whole image: made here,
+  // before the clicks measured.
+  hp->setText(QStringLiteral("1"));
+  window.selectEnemy(3);
   int round = 0;
   for (auto _ : state) {
     hp->setText(QString::number(++round % 60000));

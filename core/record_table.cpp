@@ -10,15 +10,6 @@ QString FieldSpec::controlName() const {
 
 QString FieldSpec::offsetTip() const { return QStringLiteral("+%1").arg(index); }
 
-std::int32_t FieldSpec::shownFromStored(std::uint16_t stored) const {
-  return display == FieldDisplay::StoredPlusOne ? std::int32_t(stored) + 1 : std::int32_t(stored);
-}
-
-std::uint16_t FieldSpec::storedFromShown(std::int32_t shown) const {
-  if (display == FieldDisplay::StoredPlusOne) shown = shown <= 0 ? 0 : shown - 1;
-  return std::uint16_t(shown);
-}
-
 std::optional<RomOffset> RecordTable::fieldStart(const FieldSpec& spec, int entry) const {
   const std::optional<RomOffset> start = records[std::size_t(spec.record)](entry);
   if (!start) return std::nullopt;
@@ -36,7 +27,7 @@ TableValues::TableValues(const RecordTable& table)
     : fieldCount_(table.fields.size()), data_(std::size_t(table.entryCount) * table.fields.size()) {}
 
 void ReadTable(RomImage& image, const RecordTable& table, TableValues& values) {
-  ReadTableFrom(table, values, [&image](RomOffset at) { return ReadRomByte(image, at); });
+  ReadTableFrom(table, values, RomReader(image));
 }
 
 RomStatus LoadTable(const RecordTable& table, TableValues& values, const ImageFile& image) {

@@ -56,8 +56,13 @@ struct FieldSpec {
   QString controlName() const;  // "PROP(14)"
   QString offsetTip() const;    // "+14"
 
-  std::int32_t shownFromStored(std::uint16_t stored) const;
-  std::uint16_t storedFromShown(std::int32_t shown) const;
+  std::int32_t shownFromStored(std::uint16_t stored) const {
+    return display == FieldDisplay::StoredPlusOne ? std::int32_t(stored) + 1 : std::int32_t(stored);
+  }
+  std::uint16_t storedFromShown(std::int32_t shown) const {
+    if (display == FieldDisplay::StoredPlusOne) shown = shown <= 0 ? 0 : shown - 1;
+    return std::uint16_t(shown);
+  }
 };
 
 // Where one kind of record starts for an entry; nullopt when the entry has none.
@@ -107,14 +112,19 @@ void ReadTable(RomImage& image, const RecordTable& table, TableValues& values);
 // open it for writing.
 template <typename ReadByte>
 void ReadTableFrom(const RecordTable& table, TableValues& values, ReadByte&& readByte) {
+  // Each record's start once per entry, not once per field: every click
+  // reads every entry.
+  std::vector<std::optional<RomOffset>> starts(table.records.size());
   for (int entry = 0; entry < table.entryCount; ++entry) {
+    for (std::size_t r = 0; r < starts.size(); ++r) starts[r] = table.records[r](entry);
     const std::span<std::int32_t> row = values.row(entry);
     for (int f = 0; f < table.fieldCount(); ++f) {
       const FieldSpec& spec = table.field(f);
-      const std::optional<RomOffset> at = table.fieldStart(spec, entry);
-      if (!at) continue;
-      std::uint16_t stored = readByte(*at);
-      if (spec.width == FieldWidth::Word) stored = std::uint16_t(stored | (readByte(*at + 1) << 8));
+      const std::optional<RomOffset> start = starts[std::size_t(spec.record)];
+      if (!start) continue;
+      const RomOffset at = *start + std::uint32_t(spec.offset);
+      std::uint16_t stored = readByte(at);
+      if (spec.width == FieldWidth::Word) stored = std::uint16_t(stored | (readByte(at + 1) << 8));
       row[std::size_t(f)] = spec.shownFromStored(stored);
     }
   }

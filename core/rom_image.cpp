@@ -156,7 +156,10 @@ RomStatus OpenRomImage(RomImage& image, const ImageFile& file, RomOffset romEnd)
   image.status_ = RomStatus::Success();
   const QString& path = file.path;
   // No O_CREAT: a missing image is a failed open, never a new empty file.
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+  // Reads need not touch the access time (only the owner may ask that).
+  const QByteArray name = QFile::encodeName(path);
+  int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOATIME);
+  if (fd < 0 && errno == EPERM) fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
     return RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), Reason(error)));
@@ -187,6 +190,19 @@ RomStatus OpenRomImage(RomImage& image, const ImageFile& file, RomOffset romEnd)
   image.header_ = file.header;
   image.romEnd_ = romEnd;
   return RomStatus::Success();
+}
+
+std::span<const std::uint8_t> RomImage::lastPage(RomOffset& first) const {
+  if (!status_.ok || !pending_.empty() || lastPage_ >= pages_.size()) return {};
+  const Page& page = pages_[lastPage_];
+  // Page offsets in the file back to ROM offsets, within the checked part.
+  const qint64 shift = FileOffsetFor(RomOffset(0), header_);
+  const qint64 begin = std::max<qint64>(page.start - shift, 0);
+  const qint64 end =
+      std::min<qint64>({page.start + std::min(kPageSize, size_ - page.start) - shift, qint64(romEnd_.value)});
+  if (end <= begin) return {};
+  first = RomOffset(std::uint32_t(begin));
+  return {page.bytes.data() + (begin + shift - page.start), std::size_t(end - begin)};
 }
 
 bool RomImage::readFile(qint64 at, std::uint8_t* into, std::size_t n) {
@@ -269,10 +285,17 @@ std::uint8_t ReadRomByte(RomImage& image, RomOffset offset) {
     if (auto w = image.pending_.find(at); w != image.pending_.end()) return w->second;
   }
   const qint64 start = at - at % RomImage::kPageSize;
-  for (const RomImage::Page& page : image.pages_) {
-    if (page.start == start) return page.bytes[std::size_t(at - start)];
+  if (image.lastPage_ < image.pages_.size() && image.pages_[image.lastPage_].start == start) {
+    return image.pages_[image.lastPage_].bytes[std::size_t(at - start)];
   }
-  RomImage::Page page{start, {}};
+  for (std::size_t p = 0; p < image.pages_.size(); ++p) {
+    if (image.pages_[p].start != start) continue;
+    image.lastPage_ = p;
+    return image.pages_[p].bytes[std::size_t(at - start)];
+  }
+  // Read in place: a page is too large to copy around.
+  RomImage::Page& page = image.pages_.emplace_back();
+  page.start = start;
   const qint64 want = std::min(RomImage::kPageSize, image.size_ - start);
   qint64 got = 0;
   while (got < want) {
@@ -281,13 +304,14 @@ std::uint8_t ReadRomByte(RomImage& image, RomOffset offset) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       // A file that shrank since the open reads short: report it, never invent bytes.
+      image.pages_.pop_back();
       image.fail(QStringLiteral("read"), n < 0 ? errno : EIO);
       return 0;
     }
     got += n;
   }
-  image.pages_.push_back(page);
-  return image.pages_.back().bytes[std::size_t(at - start)];
+  image.lastPage_ = image.pages_.size() - 1;
+  return page.bytes[std::size_t(at - start)];
 }
 
 void WriteRomByte(RomImage& image, RomOffset offset, std::uint8_t value) {

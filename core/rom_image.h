@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <vector>
 
 namespace varnel {
@@ -81,6 +82,11 @@ class RomImage {
   const QString& path() const { return path_; }
   HeaderKind header() const { return header_; }
 
+  // The bytes of the page read last that lie below the checked end, as
+  // offsets from `first`: for reading many bytes with one check each.
+  // Empty after a failure and while writes are pending.
+  std::span<const std::uint8_t> lastPage(RomOffset& first) const;
+
  private:
   friend RomStatus OpenRomImage(RomImage&, const ImageFile&, RomOffset);
   friend RomStatus CloseRomImage(RomImage&);
@@ -107,6 +113,7 @@ class RomImage {
   qint64 size_ = 0;
   RomOffset romEnd_;
   std::vector<Page> pages_;
+  std::size_t lastPage_ = 0;                // most reads fall in the page read last
   std::map<qint64, std::uint8_t> pending_;  // file offset -> byte
   RomStatus status_;
 };
@@ -126,6 +133,25 @@ void WriteRomByte(RomImage& image, RomOffset at, std::uint8_t value);
 std::uint16_t ReadRomWord(RomImage& image, RomOffset at);
 // Stores the low 16 bits of `value`, low byte first.
 void WriteRomWord(RomImage& image, RomOffset at, std::int32_t value);
+
+// ReadRomByte for many reads in a row: a byte of the page read last costs
+// one comparison; any other goes through ReadRomByte.
+class RomReader {
+ public:
+  explicit RomReader(RomImage& image) : image_(image) {}
+  std::uint8_t operator()(RomOffset at) {
+    const std::uint32_t in = at.value - first_.value;
+    if (in < page_.size()) return page_[in];
+    const std::uint8_t byte = ReadRomByte(image_, at);
+    page_ = image_.lastPage(first_);
+    return byte;
+  }
+
+ private:
+  RomImage& image_;
+  RomOffset first_;
+  std::span<const std::uint8_t> page_;
+};
 
 // One whole bracket: open, run `body`, close.
 RomStatus WithRomImage(const ImageFile& file, RomOffset romEnd, const std::function<void(RomImage&)>& body);
