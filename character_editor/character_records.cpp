@@ -14,17 +14,17 @@ constexpr FieldSpec Stat(const char* id, const char* caption, int offset, int ro
           .row = row};
 }
 
-constexpr FieldSpec Word(FieldSpec spec, std::uint32_t limit) {
-  spec.width = FieldWidth::Word;
-  spec.limit = limit;
-  return spec;
+constexpr FieldSpec Word(FieldSpec fieldSpec, std::uint32_t limit) {
+  fieldSpec.width = FieldWidth::Word;
+  fieldSpec.limit = limit;
+  return fieldSpec;
 }
 
 // Shown as stored + 1, so every stored byte comes back unchanged.
-constexpr FieldSpec ShownPlusOne(FieldSpec spec) {
-  spec.display = FieldDisplay::StoredPlusOne;
-  spec.limit = kSpeedLimit;
-  return spec;
+constexpr FieldSpec ShownPlusOne(FieldSpec fieldSpec) {
+  fieldSpec.display = FieldDisplay::StoredPlusOne;
+  fieldSpec.limit = kSpeedLimit;
+  return fieldSpec;
 }
 
 constexpr FieldSpec Equipment(const char* id, const char* caption, int offset) {

@@ -108,35 +108,35 @@ void CharacterWindow::buildFields() {
 }
 
 void CharacterWindow::addField(int f) {
-  const FieldSpec& spec = fields_.records().field(f);
-  const GroupLayout& group = kGroups[spec.group];
-  const int y = group.top + group.rowStep * spec.row;
+  const FieldSpec& fieldSpec = fields_.records().field(f);
+  const GroupLayout& group = kGroups[fieldSpec.group];
+  const int y = group.top + group.rowStep * fieldSpec.row;
   NumericField* field = fields_.create(f, this);
   field->setFont(FixedFont(kFieldPoints));
   field->installEventFilter(this);
   field->setGeometry(TwipRect(group.fieldLeft, y, 855, 360));
 
-  if (spec.role == FieldRole::ItemPicker) {
-    auto* button = new QPushButton(QLatin1String(spec.caption), this);
-    button->setObjectName(Indexed("Command1", spec.index));
+  if (fieldSpec.role == FieldRole::ItemPicker) {
+    auto* button = new QPushButton(QLatin1String(fieldSpec.caption), this);
+    button->setObjectName(Indexed("Command1", fieldSpec.index));
     button->setGeometry(TwipRect(group.captionLeft, y, group.captionWidth, 375));
     button->setFont(SansFont(kButtonPoints));
-    field->setToolTip(spec.offsetTip());
+    field->setToolTip(fieldSpec.offsetTip());
     auto* picker = new ItemPicker(field, this);
-    picker->setObjectName(Indexed("ItemChanger", spec.index));
+    picker->setObjectName(Indexed("ItemChanger", fieldSpec.index));
     picker->setGeometry(TwipRect(kPickerLeft, y, kPickerWidth, 315));
     picker->hide();
     connect(button, &QPushButton::clicked, picker, &ItemPicker::open);
     pickers_.push_back(picker);
     return;
   }
-  auto* label = new QLabel(QLatin1String(spec.caption), this);
-  label->setObjectName(Indexed("Label1", group.firstLabelIndex + spec.row));
+  auto* label = new QLabel(QLatin1String(fieldSpec.caption), this);
+  label->setObjectName(Indexed("Label1", group.firstLabelIndex + fieldSpec.row));
   label->setGeometry(TwipRect(group.captionLeft, y, group.captionWidth, 360));
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   label->setFont(FixedFont(kFieldPoints));
   // The money is no byte of a block: its caption names no offset.
-  if (spec.group != kMoneyGroup) label->setToolTip(spec.offsetTip());
+  if (fieldSpec.group != kMoneyGroup) label->setToolTip(fieldSpec.offsetTip());
 }
 
 void CharacterWindow::buildItemPane() {

@@ -58,9 +58,9 @@ QAction* PasteAction(const QMenu& menu) {
 
 }  // namespace
 
-NumericField::NumericField(const FieldSpec& spec, QWidget* parent)
-    : QLineEdit(parent), limit_(spec.limit), hpBand_(spec.colour == ColourRule::HpWarning) {
-  setMaxLength(spec.maxLength());
+NumericField::NumericField(const FieldSpec& fieldSpec, QWidget* parent)
+    : QLineEdit(parent), limit_(fieldSpec.limit), hpBand_(fieldSpec.colour == ColourRule::HpWarning) {
+  setMaxLength(fieldSpec.maxLength());
   setValidator(new DigitsOnly(this));
   connect(this, &QLineEdit::textChanged, this, &NumericField::recolour);
   recolour();

@@ -22,8 +22,8 @@ namespace varnel {
 class NumericField : public QLineEdit {
   Q_OBJECT
  public:
-  // Takes its length, limit and colour rule from `spec`.
-  explicit NumericField(const FieldSpec& spec, QWidget* parent = nullptr);
+  // Takes its length, limit and colour rule from `fieldSpec`.
+  explicit NumericField(const FieldSpec& fieldSpec, QWidget* parent = nullptr);
 
   std::uint32_t limit() const { return limit_; }
   std::uint64_t value() const { return FieldValue(text()); }

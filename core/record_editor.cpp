@@ -20,7 +20,7 @@ RecordEditor::RecordEditor(std::vector<const RecordTable*> tables) : tables_(std
 
 std::optional<RomOffset> RecordEditor::fieldStart(int f) const {
   const BoundField& bound = fields_[std::size_t(f)];
-  return table(bound.table).fieldStart(*bound.spec, entryOf(bound.table, current_));
+  return table(bound.table).fieldStart(*bound.fieldSpec, entryOf(bound.table, current_));
 }
 
 void RecordEditor::setCurrentEntry(int entry) {
@@ -54,9 +54,9 @@ RecordEditor::Commit RecordEditor::commitCurrent(const QStringList& typed, const
   std::vector<int> changed;  // the field of each change
   for (int f = 0; f < fieldCount(); ++f) {
     const BoundField& bound = fields_[std::size_t(f)];
-    const FieldSpec& spec = *bound.spec;
+    const FieldSpec& fieldSpec = *bound.fieldSpec;
     QString& text = commit.texts[f];
-    text = ClampFieldText(text, spec.limit);
+    text = ClampFieldText(text, fieldSpec.limit);
     const auto value = std::int32_t(FieldValue(text));
     std::int32_t& baseline =
         values_[std::size_t(bound.table)].row(entryOf(bound.table, current_))[std::size_t(bound.field)];
@@ -66,7 +66,7 @@ RecordEditor::Commit RecordEditor::commitCurrent(const QStringList& typed, const
       baseline = value;  // no record in the image: the table keeps it
       continue;
     }
-    changes.push_back({*at, &spec, spec.storedFromShown(baseline), spec.storedFromShown(value),
+    changes.push_back({*at, &fieldSpec, fieldSpec.storedFromShown(baseline), fieldSpec.storedFromShown(value),
                        table(bound.table).entryName(entryOf(bound.table, current_))});
     changed.push_back(f);
   }
@@ -76,7 +76,7 @@ RecordEditor::Commit RecordEditor::commitCurrent(const QStringList& typed, const
   for (std::size_t i = 0; i < changed.size(); ++i) {
     const BoundField& bound = fields_[std::size_t(changed[i])];
     values_[std::size_t(bound.table)].row(entryOf(bound.table, current_))[std::size_t(bound.field)] =
-        bound.spec->shownFromStored(written.now[i]);
+        bound.fieldSpec->shownFromStored(written.now[i]);
   }
   return commit;
 }

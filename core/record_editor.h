@@ -25,7 +25,7 @@ class RecordEditor {
 
   // The fields of every table in order; the window builds one control each.
   int fieldCount() const { return int(fields_.size()); }
-  const FieldSpec& field(int f) const { return *fields_[std::size_t(f)].spec; }
+  const FieldSpec& field(int f) const { return *fields_[std::size_t(f)].fieldSpec; }
   // Where field `f` of the current record lies; nullopt when the current
   // entry lacks the field's record.
   std::optional<RomOffset> fieldStart(int f) const;
@@ -69,7 +69,7 @@ class RecordEditor {
   struct BoundField {
     int table;
     int field;
-    const FieldSpec* spec;
+    const FieldSpec* fieldSpec;
   };
   int entryOf(int table, int selected) const { return table == 0 ? selected : 0; }
 

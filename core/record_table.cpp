@@ -10,10 +10,10 @@ QString FieldSpec::controlName() const {
 
 QString FieldSpec::offsetTip() const { return QStringLiteral("+%1").arg(index); }
 
-std::optional<RomOffset> RecordTable::fieldStart(const FieldSpec& spec, int entry) const {
-  const std::optional<RomOffset> start = records[std::size_t(spec.record)](entry);
+std::optional<RomOffset> RecordTable::fieldStart(const FieldSpec& fieldSpec, int entry) const {
+  const std::optional<RomOffset> start = records[std::size_t(fieldSpec.record)](entry);
   if (!start) return std::nullopt;
-  return *start + std::uint32_t(spec.offset);
+  return *start + std::uint32_t(fieldSpec.offset);
 }
 
 int RecordTable::fieldWithId(const QString& id) const {

@@ -119,13 +119,13 @@ void ReadTableFrom(const RecordTable& table, TableValues& values, ReadByte&& rea
     for (std::size_t r = 0; r < starts.size(); ++r) starts[r] = table.records[r](entry);
     const std::span<std::int32_t> row = values.row(entry);
     for (int f = 0; f < table.fieldCount(); ++f) {
-      const FieldSpec& spec = table.field(f);
-      const std::optional<RomOffset> start = starts[std::size_t(spec.record)];
+      const FieldSpec& fieldSpec = table.field(f);
+      const std::optional<RomOffset> start = starts[std::size_t(fieldSpec.record)];
       if (!start) continue;
-      const RomOffset at = *start + std::uint32_t(spec.offset);
+      const RomOffset at = *start + std::uint32_t(fieldSpec.offset);
       std::uint16_t stored = readByte(at);
-      if (spec.width == FieldWidth::Word) stored = std::uint16_t(stored | (readByte(at + 1) << 8));
-      row[std::size_t(f)] = spec.shownFromStored(stored);
+      if (fieldSpec.width == FieldWidth::Word) stored = std::uint16_t(stored | (readByte(at + 1) << 8));
+      row[std::size_t(f)] = fieldSpec.shownFromStored(stored);
     }
   }
 }

@@ -26,20 +26,20 @@ constexpr FieldSpec Reward(const char* id, const char* caption, int offset, int 
           .row = row};
 }
 
-constexpr FieldSpec Word(FieldSpec spec) {
-  spec.width = FieldWidth::Word;
-  spec.limit = kWordLimit;
-  return spec;
+constexpr FieldSpec Word(FieldSpec fieldSpec) {
+  fieldSpec.width = FieldWidth::Word;
+  fieldSpec.limit = kWordLimit;
+  return fieldSpec;
 }
 
-constexpr FieldSpec Picker(FieldSpec spec) {
-  spec.role = FieldRole::ItemPicker;
-  return spec;
+constexpr FieldSpec Picker(FieldSpec fieldSpec) {
+  fieldSpec.role = FieldRole::ItemPicker;
+  return fieldSpec;
 }
 
-constexpr FieldSpec HpWarning(FieldSpec spec) {
-  spec.colour = ColourRule::HpWarning;
-  return spec;
+constexpr FieldSpec HpWarning(FieldSpec fieldSpec) {
+  fieldSpec.colour = ColourRule::HpWarning;
+  return fieldSpec;
 }
 
 std::optional<RomOffset> Start(std::int32_t offset) {

@@ -134,22 +134,22 @@ void EnemyWindow::buildGallery() {
 }
 
 void EnemyWindow::addField(int f, QGroupBox* group) {
-  const FieldSpec& spec = fields_.records().field(f);
-  const GroupLook& look = kGroups[spec.group];
-  const int top = look.firstRowTop + kRowStep * spec.row;
+  const FieldSpec& fieldSpec = fields_.records().field(f);
+  const GroupLook& look = kGroups[fieldSpec.group];
+  const int top = look.firstRowTop + kRowStep * fieldSpec.row;
   NumericField* edit = fields_.create(f, group);
   edit->setGeometry(kFieldLeft, top, kFieldWidth, kFieldHeight);
   edit->setFont(FixedFont(12));
-  if (spec.role == FieldRole::ItemPicker) {
-    auto* button = new QPushButton(QLatin1String(spec.caption), group);
-    button->setObjectName(QStringLiteral("Command1(%1)").arg(spec.index));
+  if (fieldSpec.role == FieldRole::ItemPicker) {
+    auto* button = new QPushButton(QLatin1String(fieldSpec.caption), group);
+    button->setObjectName(QStringLiteral("Command1(%1)").arg(fieldSpec.index));
     button->setGeometry(2, top, 78, 25);
     button->setFlat(true);
     button->setAutoFillBackground(true);
     button->setFont(SansFont(12));
-    button->setToolTip(spec.offsetTip());
+    button->setToolTip(fieldSpec.offsetTip());
     auto* picker = new ItemPicker(edit, this);
-    picker->setObjectName(QStringLiteral("ItemChanger(%1)").arg(spec.index));
+    picker->setObjectName(QStringLiteral("ItemChanger(%1)").arg(fieldSpec.index));
     picker->setGeometry(288, group->y() + top, 185, 21);
     QPalette palette = picker->palette();
     palette.setColor(QPalette::Base, kPickerColour);
@@ -159,11 +159,11 @@ void EnemyWindow::addField(int f, QGroupBox* group) {
     pickers_.push_back(picker);
     connect(button, &QPushButton::clicked, picker, &ItemPicker::open);
   } else {
-    auto* caption = new QLabel(QLatin1String(spec.caption), group);
+    auto* caption = new QLabel(QLatin1String(fieldSpec.caption), group);
     caption->setGeometry(0, top, kFieldLeft - 2, kFieldHeight);
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     caption->setFont(FixedFont(look.captionPoints));
-    caption->setToolTip(spec.offsetTip());
+    caption->setToolTip(fieldSpec.offsetTip());
   }
 }
 

@@ -78,13 +78,13 @@ QList<FieldChange> SheetChanges(const Sheet& sheet, const TableValues& before, c
       if (sheet.columns[c].kind != ColumnKind::Value) continue;
       const std::optional<RomOffset> at = sheet.fieldStart(row, int(c));
       if (!at) continue;
-      const FieldSpec& spec = sheet.fieldSpec(row, int(c));
+      const FieldSpec& fieldSpec = sheet.fieldSpec(row, int(c));
       const auto field = std::size_t(row.field[c]);
-      const std::uint16_t was = spec.storedFromShown(before.row(row.entry)[field]);
-      const std::uint16_t now = spec.storedFromShown(after.row(row.entry)[field]);
+      const std::uint16_t was = fieldSpec.storedFromShown(before.row(row.entry)[field]);
+      const std::uint16_t now = fieldSpec.storedFromShown(after.row(row.entry)[field]);
       if (was == now) continue;
-      changes.append({&sheet, int(r), int(c), spec.shownFromStored(was), spec.shownFromStored(now),
-                      FieldWrite{*at, spec.width, was, now}});
+      changes.append({&sheet, int(r), int(c), fieldSpec.shownFromStored(was), fieldSpec.shownFromStored(now),
+                      FieldWrite{*at, fieldSpec.width, was, now}});
     }
   }
   return changes;

@@ -109,13 +109,13 @@ QString ImportReader::whereIs(const CellPlace& place, const Sheet& sheet, SheetC
 void ImportReader::addCell(const Sheet& sheet, int row, int column, std::optional<qint64> value,
                            QStringView text, const CellPlace& place) {
   const SheetRow& shown = sheet.rows[row];
-  const FieldSpec& spec = sheet.fieldSpec(shown, column);
-  const QString& record = sheet.recordNames.value(spec.record);
+  const FieldSpec& fieldSpec = sheet.fieldSpec(shown, column);
+  const QString& record = sheet.recordNames.value(fieldSpec.record);
   // Messages are made only for the cells that need one.
   const auto complainHere = [&](const QString& message) {
     complain(whereIs(place, sheet, {row, column}), message);
   };
-  const auto range = [&] { return QStringLiteral("0 to %1").arg(spec.limit); };
+  const auto range = [&] { return QStringLiteral("0 to %1").arg(fieldSpec.limit); };
   if (!sheet.fieldStart(shown, column)) {
     if (value) complainHere(QStringLiteral("%1 has no %2; leave the cell empty").arg(shown.title, record));
     return;
@@ -130,7 +130,7 @@ void ImportReader::addCell(const Sheet& sheet, int row, int column, std::optiona
   }
   // The image's own value is never an error, even beyond the editors' limit.
   const std::int32_t current = image_.values(sheet)->row(shown.entry)[std::size_t(shown.field[column])];
-  if (*value != current && (*value < 0 || *value > qint64(spec.limit))) {
+  if (*value != current && (*value < 0 || *value > qint64(fieldSpec.limit))) {
     complainHere(QStringLiteral("%1 is outside %2").arg(text, range()));
     return;
   }

@@ -36,7 +36,7 @@ QStringList With(const CharacterTables& tables, const char* id, const QString& t
   return texts;
 }
 
-const FieldSpec& Spec(const char* id) {
+const FieldSpec& FieldNamed(const char* id) {
   return qstrcmp(id, "money") == 0 ? MoneyFields[0] : CharacterFields[std::size_t(Field(id))];
 }
 
@@ -50,11 +50,11 @@ class TstCharacterRecords : public QObject {
     for (int c = 1; c < kCharacterCount; ++c) {
       QCOMPARE(CharacterStart[std::size_t(c)] - CharacterStart[std::size_t(c - 1)], 0x50);
     }
-    QCOMPARE(CharacterTable.fieldStart(Spec("item"), 6)->value, 0xC040Au);  // Magus
-    QCOMPARE(MoneyTable.fieldStart(Spec("money"), 0)->value, kPartyMoneyOffset);
+    QCOMPARE(CharacterTable.fieldStart(FieldNamed("item"), 6)->value, 0xC040Au);  // Magus
+    QCOMPARE(MoneyTable.fieldStart(FieldNamed("money"), 0)->value, kPartyMoneyOffset);
     QCOMPARE(kCharacterImageEnd, 0x1B02AAu);
-    QCOMPARE(Spec("weapon").controlName(), QStringLiteral("PROP(38)"));
-    QCOMPARE(Spec("money").controlName(), QStringLiteral("PROP(100)"));
+    QCOMPARE(FieldNamed("weapon").controlName(), QStringLiteral("PROP(38)"));
+    QCOMPARE(FieldNamed("money").controlName(), QStringLiteral("PROP(100)"));
   }
 
   // A commit of each character touches its 16 stats bytes, its 4 equipment
@@ -118,7 +118,7 @@ class TstCharacterRecords : public QObject {
   void speedRoundTrip() {
     QFETCH(int, stored);
     SyntheticImage image;
-    const qint64 at = 0xC0203 + Spec("speed").offset;
+    const qint64 at = 0xC0203 + FieldNamed("speed").offset;
     image.poke(at, QByteArray(1, char(stored)));
     FittingMp(image);
     CharacterTables tables = Loaded(image);
@@ -207,10 +207,10 @@ class TstCharacterRecords : public QObject {
   void fieldColourFollowsTheClampLimit() {
     QFETCH(QString, field);
     QFETCH(int, whiteUpTo);
-    const FieldSpec& spec = Spec(field.toLatin1().constData());
-    QCOMPARE(ColourFor(std::uint64_t(whiteUpTo), spec.limit), FieldColour::White);
-    QCOMPARE(ColourFor(std::uint64_t(whiteUpTo) + 1, spec.limit), FieldColour::Red);
-    QCOMPARE(ClampFieldText(QString::number(whiteUpTo + 1), spec.limit), QString::number(whiteUpTo));
+    const FieldSpec& fieldSpec = FieldNamed(field.toLatin1().constData());
+    QCOMPARE(ColourFor(std::uint64_t(whiteUpTo), fieldSpec.limit), FieldColour::White);
+    QCOMPARE(ColourFor(std::uint64_t(whiteUpTo) + 1, fieldSpec.limit), FieldColour::Red);
+    QCOMPARE(ClampFieldText(QString::number(whiteUpTo + 1), fieldSpec.limit), QString::number(whiteUpTo));
   }
 
   void otherBlocksChangedOutsideSurvive() {
