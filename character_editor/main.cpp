@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Varnel_Char: the party's stats, equipment and money, and item strengths.
 
+#include "address_message.h"
 #include "character_program.h"
 #include "image_guard.h"
 #include "program_start.h"
@@ -24,5 +25,5 @@ int main(int argc, char* argv[]) {
   const std::unique_ptr<varnel::CharacterWindow> window =
       varnel::StartCharacterEditor(QString(), command.file);
   if (!window) return 0;
-  return varnel::FlushImagesAtExit(QApplication::exec());
+  return varnel::FlushImagesAtExit(varnel::EditorTitle(), QApplication::exec());
 }

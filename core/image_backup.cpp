@@ -2,13 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "image_backup.h"
 
+#include "rom_image.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,8 +17,6 @@
 
 namespace varnel {
 namespace {
-
-QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 BackupResult Failure(const QString& imagePath, const QString& why) {
   return {BackupResult::Failed, QStringLiteral("No backup of \"%1\" could be made at \"%2\": %3.")
@@ -70,15 +69,15 @@ BackupResult BackUpImage(const QString& imagePath) {
 
   Descriptor source{::open(image.constData(), O_RDONLY | O_CLOEXEC)};
   struct stat st {};
-  if (source.fd < 0 || ::fstat(source.fd, &st) != 0) return Failure(imagePath, Reason(errno));
+  if (source.fd < 0 || ::fstat(source.fd, &st) != 0) return Failure(imagePath, SystemReason(errno));
 
   const QByteArray folder = QFile::encodeName(QFileInfo(imagePath).absolutePath());
   QByteArray temporary = folder + "/." + QFile::encodeName(QFileInfo(imagePath).fileName()) + ".bak-XXXXXX";
   Descriptor copy{::mkostemp(temporary.data(), O_CLOEXEC)};
-  if (copy.fd < 0) return Failure(imagePath, Reason(errno));
+  if (copy.fd < 0) return Failure(imagePath, SystemReason(errno));
   const auto abandon = [&](int error) {
     ::unlink(temporary.constData());
-    return Failure(imagePath, Reason(error));
+    return Failure(imagePath, SystemReason(error));
   };
   if (!copy.copyFrom(source) || ::fchmod(copy.fd, st.st_mode & 0777) != 0 || ::fsync(copy.fd) != 0) {
     return abandon(errno);

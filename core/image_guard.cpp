@@ -137,10 +137,10 @@ bool DialogGuardQuestions::continueWithoutBackup(const QString& reason) {
   return chosen == 0;
 }
 
-int FlushImagesAtExit(int exitCode) {
+int FlushImagesAtExit(const QString& title, int exitCode) {
   const RomStatus flushed = FlushWrittenImages();
   if (flushed.ok) return exitCode;
-  CurrentDialogs().Message(QStringLiteral("Varnel"), flushed.message);
+  CurrentDialogs().Message(title, flushed.message);
   return EXIT_FAILURE;
 }
 

@@ -74,8 +74,8 @@ class DialogGuardQuestions final : public GuardQuestions {
 QString OutsideChangeText(const QString& imagePath, const FieldChange& change, std::uint16_t inFile);
 
 // At a program's end: flushes to disk every image this run wrote; a failure
-// is reported through the dialog seam and makes the exit code 1.
-int FlushImagesAtExit(int exitCode);
+// is reported through the dialog seam under `title` and makes the exit code 1.
+int FlushImagesAtExit(const QString& title, int exitCode);
 
 // Tests: forgets which images this run has already backed up.
 void ForgetBackupsForTesting();

@@ -17,8 +17,6 @@ namespace {
 
 constexpr qint64 kHeaderlessModulus = 0x8000;
 
-QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
 QString Quoted(const QString& path) { return QStringLiteral("\"%1\"").arg(path); }
 
 QString Bytes(qint64 n) {
@@ -89,6 +87,8 @@ QString KindText(HeaderKind kind) {
 
 }  // namespace
 
+QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
 HeaderKind HeaderKindForSize(qint64 fileSize) {
   return fileSize % kHeaderlessModulus == 0 ? HeaderKind::None : HeaderKind::Copier;
 }
@@ -112,15 +112,15 @@ RomStatus CheckRomImage(const QString& path, RomOffset romEnd) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
       return RomStatus::Failure(
-          QStringLiteral("Cannot open %1 for writing: %2.").arg(Quoted(path), Reason(error)));
+          QStringLiteral("Cannot open %1 for writing: %2.").arg(Quoted(path), SystemReason(error)));
     }
-    return RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), Reason(error)));
+    return RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), SystemReason(error)));
   }
   struct stat st {};
   RomStatus status =
       ::fstat(fd, &st) == 0
           ? Examine(path, st, romEnd, HeaderKindForSize(st.st_size))
-          : RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), Reason(errno)));
+          : RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), SystemReason(errno)));
   ::close(fd);
   return status;
 }
@@ -136,7 +136,8 @@ void RomImage::release() {
 
 void RomImage::fail(const QString& what, int error) {
   if (!status_.ok) return;
-  status_ = RomStatus::Failure(QStringLiteral("Cannot %1 %2: %3.").arg(what, Quoted(path_), Reason(error)));
+  status_ =
+      RomStatus::Failure(QStringLiteral("Cannot %1 %2: %3.").arg(what, Quoted(path_), SystemReason(error)));
 }
 
 bool RomImage::locate(RomOffset at, qint64& fileOffset) {
@@ -162,13 +163,13 @@ RomStatus OpenRomImage(RomImage& image, const ImageFile& file, RomOffset romEnd)
   if (fd < 0 && errno == EPERM) fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
-    return RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), Reason(error)));
+    return RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), SystemReason(error)));
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     const int error = errno;
     ::close(fd);
-    return RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), Reason(error)));
+    return RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), SystemReason(error)));
   }
   if (RomStatus checked = Examine(path, st, romEnd, file.header); !checked.ok) {
     ::close(fd);
@@ -259,10 +260,10 @@ void RomImage::writePending() {
     }
     status_ = RomStatus::Failure(
         restored ? QStringLiteral("Cannot write %1: %2. Nothing of this change was written.")
-                       .arg(Quoted(path_), Reason(error))
+                       .arg(Quoted(path_), SystemReason(error))
                  : QStringLiteral("Cannot write %1: %2. Putting back the bytes already written failed "
                                   "too, so the file may hold part of this change; its backup is %3.")
-                       .arg(Quoted(path_), Reason(error), Quoted(path_ + QStringLiteral(".bak"))));
+                       .arg(Quoted(path_), SystemReason(error), Quoted(path_ + QStringLiteral(".bak"))));
     return;
   }
   if (!runs.empty() && !WrittenImages().contains(path_)) WrittenImages().append(path_);
@@ -345,7 +346,7 @@ RomStatus FlushRomImage(const QString& path) {
     const int error = errno;
     if (fd >= 0) ::close(fd);
     return RomStatus::Failure(
-        QStringLiteral("Cannot flush %1 to disk: %2.").arg(Quoted(path), Reason(error)));
+        QStringLiteral("Cannot flush %1 to disk: %2.").arg(Quoted(path), SystemReason(error)));
   }
   ::close(fd);
   return RomStatus::Success();

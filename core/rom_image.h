@@ -41,6 +41,9 @@ struct RomStatus {
   static RomStatus Failure(QString text) { return {false, std::move(text)}; }
 };
 
+// The system's words for an errno value, for messages to the user.
+QString SystemReason(int error);
+
 enum class HeaderKind { Copier, None };
 
 HeaderKind HeaderKindForSize(qint64 fileSize);

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Varnel, the enemy editor.
+#include "address_message.h"
 #include "enemy_portraits.h"
 #include "enemy_records.h"
 #include "enemy_window.h"
@@ -30,5 +31,5 @@ int main(int argc, char* argv[]) {
 
   varnel::EnemyWindow window(*chosen);
   window.show();
-  return varnel::FlushImagesAtExit(QApplication::exec());
+  return varnel::FlushImagesAtExit(varnel::EditorTitle(), QApplication::exec());
 }

@@ -27,7 +27,7 @@ int main(int argc, char* argv[]) {
   // As File > Open with that file; a refused one leaves the window empty.
   if (!command.file.isEmpty()) window.openPath(QFileInfo(command.file).absoluteFilePath());
   // The program ends when the last window, main or About, is closed.
-  const int code = varnel::FlushImagesAtExit(QApplication::exec());
+  const int code = varnel::FlushImagesAtExit(program.name, QApplication::exec());
   varnel::InstallDialogs(nullptr);
   return code;
 }

@@ -12,7 +12,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace varnel::tool {
 namespace {
@@ -102,7 +101,7 @@ bool WriteFiles(ToolIo& io, const QString& command, const QList<std::pair<QStrin
   for (qsizetype f = 0; f < files.size(); ++f) {
     if (std::rename(QFile::encodeName(written[f]).constData(),
                     QFile::encodeName(files[f].first).constData()) != 0) {
-      const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+      const QString reason = SystemReason(errno);
       written = written.mid(f);
       return giveUp(files[f].first, reason);
     }
