@@ -34,8 +34,11 @@ int WidgetDialogs::Question(const QString& title, const QString& text, const QSt
   QList<QAbstractButton*> added;
   for (const QString& label : buttons) added.append(box.addButton(label, QMessageBox::ActionRole));
   if (!added.isEmpty()) box.setDefaultButton(qobject_cast<QPushButton*>(added.first()));
-  // Escape closes the box without a choice.
-  box.setEscapeButton(static_cast<QAbstractButton*>(nullptr));
+  // Escape and the close box need an escape button; a hidden one that is
+  // none of the caller's gives -1, no choice.
+  QPushButton* none = box.addButton(QMessageBox::Cancel);
+  none->hide();
+  box.setEscapeButton(none);
   box.exec();
   return int(added.indexOf(box.clickedButton()));
 }
