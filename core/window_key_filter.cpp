@@ -91,12 +91,8 @@ bool WindowKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   }
   const KeyKind kind = Classify(*key);
   if (kind != KeyKind::NoCharacter) emit characterTyped();
-  if (kind == KeyKind::Discarded && field && key->text().size() > 1) {
-    field->insertDigits(key->text());
-    return true;
-  }
+  if (field && key->text().size() > 1) return false;  // the field keeps the digits itself
   return kind == KeyKind::Discarded;
-  return false;
 }
 
 }  // namespace varnel
