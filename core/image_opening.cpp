@@ -10,37 +10,39 @@
 
 namespace varnel {
 
-bool CheckAndReportImage(const QString& path, RomOffset romEnd, const QString& title, const QString& note) {
-  const RomStatus status = CheckRomImage(path, romEnd);
-  if (!status.ok) {
-    CurrentDialogs().Message(
-        title, note.isEmpty() ? status.message : status.message + QStringLiteral("\n\n") + note);
-    return false;
-  }
+std::optional<ImageFile> CheckAndReportImage(const QString& path, RomOffset romEnd, const QString& title,
+                                             const QString& note) {
+  const auto refuse = [&](const QString& message) {
+    CurrentDialogs().Message(title, note.isEmpty() ? message : message + QStringLiteral("\n\n") + note);
+    return std::nullopt;
+  };
+  if (const RomStatus status = CheckRomImage(path, romEnd); !status.ok) return refuse(status.message);
   // The right file: any file long enough would take writes at this game's
   // offsets, so another game or release is named and must be confirmed.
   RomHeader header;
-  if (const RomStatus read = ReadRomHeader(path, header); !read.ok) {
-    CurrentDialogs().Message(title, read.message);
-    return false;
-  }
+  if (const RomStatus read = ReadRomHeader(path, header); !read.ok) return refuse(read.message);
+  const ImageFile image{path, header.kind};
   const QStringList findings = ReleaseFindings(header);
-  if (findings.isEmpty()) return true;
+  if (findings.isEmpty()) return image;
   const QString text = QStringLiteral(
                            "\"%1\" does not look like the North American release of Chrono Trigger, "
                            "whose offsets these editors use: %2.\n\nEditing it writes bytes at those fixed "
                            "offsets, where this file may hold something else.")
                            .arg(path, findings.join(QStringLiteral("; ")));
-  return CurrentDialogs().Question(title, text, {QStringLiteral("Open Anyway"), QStringLiteral("Cancel")}) ==
-         0;
+  if (CurrentDialogs().Question(title, text, {QStringLiteral("Open Anyway"), QStringLiteral("Cancel")}) !=
+      0) {
+    return std::nullopt;
+  }
+  return image;
 }
 
 std::optional<RomLocation> AcceptRomImage(const QString& path, RomOffset romEnd) {
   // Absolute, so that the message and every later bracket name one file
   // whatever the current directory.
   const QString absolute = QFileInfo(path).absoluteFilePath();
-  if (!CheckAndReportImage(absolute, romEnd, QStringLiteral("Open"))) return std::nullopt;
-  return RomLocation::FromChosenFile(absolute);
+  const std::optional<ImageFile> image = CheckAndReportImage(absolute, romEnd, QStringLiteral("Open"));
+  if (!image) return std::nullopt;
+  return RomLocation::ForImage(*image);
 }
 
 }  // namespace varnel

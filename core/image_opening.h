@@ -10,17 +10,18 @@
 
 #include <QString>
 
-#include <cstdint>
 #include <optional>
 
 namespace varnel {
 
-// Checks `path` for a program whose records end before `romEnd`. A refused
-// file is reported through the dialog seam under `title`, followed by
-// `note` when it is not empty; then the result is false. A file that does
-// not look like the North American release asks Open Anyway or Cancel.
-bool CheckAndReportImage(const QString& path, RomOffset romEnd, const QString& title,
-                         const QString& note = QString());
+// Checks `path` for a program whose records end before `romEnd` and gives
+// the image as opened: the header kind that the same look at the file
+// found, kept for the program's run. A refused file is reported through the
+// dialog seam under `title`, followed by `note` when it is not empty; then
+// the result is nullopt. A file that does not look like the North American
+// release asks Open Anyway or Cancel.
+std::optional<ImageFile> CheckAndReportImage(const QString& path, RomOffset romEnd, const QString& title,
+                                             const QString& note = QString());
 
 // Varnel and Varnel_Char: the location of an accepted image (its absolute
 // path), or nullopt after the refusal was reported under "Open".

@@ -22,11 +22,12 @@ struct RomLocation {
   ImageFile file() const { return {imagePath(), header}; }
   bool isEmpty() const { return stem.isEmpty(); }
 
-  // The chosen file as it is now: its size decides the header kind.
-  static RomLocation FromChosenFile(const QString& fullPath) {
-    return {fullPath.chopped(qMin<qsizetype>(4, fullPath.size())), fullPath.right(4),
-            ImageFile::At(fullPath).header};
+  // An image as it was opened, its header kind included.
+  static RomLocation ForImage(const ImageFile& image) {
+    return {image.path.chopped(qMin<qsizetype>(4, image.path.size())), image.path.right(4), image.header};
   }
+  // The chosen file as it is now: its size decides the header kind.
+  static RomLocation FromChosenFile(const QString& fullPath) { return ForImage(ImageFile::At(fullPath)); }
 };
 
 }  // namespace varnel

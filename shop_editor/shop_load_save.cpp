@@ -11,8 +11,6 @@ RomStatus NoSuchShop(int shop) {
 
 }  // namespace
 
-RomStatus CheckShopImage(const QString& path) { return CheckRomImage(path, ShopSlotTable.imageEnd); }
-
 RomStatus LoadShop(const ImageFile& image, int shop, ShopSlots& slotBytes) {
   const ShopEntry* entry = FindShop(shop);
   if (!entry) return NoSuchShop(shop);

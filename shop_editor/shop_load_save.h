@@ -18,9 +18,6 @@ namespace varnel {
 // A shop's slot bytes, slot 1 first.
 using ShopSlots = std::vector<std::uint8_t>;
 
-// Whether `path` can be opened as an image for the shop editor; writes nothing.
-RomStatus CheckShopImage(const QString& path);
-
 // Reads shop `shop`'s slot bytes in slot order. `slotBytes` is left alone on failure.
 RomStatus LoadShop(const ImageFile& image, int shop, ShopSlots& slotBytes);
 

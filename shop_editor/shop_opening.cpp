@@ -7,7 +7,7 @@
 
 namespace varnel {
 
-bool AcceptShopImage(const QString& path, const OpenImage& stillOpen) {
+std::optional<ImageFile> AcceptShopImage(const QString& path, const OpenImage& stillOpen) {
   const QString note =
       stillOpen.path.isEmpty() ? QString() : QStringLiteral("Still open: %1").arg(stillOpen.path);
   return CheckAndReportImage(path, ShopSlotTable.imageEnd, QStringLiteral("Quillop"), note);

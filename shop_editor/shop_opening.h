@@ -4,7 +4,11 @@
 // Quillop's gate for opening an image: File > Open, a drop on the window
 // and the command line's FILE all pass here.
 
+#include "rom_image.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace varnel {
 
@@ -16,7 +20,7 @@ struct OpenImage {
 
 // Checks `path` (CheckAndReportImage with the shop editor's offsets); a
 // refused file is reported under "Quillop", naming the image that stays
-// open, when there is one.
-bool AcceptShopImage(const QString& path, const OpenImage& stillOpen);
+// open, when there is one. Gives the image as opened, or nullopt.
+std::optional<ImageFile> AcceptShopImage(const QString& path, const OpenImage& stillOpen);
 
 }  // namespace varnel

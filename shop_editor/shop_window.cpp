@@ -161,12 +161,12 @@ void ShopWindow::open() {
 
 void ShopWindow::openPath(const QString& chosen) {
   // A file that cannot be this game's image is refused before anything changes.
-  if (!AcceptShopImage(chosen, OpenImage{image_.path})) return;
+  const std::optional<ImageFile> image = AcceptShopImage(chosen, OpenImage{image_.path});
+  if (!image) return;
   if (!settleUnsavedChoices()) return;
-  const ImageFile image = ImageFile::At(chosen);
   ShopSlots slotBytes;
-  if (!RunGuarded(kTitle, [&] { return LoadShop(image, 1, slotBytes); })) return;
-  image_ = image;
+  if (!RunGuarded(kTitle, [&] { return LoadShop(*image, 1, slotBytes); })) return;
+  image_ = *image;
   moveScrollBar(1);
   showShop(1, slotBytes);
   shopScroll_->setEnabled(true);

@@ -258,7 +258,7 @@ class TstImageGuard : public QObject {
     for (const QString& answer : {QStringLiteral("Open Anyway"), QStringLiteral("Cancel"), QString()}) {
       ScriptedDialogs dialogs;
       dialogs.questionAnswers = {answer};
-      const bool opened = CheckAndReportImage(image.path(), kEnd, QStringLiteral("Open"));
+      const bool opened = CheckAndReportImage(image.path(), kEnd, QStringLiteral("Open")).has_value();
       QCOMPARE(opened, answer == QLatin1String("Open Anyway"));
       QCOMPARE(dialogs.count(QStringLiteral("question")), 1);
       QVERIFY2(dialogs.shown[0].text.contains(finding), qPrintable(dialogs.shown[0].text));
@@ -276,8 +276,10 @@ class TstImageGuard : public QObject {
     QFETCH(qint64, size);
     SyntheticImage image(size);
     ScriptedDialogs dialogs;
-    QVERIFY(CheckAndReportImage(image.path(), kEnd, QStringLiteral("Open")));
+    const std::optional<ImageFile> opened = CheckAndReportImage(image.path(), kEnd, QStringLiteral("Open"));
+    QVERIFY(opened);
     QVERIFY(dialogs.shown.isEmpty());
+    QCOMPARE(opened->header, HeaderKindForSize(size));
   }
 };
 

@@ -137,17 +137,17 @@ class TstShopLoadSave : public QObject {
     QVERIFY(!gone.message.isEmpty());
     QCOMPARE(slotBytes, ShopSlots({9, 9}));
     QVERIFY(!QFile::exists(missing));  // never created
-    QVERIFY(!CheckShopImage(missing).ok);
+    QVERIFY(!CheckRomImage(missing, ShopSlotTable.imageEnd).ok);
 
     // One byte short of shop 23's last slot, with a copier header.
     SyntheticImage shortImage(kShopImageEnd - 1);
-    QVERIFY(!CheckShopImage(shortImage.path()).ok);
+    QVERIFY(!CheckRomImage(shortImage.path(), ShopSlotTable.imageEnd).ok);
     QVERIFY(!LoadShop(shortImage.file(), 1, slotBytes).ok);
     QVERIFY(!Save(shortImage.path(), 1, ShopSlots(2, 1)).ok);
     QVERIFY(shortImage.changedOffsets().isEmpty());
 
     SyntheticImage justLongEnough(kShopImageEnd);
-    QVERIFY(CheckShopImage(justLongEnough.path()).ok);
+    QVERIFY(CheckRomImage(justLongEnough.path(), ShopSlotTable.imageEnd).ok);
     QVERIFY(Save(justLongEnough.path(), 23, ShopSlots(5, 1)).ok);
   }
 
