@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -43,14 +44,30 @@ std::vector<HeldMessage> held;
 QByteArray noDisplayLine;
 QtMessageHandler previousHandler = nullptr;
 
+// Whether a held message says that no display answered; any other cause
+// of a failed start (a missing plugin, a mistyped platform) is shown as Qt
+// gives it.
+bool NoDisplayAnswered() {
+  return std::any_of(held.begin(), held.end(), [](const HeldMessage& m) {
+    return m.category.starts_with("qt.qpa.xcb") || m.category.starts_with("qt.qpa.wayland") ||
+           m.text.contains(QLatin1String("connect to display"), Qt::CaseInsensitive) ||
+           m.text.contains(QLatin1String("wl_display"));
+  });
+}
+
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  const std::lock_guard<std::mutex> lock(heldLock);
   if (type == QtFatalMsg) {
-    std::fputs(noDisplayLine.constData(), stderr);
+    if (NoDisplayAnswered()) {
+      std::fputs(noDisplayLine.constData(), stderr);
+    } else {
+      for (const HeldMessage& m : held) std::fprintf(stderr, "%s\n", qPrintable(m.text));
+      std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
     std::fflush(stderr);
     // Qt would abort next; nothing of the program has started yet.
     std::_Exit(EXIT_FAILURE);
   }
-  const std::lock_guard<std::mutex> lock(heldLock);
   held.push_back({type, context.category ? context.category : "", context.file ? context.file : "",
                   context.function ? context.function : "", context.line, text});
 }

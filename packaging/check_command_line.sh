@@ -76,6 +76,10 @@ for program in "$@"; do
   [ "$(cat "$err")" = "$line" ] || fail "$program without a display said: $(cat "$err")"
   expect_code 1 "${no_display[@]}" QT_QPA_PLATFORM=xcb DISPLAY=:97 "$exe"
   [ "$(cat "$err")" = "$line" ] || fail "$program with a dead display said: $(cat "$err")"
+  # Any other failed start keeps Qt's own cause: no claim about a display.
+  expect_code 1 "${no_display[@]}" QT_QPA_PLATFORM=no-such-platform "$exe"
+  grep -q 'no-such-platform' "$err" || fail "$program with an unknown platform said: $(cat "$err")"
+  ! grep -q 'graphical display' "$err" || fail "$program blamed the display for an unknown platform"
 
   # The manual page names every option of --help.
   page=$mandir/$program.1
