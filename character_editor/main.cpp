@@ -3,6 +3,7 @@
 // Varnel_Char: the party's stats, equipment and money, and item strengths.
 
 #include "address_message.h"
+#include "character_pictures.h"
 #include "character_program.h"
 #include "image_guard.h"
 #include "program_start.h"
@@ -19,6 +20,8 @@ int main(int argc, char* argv[]) {
   if (command.exitCode) return *command.exitCode;
 
   const std::unique_ptr<QApplication> app = varnel::StartApplication(program, argv[0]);
+  // The chooser and every message box carry the program's icon too.
+  QApplication::setWindowIcon(varnel::CharacterEditorIcon());
   varnel::WidgetDialogs dialogs;
   varnel::InstallDialogs(&dialogs);
 
