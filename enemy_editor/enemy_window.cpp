@@ -31,7 +31,6 @@ namespace {
 const QColor kVictoryColour(141, 182, 248);
 const QColor kStatsColour(248, 237, 214);
 const QColor kNameColour(204, 235, 253);
-const QColor kPickerColour(255, 255, 192);
 
 constexpr int kFieldWidth = 57;
 constexpr int kFieldHeight = 24;
@@ -151,10 +150,6 @@ void EnemyWindow::addField(int f, QGroupBox* group) {
     auto* picker = new ItemPicker(edit, this);
     picker->setObjectName(QStringLiteral("ItemChanger(%1)").arg(fieldSpec.index));
     picker->setGeometry(288, group->y() + top, 185, 21);
-    QPalette palette = picker->palette();
-    palette.setColor(QPalette::Base, kPickerColour);
-    palette.setColor(QPalette::Button, kPickerColour);
-    picker->setPalette(palette);
     picker->hide();
     pickers_.push_back(picker);
     connect(button, &QPushButton::clicked, picker, &ItemPicker::open);
