@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The data work of varnel-tool's table commands, each from the image file to
 // its text: export of every table, import of a full export, diff of two images.
+#include "enemy_records.h"
 #include "image_tables.h"
 #include "synthetic_image.h"
 #include "table_export.h"
@@ -81,7 +82,9 @@ BENCHMARK(BM_ImportFullExportJson)->Unit(benchmark::kMillisecond);
 static void BM_DiffTwoImages(benchmark::State& state) {
   const testing::SyntheticImage a;
   testing::SyntheticImage b;
-  for (int enemy = 0; enemy < 256; ++enemy) b.poke(0xC4900 + 23 * enemy, QByteArray(1, '\0'));
+  const FieldSpec& hp = EnemyFields[0];
+  for (int enemy = 0; enemy < EnemyTable.entryCount; ++enemy)
+    b.poke(EnemyTable.fieldStart(hp, enemy)->value, QByteArray(1, '\0'));
   for (auto _ : state) {
     ImageTables before;
     ImageTables after;
@@ -89,7 +92,7 @@ static void BM_DiffTwoImages(benchmark::State& state) {
     const QList<SheetValues> now = AllValues(after, b.path());
     qsizetype lines = 0;
     for (qsizetype t = 0; t < was.size(); ++t) {
-      for (const FieldChange& change : SheetChanges(*was[t].sheet, *was[t].values, *now[t].values))
+      for (const SheetChange& change : SheetChanges(*was[t].sheet, *was[t].values, *now[t].values))
         lines += ChangeLine(change).size();
     }
     benchmark::DoNotOptimize(lines);

@@ -51,37 +51,44 @@ RomHeader RomHeaderOf(QByteArrayView file) {
   return header;
 }
 
-RomStatus ReadRomHeader(const QString& path, RomHeader& header) {
-  QFile file(path);
+RomStatus OpenImageForReading(QFile& file) {
+  const QString path = file.fileName();
+  if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+    return RomStatus::Failure(QStringLiteral("Cannot read %1: it is not a regular file.").arg(Quoted(path)));
+  }
   if (!file.open(QIODevice::ReadOnly)) {
     return RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), file.errorString()));
   }
+  return RomStatus::Success();
+}
+
+RomStatus ReadRomHeader(QFile& file, RomHeader& header) {
   header = HeaderFrame(file.size());
   if (!ReachesHeaderEnd(header)) return RomStatus::Success();
   QByteArray bytes;
   if (file.seek(header.fileOffset())) bytes = file.read(kHeaderBytes);
   if (bytes.size() != qsizetype(kHeaderBytes)) {
-    return RomStatus::Failure(QStringLiteral("Cannot read %1: %2.").arg(Quoted(path), file.errorString()));
+    return RomStatus::Failure(
+        QStringLiteral("Cannot read %1: %2.").arg(Quoted(file.fileName()), file.errorString()));
   }
   FillFromHeaderBytes(header, bytes);
   return RomStatus::Success();
 }
 
+RomStatus ReadRomHeader(const QString& path, RomHeader& header) {
+  QFile file(path);
+  if (RomStatus opened = OpenImageForReading(file); !opened.ok) return opened;
+  return ReadRomHeader(file, header);
+}
+
 RomStatus ReadWholeFile(const QString& path, QByteArray& contents) {
   contents.clear();
-  const QFileInfo info(path);
-  // A device or a pipe could be endless; an image is always a plain file.
-  if (info.exists() && !info.isFile()) {
-    return RomStatus::Failure(QStringLiteral("Cannot read %1: it is not a regular file.").arg(Quoted(path)));
-  }
-  if (info.size() > kLargestImage) {
+  QFile file(path);
+  if (RomStatus opened = OpenImageForReading(file); !opened.ok) return opened;
+  if (file.size() > kLargestImage) {
     return RomStatus::Failure(
         QStringLiteral("Cannot read %1: at %2 bytes it is too large to be a Super NES image.")
-            .arg(Quoted(path), HexNumber(info.size())));
-  }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    return RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), file.errorString()));
+            .arg(Quoted(path), HexNumber(file.size())));
   }
   contents = file.readAll();
   if (file.error() != QFileDevice::NoError) {

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -47,7 +48,13 @@ struct RomHeader {
 
 // The header of a file whose whole contents are `file`.
 RomHeader RomHeaderOf(QByteArrayView file);
-// Reads only the size and the header bytes of the file at `path`.
+// Opens `file`, named and not yet open, for reading. Refuses anything but
+// a regular file first: a device or a pipe could be endless, or block the
+// open. The message names the file and the reason.
+RomStatus OpenImageForReading(QFile& file);
+// Reads only the size and the header bytes of `file`, open for reading.
+RomStatus ReadRomHeader(QFile& file, RomHeader& header);
+// The same for the file at `path`, opened for this read only.
 RomStatus ReadRomHeader(const QString& path, RomHeader& header);
 // The largest file taken for an image: well above any cartridge's size.
 inline constexpr qint64 kLargestImage = 0x4000000;

@@ -2,35 +2,51 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "apply_changes.h"
 
-#include "rom_header.h"
-#include "tool_guard.h"
+#include <QStringList>
 
 #include <algorithm>
 
 namespace varnel::tool {
 namespace {
 
-// Width and how values show: all the guard needs of a field here.
-const FieldSpec kByteField{.id = "byte", .caption = "Byte"};
-const FieldSpec kWordField{.id = "word", .caption = "Word", .width = FieldWidth::Word, .limit = kWordLimit};
+// The guard's questions on the command line, where nobody answers: a field
+// another program changed since the read stops the whole write, and so
+// does a backup that cannot be made (the guard's own message then says
+// that nothing was written).
+class ToolGuardQuestions final : public GuardQuestions {
+ public:
+  explicit ToolGuardQuestions(const ImageFile& image) : image_(image) {}
+
+  OutsideChange outsideChange(const QString& imagePath, const FieldChange& change,
+                              std::uint16_t inFile) override {
+    outsideChangeFound =
+        QStringLiteral("\"%1\" changed since it was read (%2 holds %3, not %4); nothing written.")
+            .arg(imagePath, HexNumber(image_.fileOffset(change.at)), QString::number(inFile),
+                 QString::number(change.loaded));
+    return OutsideChange::WriteNothing;
+  }
+  bool continueWithoutBackup(const QString& /*reason*/) override { return false; }
+
+  QString outsideChangeFound;  // the field that stopped the write, for standard error
+
+ private:
+  const ImageFile& image_;
+};
 
 }  // namespace
 
-RomStatus ApplyChanges(const QString& path, std::span<const FieldWrite> writes) {
-  if (writes.empty()) return RomStatus::Success();
+RomStatus ApplyChanges(const ImageFile& image, std::span<const FieldChange> changes) {
+  if (changes.empty()) return RomStatus::Success();
   RomOffset end;
-  std::vector<FieldChange> changes;
-  for (const FieldWrite& write : writes) {
-    end = std::max(end, write.at + std::uint32_t(write.width));
-    changes.push_back({write.at, write.width == FieldWidth::Word ? &kWordField : &kByteField, write.before,
-                       write.after, QString()});
-  }
-  // The editors' guard: a backup before the first write, all or nothing,
-  // and any field that moved since it was read stops the whole write.
-  ToolGuardQuestions questions;
-  const GuardedWrite written = WriteFieldChanges(ImageFile::At(path), end, changes, questions);
-  if (!questions.problems.isEmpty()) return RomStatus::Failure(questions.problems.join(u' '));
-  return written.status;
+  for (const FieldChange& change : changes)
+    end = std::max(end, change.at + std::uint32_t(change.field->width));
+  ToolGuardQuestions questions(image);
+  const GuardedWrite written = WriteFieldChanges(image, end, changes, questions);
+  if (!questions.outsideChangeFound.isEmpty()) return RomStatus::Failure(questions.outsideChangeFound);
+  if (!written.status.ok) return written.status;
+  // The editors flush at their end; the tool reports each change as done,
+  // so the bytes are on the disk first and a late write error is seen.
+  return FlushRomImage(image.path);
 }
 
 QString ReleaseRefusal(const QString& path, const RomHeader& header, bool force) {

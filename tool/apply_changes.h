@@ -4,31 +4,23 @@
 // The one way varnel-tool writes to an image: import and checksum --fix
 // both hand their fields here, so whatever guards a write guards both.
 
-#include "record_table.h"
+#include "image_guard.h"
 #include "rom_header.h"
 
 #include <QString>
 
-#include <cstdint>
 #include <span>
 
 namespace varnel::tool {
 
-// One field to write, with the stored value it held when it was read.
-struct FieldWrite {
-  RomOffset at;
-  FieldWidth width = FieldWidth::Byte;
-  std::uint16_t before = 0;
-  std::uint16_t after = 0;
-  friend bool operator==(const FieldWrite&, const FieldWrite&) = default;
-};
-
-// Writes every field of `writes` through the image guard, and nothing else:
-// a backup beside the image before the first write, all or nothing. First
-// compares each field's bytes in the file with `before`: when any differs
-// (another program changed the image since it was read), nothing is
-// written and the message says where. Nothing to write opens nothing.
-RomStatus ApplyChanges(const QString& path, std::span<const FieldWrite> writes);
+// Writes every field of `changes` to `image` through the image guard, and
+// nothing else: a backup beside the image before the first write, all or
+// nothing, then flushed to disk. `image` is the file as it was read, with
+// the header kind that read gave, and each change's `loaded` the stored
+// value read then: when any field's bytes in the file differ from both
+// `loaded` and `wanted` (another program changed the image since), nothing
+// is written and the message says where. Nothing to write opens nothing.
+RomStatus ApplyChanges(const ImageFile& image, std::span<const FieldChange> changes);
 
 // Why the image at `path` with `header` is not written to: it does not look
 // like the North American release, whose offsets these tables are. Empty

@@ -4,10 +4,15 @@
 
 #include "apply_changes.h"
 #include "rom_header.h"
-#include "tool_guard.h"
+
+#include <vector>
 
 namespace varnel::tool {
 namespace {
+
+// The two words of the internal header that --fix writes, as the guard sees them.
+const FieldSpec kChecksumWord{
+    .id = "checksum", .caption = "Checksum", .width = FieldWidth::Word, .limit = kWordLimit};
 
 // Reads the file the command names as its first operand.
 bool LoadImage(const Invocation& call, ToolIo& io, QByteArray& bytes) {
@@ -74,20 +79,22 @@ int RunChecksum(const Invocation& call, ToolIo& io) {
   }
   // Only the words that are wrong, through the one write path of the tool.
   const auto complement = std::uint16_t(computed ^ 0xFFFF);
-  QList<FieldWrite> writes;
+  const QString record = QStringLiteral("internal header");
+  std::vector<FieldChange> changes;
   if (header.complement != complement) {
-    writes.append(
-        {RomOffset(kCopierHeaderSize + kComplementAt), FieldWidth::Word, header.complement, complement});
+    changes.push_back({RomOffset(kCopierHeaderSize + kComplementAt), &kChecksumWord, header.complement,
+                       complement, record});
   }
   if (header.checksum != computed) {
-    writes.append({RomOffset(kCopierHeaderSize + kChecksumAt), FieldWidth::Word, header.checksum, computed});
+    changes.push_back(
+        {RomOffset(kCopierHeaderSize + kChecksumAt), &kChecksumWord, header.checksum, computed, record});
   }
   if (const QString refusal = ReleaseRefusal(path, header, call.has(QStringLiteral("--force")));
       !refusal.isEmpty()) {
     Complain(io, call.command, refusal);
     return kBadInput;
   }
-  if (const RomStatus status = ApplyChanges(path, writes); !status.ok) {
+  if (const RomStatus status = ApplyChanges(ImageFile{path, header.kind}, changes); !status.ok) {
     Complain(io, call.command, status.message);
     return kBadInput;
   }

@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "image_tables.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 
 namespace varnel::tool {
@@ -13,17 +11,10 @@ RomStatus ImageTables::read(const QString& path) {
   values_.assign(std::size_t(Sheets().size()), std::nullopt);
   pages_.clear();
   readFailure_.clear();
-  const QString quoted = u'"' + path + u'"';
-  // A device or a pipe could be endless; an image is always a plain file.
-  if (const QFileInfo info(path); info.exists() && !info.isFile()) {
-    return RomStatus::Failure(QStringLiteral("Cannot read %1: it is not a regular file.").arg(quoted));
-  }
   file_.close();
   file_.setFileName(path);
-  if (!file_.open(QIODevice::ReadOnly)) {
-    return RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(quoted, file_.errorString()));
-  }
-  return ReadRomHeader(path, header_);
+  if (RomStatus opened = OpenImageForReading(file_); !opened.ok) return opened;
+  return ReadRomHeader(file_, header_);
 }
 
 std::uint8_t ImageTables::byteAt(qint64 fileOffset) {
@@ -70,8 +61,8 @@ const TableValues* ImageTables::values(const Sheet& sheet, QString* problem) {
   return &*values;
 }
 
-QList<FieldChange> SheetChanges(const Sheet& sheet, const TableValues& before, const TableValues& after) {
-  QList<FieldChange> changes;
+QList<SheetChange> SheetChanges(const Sheet& sheet, const TableValues& before, const TableValues& after) {
+  QList<SheetChange> changes;
   for (qsizetype r = 0; r < sheet.rows.size(); ++r) {
     const SheetRow& row = sheet.rows[r];
     for (qsizetype c = 0; c < sheet.columns.size(); ++c) {
@@ -84,13 +75,13 @@ QList<FieldChange> SheetChanges(const Sheet& sheet, const TableValues& before, c
       const std::uint16_t now = fieldSpec.storedFromShown(after.row(row.entry)[field]);
       if (was == now) continue;
       changes.append({&sheet, int(r), int(c), fieldSpec.shownFromStored(was), fieldSpec.shownFromStored(now),
-                      FieldWrite{*at, fieldSpec.width, was, now}});
+                      FieldChange{*at, &fieldSpec, was, now, row.title}});
     }
   }
   return changes;
 }
 
-QString ChangeLine(const FieldChange& change) {
+QString ChangeLine(const SheetChange& change) {
   const Sheet& sheet = *change.sheet;
   QString line = sheet.name;
   if (const QString& title = sheet.rows[change.row].title; !title.isEmpty()) line += u' ' + title;

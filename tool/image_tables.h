@@ -7,7 +7,7 @@
 // The file is never opened for writing: export and diff work on read-only
 // images, and import compares against what it read here.
 
-#include "apply_changes.h"
+#include "image_guard.h"
 #include "rom_header.h"
 #include "table_sheets.h"
 
@@ -30,6 +30,8 @@ class ImageTables {
 
   const QString& path() const { return path_; }
   const RomHeader& header() const { return header_; }
+  // The image as this read opened it: writes keep its header kind.
+  ImageFile file() const { return {path_, header_.kind}; }
 
   // The values of `sheet`'s table as the editors show them, read on first
   // use; nullptr, with `problem` saying why, when the file is too short for
@@ -53,21 +55,21 @@ class ImageTables {
 };
 
 // One field whose value differs, in sheet terms, with the write that makes it.
-struct FieldChange {
+struct SheetChange {
   const Sheet* sheet = nullptr;
   int row = 0;
   int column = 0;
   std::int32_t before = 0;  // as shown
   std::int32_t after = 0;   // as shown: what the stored value will show
-  FieldWrite write;
+  FieldChange write;        // the record is the row's title
 };
 
 // Every field of `sheet` whose stored value differs between `before` and
 // `after`, in row order and, within a row, in column order.
-QList<FieldChange> SheetChanges(const Sheet& sheet, const TableValues& before, const TableValues& after);
+QList<SheetChange> SheetChanges(const Sheet& sheet, const TableValues& before, const TableValues& after);
 
 // "enemies 3 Gato hp: 1000 -> 1200", "money money: 10 -> 20".
-QString ChangeLine(const FieldChange& change);
+QString ChangeLine(const SheetChange& change);
 
 // That `path` with `header` does not look like the North American release,
 // as a note for commands that only read; empty when it does.

@@ -2,24 +2,65 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // varnel-tool: the suite's data from the command line. Qt Core only, so it
 // runs without a display.
+#include "rom_image.h"
 #include "tool_command.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
 
+#include <cerrno>
 #include <cstdio>
+#include <optional>
+
+namespace {
+
+// A folder or a closed stream given as standard input is an error, not an
+// empty text.
+std::optional<QByteArray> ReadStandardInput(QString& reason) {
+  QFile in;
+  if (!in.open(stdin, QIODevice::ReadOnly)) {
+    reason = in.errorString();
+    return std::nullopt;
+  }
+  QByteArray bytes = in.readAll();
+  if (in.error() != QFileDevice::NoError) {
+    reason = in.errorString();
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+// Whether all that was written to standard output reached it (a full disk,
+// a closed stream); `reason` says why not.
+bool OutputDelivered(QTextStream& out, QString& reason) {
+  out.flush();
+  if (out.status() != QTextStream::Ok) {
+    const auto* device = qobject_cast<const QFileDevice*>(out.device());
+    reason = device && device->error() != QFileDevice::NoError ? device->errorString()
+                                                               : QStringLiteral("the write failed");
+    return false;
+  }
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    reason = varnel::SystemReason(errno != 0 ? errno : EIO);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   QTextStream out(stdout);
   QTextStream err(stderr);
-  varnel::tool::ToolIo io{out, err, [] {
-                            QFile in;
-                            return in.open(stdin, QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-                          }};
-  const int code = varnel::tool::RunTool(QCoreApplication::arguments().mid(1), io);
-  out.flush();
+  varnel::tool::ToolIo io{out, err, ReadStandardInput};
+  int code = varnel::tool::RunTool(QCoreApplication::arguments().mid(1), io);
+  if (QString reason; !OutputDelivered(out, reason)) {
+    varnel::tool::Complain(io, {}, QStringLiteral("cannot write standard output: %1").arg(reason));
+    code = varnel::tool::kBadInput;
+  }
   err.flush();
   return code;
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "table_commands.h"
 
+#include "apply_changes.h"
 #include "image_tables.h"
 #include "table_export.h"
 #include "table_import.h"
@@ -12,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 namespace varnel::tool {
 namespace {
@@ -66,11 +68,13 @@ void NoteRelease(ToolIo& io, const QString& command, const ImageTables& image) {
     Complain(io, command, note);
 }
 
-// Writes each text to its file, all or none: every file is written beside
-// its target first and only then renamed over it, so no half file is ever
-// seen. Unlike QSaveFile, no flush to the disk: an export is a copy of what
-// the image holds and is made again in a moment, and a flush per file would
-// cost more than the whole export.
+// Writes each text to its file: every file is written in full beside its
+// target before any is renamed over it, so no half file is ever seen and a
+// failed write replaces nothing. The renames come one after another: should
+// one fail, those before it are done, and the message names them. Unlike
+// QSaveFile, no flush to the disk: an export is a copy of what the image
+// holds and is made again in a moment, and a flush per file would cost more
+// than the whole export.
 bool WriteFiles(ToolIo& io, const QString& command, const QList<std::pair<QString, QString>>& files) {
   QStringList written;  // the files beside the targets, in order
   const auto giveUp = [&](const QString& path, const QString& reason) {
@@ -101,7 +105,12 @@ bool WriteFiles(ToolIo& io, const QString& command, const QList<std::pair<QStrin
   for (qsizetype f = 0; f < files.size(); ++f) {
     if (std::rename(QFile::encodeName(written[f]).constData(),
                     QFile::encodeName(files[f].first).constData()) != 0) {
-      const QString reason = SystemReason(errno);
+      QString reason = SystemReason(errno);
+      if (f > 0) {
+        QStringList replaced;
+        for (qsizetype done = 0; done < f; ++done) replaced << u'"' + files[done].first + u'"';
+        reason += QStringLiteral(" (already replaced: %1)").arg(replaced.join(QStringLiteral(", ")));
+      }
       written = written.mid(f);
       return giveUp(files[f].first, reason);
     }
@@ -191,7 +200,7 @@ int RunImport(const Invocation& call, ToolIo& io) {
   ImportReader reader(image);
   for (const QString& file : call.operands.mid(1)) reader.readFile(file, table);
   QStringList problems = reader.problems();
-  QList<FieldChange> changes;
+  QList<SheetChange> changes;
   if (problems.isEmpty()) changes = reader.changes();
   if (!changes.isEmpty()) {
     const QString refusal = ReleaseRefusal(path, image.header(), call.has(kForce));
@@ -207,14 +216,15 @@ int RunImport(const Invocation& call, ToolIo& io) {
   }
 
   if (!call.has(kDryRun)) {
-    QList<FieldWrite> writes;
-    for (const FieldChange& change : changes) writes.append(change.write);
-    if (const RomStatus status = ApplyChanges(path, writes); !status.ok) {
+    std::vector<FieldChange> writes;
+    writes.reserve(std::size_t(changes.size()));
+    for (const SheetChange& change : changes) writes.push_back(change.write);
+    if (const RomStatus status = ApplyChanges(image.file(), writes); !status.ok) {
       Complain(io, call.command, status.message);
       return kBadInput;
     }
   }
-  for (const FieldChange& change : changes) io.out << ChangeLine(change) << '\n';
+  for (const SheetChange& change : changes) io.out << ChangeLine(change) << '\n';
   return kSuccess;
 }
 
@@ -236,7 +246,7 @@ int RunDiff(const Invocation& call, ToolIo& io) {
 
   bool differ = false;
   for (qsizetype t = 0; t < sheets.size(); ++t) {
-    for (const FieldChange& change : SheetChanges(*sheets[t], *before[t].values, *after[t].values)) {
+    for (const SheetChange& change : SheetChanges(*sheets[t], *before[t].values, *after[t].values)) {
       io.out << ChangeLine(change) << '\n';
       differ = true;
     }

@@ -183,6 +183,8 @@ void ImportReader::readFile(const QString& path, const Sheet* table) {
   if (!file.open(QIODevice::ReadOnly))
     return complain(path, QStringLiteral("cannot read: %1").arg(file.errorString()));
   const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    return complain(path, QStringLiteral("cannot read: %1").arg(file.errorString()));
 
   QStringDecoder utf8(QStringDecoder::Utf8);  // drops a byte-order mark
   const QString text = utf8(bytes);
@@ -390,8 +392,8 @@ void ImportReader::readJson(const QString& name, QStringView text) {
   }
 }
 
-QList<FieldChange> ImportReader::changes() {
-  QList<FieldChange> changes;
+QList<SheetChange> ImportReader::changes() {
+  QList<SheetChange> changes;
   for (const Sheet& sheet : Sheets()) {
     const TableValues* before = nullptr;
     std::optional<TableValues> after;

@@ -40,12 +40,11 @@ class ImportReader {
   void readCsv(const QString& name, QStringView text, const Sheet& sheet);
   void readJson(const QString& name, QStringView text);
 
-  const QList<CellEdit>& edits() const { return edits_; }
   const QStringList& problems() const { return problems_; }
 
   // The changes the edits make to the image, in the order diff gives them.
   // Only meaningful without problems.
-  QList<FieldChange> changes();
+  QList<SheetChange> changes();
 
  private:
   // Where a cell stands: a CSV cell by line and column, a JSON cell by line

@@ -248,9 +248,14 @@ QString TextPosition(QStringView text, qsizetype index) {
 }
 
 bool ReadInputText(ToolIo& io, const QString& command, QString& text) {
-  const QByteArray bytes = io.readInput ? io.readInput() : QByteArray();
+  QString reason;
+  const std::optional<QByteArray> bytes = io.readInput ? io.readInput(reason) : std::optional(QByteArray());
+  if (!bytes) {
+    Complain(io, command, QStringLiteral("cannot read standard input: %1").arg(reason));
+    return false;
+  }
   QStringDecoder utf8(QStringDecoder::Utf8);  // skips a leading byte-order mark
-  text = utf8(bytes);
+  text = utf8(*bytes);
   if (utf8.hasError()) {
     Complain(io, command, QStringLiteral("standard input is not UTF-8 text"));
     return false;

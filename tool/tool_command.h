@@ -13,6 +13,7 @@
 #include <QTextStream>
 
 #include <functional>
+#include <optional>
 
 namespace varnel::tool {
 
@@ -28,7 +29,8 @@ enum ExitCode : int {
 struct ToolIo {
   QTextStream& out;
   QTextStream& err;
-  std::function<QByteArray()> readInput;  // all of standard input
+  // All of standard input, or nullopt with `reason` saying why it cannot be read.
+  std::function<std::optional<QByteArray>(QString& reason)> readInput;
 };
 
 struct OptionSpec {
@@ -78,8 +80,8 @@ void ComplainAll(ToolIo& io, const QString& command, const QStringList& messages
 QString TextPosition(QStringView text, qsizetype index);
 
 // Standard input as text: UTF-8, without a byte-order mark and without the
-// one line end that ends the last line. False, with a complaint, when it is
-// not UTF-8.
+// one line end that ends the last line. False, with a complaint, when it
+// cannot be read or is not UTF-8.
 bool ReadInputText(ToolIo& io, const QString& command, QString& text);
 
 }  // namespace varnel::tool

@@ -72,6 +72,16 @@ class TestRomHeader : public QObject {
     QCOMPARE(whole.checksum, header.checksum);
     QCOMPARE(whole.complement, header.complement);
     QCOMPARE(whole.version, header.version);
+    // An image already open for reading is read where it is, and stays open.
+    QFile file(image.path());
+    QVERIFY(OpenImageForReading(file).ok);
+    RomHeader fromOpen;
+    QVERIFY(ReadRomHeader(file, fromOpen).ok);
+    QVERIFY(file.isOpen());
+    QCOMPARE(fromOpen.fileSize, header.fileSize);
+    QCOMPARE(fromOpen.kind, header.kind);
+    QCOMPARE(fromOpen.title, header.title);
+    QCOMPARE(fromOpen.checksum, header.checksum);
   }
 
   void headerlessCopyOfASyntheticImageIsTheSameImage() {
@@ -232,6 +242,9 @@ class TestRomHeader : public QObject {
     QVERIFY(status.message.contains(QStringLiteral("missing.smc")));
     RomHeader header;
     QVERIFY(!ReadRomHeader(dir.filePath(QStringLiteral("missing.smc")), header).ok);
+    status = ReadRomHeader(dir.path(), header);
+    QVERIFY(!status.ok);
+    QVERIFY(status.message.contains(QStringLiteral("not a regular file")));
   }
 };
 

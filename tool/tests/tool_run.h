@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <optional>
+
 namespace varnel::testing {
 
 struct Outcome {
@@ -25,7 +27,7 @@ inline Outcome Run(const QStringList& arguments, const QByteArray& input = {}) {
   Outcome outcome;
   QTextStream out(&outcome.out);
   QTextStream err(&outcome.err);
-  tool::ToolIo io{out, err, [&] { return input; }};
+  tool::ToolIo io{out, err, [&](QString&) -> std::optional<QByteArray> { return input; }};
   outcome.code = tool::RunTool(arguments, io);
   out.flush();
   err.flush();

@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+#include <cerrno>
+
 using namespace varnel;
 using namespace varnel::testing;
 using namespace varnel::tool;
@@ -303,6 +305,19 @@ class TestToolCommands : public QObject {
         o, {QStringLiteral("varnel-tool checksum: Cannot open \"%1\" for writing: the file is read-only.")
                 .arg(image.path())});
     QCOMPARE(image.changedOffsets(), QList<qint64>());
+  }
+
+  // The disk refuses the write: one line, and the image as it was.
+  void checksumFixThatCannotWrite() {
+    SyntheticImage image;
+    EditAnEnemy(image);
+    FailNthImageWriteForTesting(1, EIO);
+    const Outcome o = Run({QStringLiteral("checksum"), image.path(), QStringLiteral("--fix")});
+    FailNthImageWriteForTesting(0, 0);
+    VerifyRefused(o, {QStringLiteral("varnel-tool checksum: Cannot write \"%1\": %2. Nothing of this change "
+                                     "was written.")
+                          .arg(image.path(), SystemReason(EIO))});
+    QCOMPARE(image.contents(), image.original());
   }
 
   void checksumFixOfAnotherReleaseNeedsForce() {

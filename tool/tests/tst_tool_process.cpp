@@ -19,15 +19,23 @@ struct Finished {
   QByteArray err;
 };
 
+// Where the program's standard streams lead, when not to this test.
+struct Streams {
+  QString inputFile;
+  QString outputFile;
+};
+
 // Runs varnel-tool with no display of any kind in its environment.
-Finished RunTool(const QStringList& arguments, const QByteArray& input = {}) {
+Finished RunTool(const QStringList& arguments, const QByteArray& input = {}, const Streams& streams = {}) {
   QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
   process.setProcessEnvironment(environment);
+  if (!streams.inputFile.isEmpty()) process.setStandardInputFile(streams.inputFile);
+  if (!streams.outputFile.isEmpty()) process.setStandardOutputFile(streams.outputFile);
   process.start(QStringLiteral(VARNEL_TOOL_PATH), arguments);
   if (!process.waitForStarted()) return {};
-  process.write(input);
+  if (streams.inputFile.isEmpty()) process.write(input);
   process.closeWriteChannel();
   if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) return {};
   return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
@@ -129,6 +137,31 @@ class TestToolProcess : public QObject {
     QCOMPARE(f.err,
              QByteArray("varnel-tool encode: column 4: '(' has no byte in the game's text; no rule converts "
                         "it\n"));
+  }
+
+  // Output that never arrives is a failure, not a success with nothing said.
+  void aFullDiskOnStandardOutput_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("export") << QStringList{"export", "IMAGE", "enemies"};
+    QTest::newRow("info") << QStringList{"info", "IMAGE"};
+    QTest::newRow("help") << QStringList{"--help"};
+  }
+  void aFullDiskOnStandardOutput() {
+    QFETCH(QStringList, arguments);
+    if (!QFileInfo::exists(QStringLiteral("/dev/full"))) QSKIP("no /dev/full here");
+    SyntheticImage image;
+    arguments.replaceInStrings(QStringLiteral("IMAGE"), image.path());
+    const Finished f = RunTool(arguments, {}, {{}, QStringLiteral("/dev/full")});
+    QCOMPARE(f.code, 2);
+    QCOMPARE(f.err, QByteArray("varnel-tool: cannot write standard output: No space left on device\n"));
+  }
+
+  void aFolderAsStandardInput() {
+    const QTemporaryDir dir;
+    const Finished f = RunTool({QStringLiteral("decode")}, {}, {dir.path(), {}});
+    QCOMPARE(f.code, 2);
+    QVERIFY(f.out.isEmpty());
+    QCOMPARE(f.err, QByteArray("varnel-tool decode: cannot read standard input: Is a directory\n"));
   }
 
   void linksNoGuiLibrary() {

@@ -22,6 +22,12 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <array>
+#include <cerrno>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace varnel;
 using namespace varnel::testing;
 using namespace varnel::tool;
@@ -138,6 +144,37 @@ void VerifyNothingWritten(const Outcome& o, const SyntheticImage& image, const Q
                   .arg(problems.size() == 1 ? "problem" : "problems");
   QCOMPARE(o.errLines(), expected);
   QCOMPARE(image.contents(), image.original());
+}
+
+// Runs varnel-tool with `arguments` in a child process as the user
+// "nobody", for what root is never refused; its outcome comes back through
+// a pipe.
+Outcome RunAsNobody(const QStringList& arguments) {
+  std::array<int, 2> pipe{};
+  if (::pipe(pipe.data()) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipe[0]);
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
+    const Outcome o = Run(arguments);
+    const QByteArray report = QByteArray::number(o.code) + '\0' + o.out.toUtf8() + '\0' + o.err.toUtf8();
+    for (qsizetype done = 0; done < report.size();) {
+      const ssize_t n = ::write(pipe[1], report.constData() + done, std::size_t(report.size() - done));
+      if (n <= 0) ::_exit(98);
+      done += n;
+    }
+    ::_exit(0);
+  }
+  ::close(pipe[1]);
+  QByteArray report;
+  std::array<char, 4096> chunk{};
+  for (ssize_t n = 0; (n = ::read(pipe[0], chunk.data(), chunk.size())) > 0;) report.append(chunk.data(), n);
+  ::close(pipe[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  const QList<QByteArray> parts = report.split('\0');
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || parts.size() != 3) return {};
+  return {parts[0].toInt(), QString::fromUtf8(parts[1]), QString::fromUtf8(parts[2])};
 }
 
 // Japan instead of North America in the internal header.
@@ -821,24 +858,87 @@ class TestToolTables : public QObject {
 
   void applyChangesWritesOnlyOverWhatWasRead() {
     SyntheticImage image;
+    const FieldSpec word{.id = "w", .caption = "W", .width = FieldWidth::Word, .limit = kWordLimit};
+    const FieldSpec byte{.id = "b", .caption = "B"};
     const RomOffset hp(0xC561E);
     const auto stored = std::uint16_t(ReadWord(image, hp.value));
-    const FieldWrite write{hp, FieldWidth::Word, stored, 0x1234};
-    const FieldWrite moved{RomOffset(0xC0203), FieldWidth::Byte, std::uint8_t(image.byteAt(0xC0203) + 1), 0};
+    const FieldChange write{hp, &word, stored, 0x1234, QStringLiteral("3 Gato")};
+    const FieldChange moved{RomOffset(0xC0203), &byte, std::uint8_t(image.byteAt(0xC0203) + 1), 0,
+                            QStringLiteral("0 Chrono")};
     // Someone else changed a field since it was read: nothing at all is written.
-    const RomStatus refused = ApplyChanges(image.path(), std::vector<FieldWrite>{write, moved});
+    const RomStatus refused = ApplyChanges(image.file(), std::vector<FieldChange>{write, moved});
     QVERIFY(!refused.ok);
     QCOMPARE(refused.message,
              QStringLiteral("\"%1\" changed since it was read (0xC0203 holds %2, not %3); nothing "
                             "written.")
                  .arg(image.path())
                  .arg(image.byteAt(0xC0203))
-                 .arg(moved.before));
+                 .arg(moved.loaded));
     QCOMPARE(image.contents(), image.original());
-    QVERIFY(ApplyChanges(image.path(), std::vector<FieldWrite>{write}).ok);
+    QVERIFY(ApplyChanges(image.file(), std::vector<FieldChange>{write}).ok);
     QCOMPARE(image.changedOffsets(), (QList<qint64>{0xC561E, 0xC561F}));
     // Nothing to write opens nothing, not even a missing file.
-    QVERIFY(ApplyChanges(image.folder() + QStringLiteral("/missing.smc"), {}).ok);
+    QVERIFY(ApplyChanges(ImageFile{image.folder() + QStringLiteral("/missing.smc")}, {}).ok);
+  }
+
+  // The disk refuses the second of two writes: the first is put back, and
+  // no change line claims what did not happen.
+  void importThatCannotWrite() {
+    SyntheticImage image;
+    const QString money = image.folder() + QStringLiteral("/money.csv");
+    const QString enemies = image.folder() + QStringLiteral("/enemies.csv");
+    WriteBytes(money, "money\n4608\n");
+    WriteBytes(enemies, "index,hp\n3,4608\n");
+    FailNthImageWriteForTesting(2, ENOSPC);
+    const Outcome o = Run({kImport, image.path(), enemies, money});
+    FailNthImageWriteForTesting(0, 0);
+    QCOMPARE(o.code, 2);
+    QVERIFY2(o.out.isEmpty(), qPrintable(o.out));
+    QCOMPARE(o.errLines(),
+             QStringList{QStringLiteral("varnel-tool import: Cannot write \"%1\": %2. Nothing of this change "
+                                        "was written.")
+                             .arg(image.path(), SystemReason(ENOSPC))});
+    QCOMPARE(image.contents(), image.original());
+  }
+
+  // Root may write into any folder; the user "nobody" may not, so no backup
+  // can be made beside the image, and the tool never writes without one.
+  void importWithoutRoomForABackupWritesNothing() {
+    if (::geteuid() != 0) QSKIP("needs root, to act as another user");
+    SyntheticImage image;
+    const QString file = image.folder() + QStringLiteral("/money.csv");
+    WriteBytes(file, "money\n4608\n");
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    QFile::setPermissions(image.folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(image.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther);
+    const Outcome o = RunAsNobody({kImport, image.path(), file});
+    QCOMPARE(o.code, 2);
+    QVERIFY2(o.out.isEmpty(), qPrintable(o.out));
+    QCOMPARE(o.errLines().size(), 1);
+    const QString line = o.errLines().value(0);
+    QVERIFY2(line.startsWith(QStringLiteral("varnel-tool import: No backup of \"%1\"").arg(image.path())),
+             qPrintable(line));
+    QVERIFY2(line.endsWith(QStringLiteral(" Nothing was written to \"%1\".").arg(image.path())),
+             qPrintable(line));
+    QCOMPARE(QDir(image.folder()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"game.SMC", "money.csv"}));
+    QCOMPARE(image.contents(), image.original());
+  }
+
+  // A file that opens but whose bytes cannot be read: the kernel's memory
+  // file of this process, unmapped at offset 0.
+  void anImportFileThatCannotBeRead() {
+    const QString file = QStringLiteral("/proc/self/mem");
+    if (!QFileInfo(file).isFile()) QSKIP("no /proc/self/mem here");
+    SyntheticImage image;
+    const Outcome o = Run({kImport, image.path(), file, QStringLiteral("--table=money")});
+    QCOMPARE(o.code, 2);
+    QCOMPARE(o.errLines().size(), 2);
+    QVERIFY2(o.errLines()[0].startsWith(QStringLiteral("varnel-tool import: %1: cannot read: ").arg(file)),
+             qPrintable(o.err));
+    QCOMPARE(image.contents(), image.original());
   }
 
   // --- diff
