@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plain_text_mirror.h"
 
+#include "dialogue_encoder.h"
+
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -51,16 +53,6 @@ void PlainTextMirror::apply(int position, int removed, int added) {
   if (text_.size() != length) text_ = document_->toPlainText();  // a report we cannot follow
 }
 
-QString PlainTextMirror::dialogueText() const {
-  const qsizetype breaks = text_.count(u'\n');
-  if (breaks == 0) return text_;
-  QString crlf(text_.size() + breaks, Qt::Uninitialized);
-  QChar* out = crlf.data();
-  for (const QChar c : text_) {
-    if (c == u'\n') *out++ = u'\r';
-    *out++ = c;
-  }
-  return crlf;
-}
+QString PlainTextMirror::dialogueText() const { return DialogueLineBreaks(text_); }
 
 }  // namespace varnel

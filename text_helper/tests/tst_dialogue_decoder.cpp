@@ -11,8 +11,6 @@ using namespace varnel;
 
 namespace {
 
-QString WithCrLf(QString text) { return text.replace(u'\n', QStringLiteral("\r\n")); }
-
 // "<13><DE>" as a hex editor shows it: "13 DE".
 QString AsHexPairs(const QString& tokens) {
   QStringList pairs;
@@ -240,7 +238,7 @@ class TestDialogueDecoder : public QObject {
 
   void englishCorpusComesBack() {
     for (const QString& text : EnglishCorpus()) {
-      const QString tokens = EncodeDialogue(WithCrLf(text)).tokens;
+      const QString tokens = EncodeDialogue(DialogueLineBreaks(text)).tokens;
       QCOMPARE(DecodeDialogue(tokens).text, text);
       QCOMPARE(DecodeDialogue(AsHexPairs(tokens)).text, text);
     }
@@ -250,7 +248,7 @@ class TestDialogueDecoder : public QObject {
     QRandomGenerator random(20260314);
     for (int round = 0; round < 3000; ++round) {
       const QString text = RandomConvertedText(random);
-      const EncodeResult encoded = EncodeDialogue(WithCrLf(text));
+      const EncodeResult encoded = EncodeDialogue(DialogueLineBreaks(text));
       QVERIFY2(encoded.tokens.size() == 4 * encoded.byteCount, qPrintable(text));  // fully converted
       const DecodeResult fromTokens = DecodeDialogue(encoded.tokens);
       QVERIFY2(fromTokens.ok() && fromTokens.unknown.isEmpty(), qPrintable(encoded.tokens));

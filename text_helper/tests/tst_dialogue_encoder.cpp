@@ -87,6 +87,31 @@ class TstDialogueEncoder : public QObject {
     QCOMPARE(FormatStatistics(chars, bytes), text);
   }
 
+  void lineBreaks_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("crlf");
+    QTest::newRow("LF, as the input box gives it") << "Hi\nthere"
+                                                   << "Hi\r\nthere";
+    QTest::newRow("CR LF stays") << "x\r\ny\r\n"
+                                 << "x\r\ny\r\n";
+    QTest::newRow("both in one text") << "\na\r\n\nb\n"
+                                      << "\r\na\r\n\r\nb\r\n";
+    QTest::newRow("a lone CR is no line break") << "a\rb\r"
+                                                << "a\rb\r";
+    QTest::newRow("CR, then LF a line later") << "a\r\r\n"
+                                              << "a\r\r\n";
+    QTest::newRow("no line break") << "Chrono"
+                                   << "Chrono";
+    QTest::newRow("nothing") << ""
+                             << "";
+  }
+  void lineBreaks() {
+    QFETCH(QString, text);
+    QFETCH(QString, crlf);
+    QCOMPARE(DialogueLineBreaks(text), crlf);
+    QCOMPARE(DialogueLineBreaks(crlf), crlf);
+  }
+
   void tableRules_data() {
     QTest::addColumn<int>("step");
     QTest::addColumn<QString>("find");

@@ -32,8 +32,7 @@ T* Control(QWidget& window, const char* name) {
 // Empty when the output and the caption show what the encoder makes of the
 // input box; otherwise what differs.
 QString Mismatch(QWidget& window) {
-  QString text = Control<QTextEdit>(window, "RealText")->toPlainText();
-  text.replace(u'\n', QStringLiteral("\r\n"));
+  const QString text = DialogueLineBreaks(Control<QTextEdit>(window, "RealText")->toPlainText());
   const EncodeResult expected = EncodeDialogue(text);
   const QString shown = Control<TokenView>(window, "RomText")->toPlainText();
   if (shown != expected.tokens)
