@@ -196,6 +196,18 @@ class TstTextHelperWindow : public QObject {
     QCOMPARE(window.windowTitle(), QStringLiteral("char=5  bytes=3  {60%}"));
   }
 
+  // The box's plain text is what gets encoded: a no-break space reads as a
+  // space, a line separator (Shift+Enter) as a line break.
+  void readsTheBoxAsPlainText() {
+    TextHelperWindow window;
+    auto* real = Control<QTextEdit>(window, "RealText");
+    auto* rom = Control<TokenView>(window, "RomText");
+    QTextCursor(real->document())
+        .insertText(QStringLiteral("a") + QChar(QChar::Nbsp) + u'b' + QChar(QChar::LineSeparator) + u'c');
+    QCOMPARE(rom->toPlainText(), EncodeDialogue(u"a b\r\nc").tokens);
+    QCOMPARE(Mismatch(window), QString());
+  }
+
   void pastedTextIsEncodedWhole() {
     TextHelperWindow window;
     auto* real = Control<QTextEdit>(window, "RealText");
