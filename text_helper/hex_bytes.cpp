@@ -38,7 +38,6 @@ UnconvertedCharacter Locate(QStringView text, qsizetype index) {
 }  // namespace
 
 HexBytes EncodeHexBytes(QStringView text) {
-  static constexpr char16_t kHex[] = u"0123456789ABCDEF";
   // No rule converts a typed "<": even "<05>" typed in full is text, not a
   // byte, and bytes the user never saw as converted are not handed on.
   const qsizetype typedBracket = text.indexOf(u'<');
@@ -46,8 +45,7 @@ HexBytes EncodeHexBytes(QStringView text) {
   HexBytes result;
   result.hex.reserve(tokens.size() / 4 * 3);
   for (qsizetype at = 0; at < tokens.size(); at += 4) {
-    const auto byte = TokenByteAt(tokens, at);
-    if (!byte) {
+    if (!TokenByteAt(tokens, at)) {
       result.hex.clear();
       // Rare and on request only: trace the encoding back to the input.
       const qsizetype source = TokenSources(text)[std::size_t(at)];
@@ -55,8 +53,7 @@ HexBytes EncodeHexBytes(QStringView text) {
       return result;
     }
     if (!result.hex.isEmpty()) result.hex += u' ';
-    result.hex += QChar(kHex[*byte >> 4]);
-    result.hex += QChar(kHex[*byte & 0xF]);
+    result.hex += QStringView(tokens).sliced(at + 1, 2);  // the token's own two digits
   }
   if (typedBracket >= 0) {
     result.hex.clear();

@@ -179,6 +179,24 @@ class TstDialogueEncoder : public QObject {
     QCOMPARE(TokenText(0x0A), QStringLiteral("<0A>"));
     QCOMPARE(TokenText(0xFF), QStringLiteral("<FF>"));
   }
+
+  // Hex digits of either case; a token only with the upper-case ones the
+  // encoder writes.
+  void tokenDigits() {
+    QCOMPARE(HexDigitValue(u'0'), 0);
+    QCOMPARE(HexDigitValue(u'9'), 9);
+    QCOMPARE(HexDigitValue(u'A'), 10);
+    QCOMPARE(HexDigitValue(u'f'), 15);
+    for (const char16_t c : {u'G', u'g', u'/', u':', u'@', u'`', u' ', u'\uFF21'})
+      QCOMPARE(HexDigitValue(c), -1);
+    QCOMPARE(TokenByteAt(u"x<A7>", 1), std::optional<std::uint8_t>(0xA7));
+    QCOMPARE(TokenByteAt(u"<0f>", 0), std::nullopt);
+    QCOMPARE(TokenByteAt(u"<a7>", 0), std::nullopt);
+    QCOMPARE(TokenByteAt(u"<G0>", 0), std::nullopt);
+    QCOMPARE(TokenByteAt(u"<A7", 0), std::nullopt);
+    QCOMPARE(TokenByteAt(u"<A7>", 1), std::nullopt);
+    QCOMPARE(TokenByteAt(u"<A7>", -1), std::nullopt);
+  }
 };
 
 QTEST_GUILESS_MAIN(TstDialogueEncoder)
