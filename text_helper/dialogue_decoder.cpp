@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogue_decoder.h"
 
+#include "token_lines.h"
 #include "token_table.h"
 
 #include <array>
@@ -118,7 +119,7 @@ void DecodeHexPairs(QStringView in, DecodeResult& result) {
     while (bad < group.size() && HexDigitValue(group[bad]) >= 0) ++bad;
     if (bad < group.size()) {
       out.Problem(i + bad, QStringLiteral("%1 is neither a hex digit nor part of a token like <A7>")
-                               .arg(ShownInMessage(group.sliced(bad, group[bad].isHighSurrogate() ? 2 : 1))));
+                               .arg(ShownInMessage(group.sliced(bad, CharacterLength(group, bad)))));
     } else if (group.size() % 2 != 0) {
       out.Problem(i, QStringLiteral("%1 is not a whole number of hex pairs").arg(ShownInMessage(group)));
     } else {

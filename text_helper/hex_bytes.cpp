@@ -3,6 +3,7 @@
 #include "hex_bytes.h"
 
 #include "dialogue_encoder.h"
+#include "token_lines.h"
 #include "token_table.h"
 
 #include <algorithm>
@@ -11,11 +12,6 @@
 namespace varnel {
 
 namespace {
-
-// One character at `at`: a surrogate pair stays whole.
-qsizetype CharacterLength(QStringView text, qsizetype at) {
-  return at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate() ? 2 : 1;
-}
 
 UnconvertedCharacter Locate(QStringView text, qsizetype index) {
   UnconvertedCharacter found;

@@ -219,6 +219,18 @@ class TestDialogueDecoder : public QObject {
                "A7\xC2\xA0"
                "C2")
         << QList<qsizetype>{2} << QStringList{"U+00A0 is neither a hex digit nor part of a token like <A7>"};
+    // A high surrogate with no low one after it is one character, even as the
+    // last of a group or of the input.
+    const QString lone(QChar(0xD83D));
+    const QString problem = ShownInMessage(lone) + " is neither a hex digit nor part of a token like <A7>";
+    QTest::newRow("lone high surrogate ends the input")
+        << "A7 C2" + lone << QList<qsizetype>{5} << QStringList{problem};
+    QTest::newRow("lone high surrogate ends a group")
+        << "A7" + lone + " C2" << QList<qsizetype>{2} << QStringList{problem};
+    QTest::newRow("surrogate pair kept whole")
+        << QString::fromUtf8("A7\xF0\x9D\x90\x80") << QList<qsizetype>{2}
+        << QStringList{
+               QString::fromUtf8("'\xF0\x9D\x90\x80' is neither a hex digit nor part of a token like <A7>")};
   }
   void problems() {
     QFETCH(QString, input);
