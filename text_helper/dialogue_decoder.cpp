@@ -137,6 +137,10 @@ std::optional<QString> DialogueTextOf(std::uint8_t byte) { return TheDecoder().t
 
 bool AlwaysEncoded(QChar c) { return c.unicode() < 128 && TheDecoder().converted[c.unicode()]; }
 
+QString CharacterCode(char32_t c) {
+  return QStringLiteral("U+%1").arg(QString::number(quint32(c), 16).toUpper().rightJustified(4, u'0'));
+}
+
 QString ShownInMessage(QStringView text) {
   QString shown;
   bool visible = true;
@@ -145,7 +149,7 @@ QString ShownInMessage(QStringView text) {
     if (QChar::isPrint(c) && (c == U' ' || !QChar::isSpace(c))) {
       shown += QString::fromUcs4(&c, 1);
     } else {
-      shown += QStringLiteral("U+%1").arg(QString::number(quint32(c), 16).toUpper().rightJustified(4, u'0'));
+      shown += CharacterCode(c);
       visible = false;
     }
   }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hex_bytes.h"
 
+#include "dialogue_decoder.h"
 #include "dialogue_encoder.h"
 #include "token_lines.h"
 #include "token_table.h"
@@ -61,7 +62,7 @@ HexBytes EncodeHexBytes(QStringView text) {
 QString DescribeUnconverted(const UnconvertedCharacter& unconverted) {
   const QString& c = unconverted.character;
   const char32_t code = c.size() == 2 ? QChar::surrogateToUcs4(c[0], c[1]) : c.isEmpty() ? 0 : c[0].unicode();
-  const QString name = QStringLiteral("U+%1").arg(quint32(code), 4, 16, QLatin1Char('0')).toUpper();
+  const QString name = CharacterCode(code);
   const bool prints = QChar::isPrint(code) && code != U' ';
   const QString shown = prints ? QStringLiteral("\"%1\" (%2)").arg(unconverted.character, name) : name;
   return QStringLiteral("the character %1 at line %2, column %3 is left unconverted")
