@@ -70,7 +70,10 @@ void TypeOneCharacter(benchmark::State& state, bool atEnd, const QString& lineBr
     }
     state.PauseTiming();
     Key(open.input, Qt::Key_Backspace, Qt::NoModifier);
-    Settle(open.window, CaptionFor(text));
+    if (!Settle(open.window, CaptionFor(text))) {
+      state.SkipWithError("the caption never showed the text again after Backspace");
+      break;
+    }
     state.ResumeTiming();
   }
 }
