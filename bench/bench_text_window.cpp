@@ -26,8 +26,8 @@ void Key(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QStrin
 }
 
 // The caption the window must show for the input box holding `boxText`.
-QString CaptionFor(QString boxText) {
-  const EncodeResult result = EncodeDialogue(boxText.replace(u'\n', QStringLiteral("\r\n")));
+QString CaptionFor(const QString& boxText) {
+  const EncodeResult result = EncodeDialogue(DialogueLineBreaks(boxText));
   return FormatStatistics(result.charCount, result.byteCount);
 }
 
@@ -70,7 +70,10 @@ void TypeOneCharacter(benchmark::State& state, bool atEnd, const QString& lineBr
     }
     state.PauseTiming();
     Key(open.input, Qt::Key_Backspace, Qt::NoModifier);
-    Settle(open.window, CaptionFor(text));
+    if (!Settle(open.window, CaptionFor(text))) {
+      state.SkipWithError("the caption never showed the text again after Backspace");
+      break;
+    }
     state.ResumeTiming();
   }
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogue_decoder.h"
 
+#include "token_lines.h"
 #include "token_table.h"
 
 #include <array>
@@ -46,14 +47,6 @@ const Decoder& TheDecoder() {
   return decoder;
 }
 
-int HexValue(QChar c) {
-  const char16_t u = c.unicode();
-  if (u >= u'0' && u <= u'9') return u - u'0';
-  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
-  return -1;
-}
-
 bool IsLayout(QChar c) { return c == u' ' || c == u'\r' || c == u'\n' || c == u'\t'; }
 
 class Output {
@@ -82,9 +75,9 @@ void DecodeTokens(QStringView in, DecodeResult& result) {
   for (qsizetype i = 0; i < n;) {
     const QChar c = in[i];
     if (c == u'<') {
-      if (i + kTokenLength <= n && HexValue(in[i + 1]) >= 0 && HexValue(in[i + 2]) >= 0 &&
+      if (i + kTokenLength <= n && HexDigitValue(in[i + 1]) >= 0 && HexDigitValue(in[i + 2]) >= 0 &&
           in[i + 3] == u'>') {
-        out.Byte(std::uint8_t(HexValue(in[i + 1]) * 16 + HexValue(in[i + 2])), i);
+        out.Byte(std::uint8_t(HexDigitValue(in[i + 1]) * 16 + HexDigitValue(in[i + 2])), i);
         i += kTokenLength;
         continue;
       }
@@ -123,15 +116,15 @@ void DecodeHexPairs(QStringView in, DecodeResult& result) {
     while (end < n && !IsLayout(in[end])) ++end;
     const QStringView group = in.sliced(i, end - i);
     qsizetype bad = 0;
-    while (bad < group.size() && HexValue(group[bad]) >= 0) ++bad;
+    while (bad < group.size() && HexDigitValue(group[bad]) >= 0) ++bad;
     if (bad < group.size()) {
       out.Problem(i + bad, QStringLiteral("%1 is neither a hex digit nor part of a token like <A7>")
-                               .arg(ShownInMessage(group.sliced(bad, group[bad].isHighSurrogate() ? 2 : 1))));
+                               .arg(ShownInMessage(group.sliced(bad, CharacterLength(group, bad)))));
     } else if (group.size() % 2 != 0) {
       out.Problem(i, QStringLiteral("%1 is not a whole number of hex pairs").arg(ShownInMessage(group)));
     } else {
       for (qsizetype k = 0; k < group.size(); k += 2) {
-        out.Byte(std::uint8_t(HexValue(group[k]) * 16 + HexValue(group[k + 1])), i + k);
+        out.Byte(std::uint8_t(HexDigitValue(group[k]) * 16 + HexDigitValue(group[k + 1])), i + k);
       }
     }
     i = end;
@@ -144,6 +137,10 @@ std::optional<QString> DialogueTextOf(std::uint8_t byte) { return TheDecoder().t
 
 bool AlwaysEncoded(QChar c) { return c.unicode() < 128 && TheDecoder().converted[c.unicode()]; }
 
+QString CharacterCode(char32_t c) {
+  return QStringLiteral("U+%1").arg(QString::number(quint32(c), 16).toUpper().rightJustified(4, u'0'));
+}
+
 QString ShownInMessage(QStringView text) {
   QString shown;
   bool visible = true;
@@ -152,7 +149,7 @@ QString ShownInMessage(QStringView text) {
     if (QChar::isPrint(c) && (c == U' ' || !QChar::isSpace(c))) {
       shown += QString::fromUcs4(&c, 1);
     } else {
-      shown += QStringLiteral("U+%1").arg(QString::number(quint32(c), 16).toUpper().rightJustified(4, u'0'));
+      shown += CharacterCode(c);
       visible = false;
     }
   }

@@ -44,6 +44,9 @@ struct DecodeResult {
 // it stands: a text of these alone (and CR LF pairs) encodes to tokens only.
 bool AlwaysEncoded(QChar c);
 
+// A character as messages name it by its code: "U+0009", "U+1F600".
+QString CharacterCode(char32_t c);
+
 // A piece of input as a message shows it: in quotes, characters that do not
 // show (a tab, a no-break space) by their code, "U+0009".
 QString ShownInMessage(QStringView text);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace varnel {
@@ -241,6 +242,24 @@ std::vector<qsizetype> TokenSources(QStringView text) {
   std::vector<qsizetype> sources;
   Encode<true>(text, &sources);
   return sources;
+}
+
+QString DialogueLineBreaks(QString text) {
+  // One pass and one allocation: the window runs this on every keystroke.
+  qsizetype lone = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) ++lone;
+  }
+  if (lone == 0) return text;
+  QString crlf(text.size() + lone, Qt::Uninitialized);
+  QChar* out = crlf.data();
+  QChar previous;
+  for (const QChar c : std::as_const(text)) {
+    if (c == u'\n' && previous != u'\r') *out++ = u'\r';
+    *out++ = c;
+    previous = c;
+  }
+  return crlf;
 }
 
 QString FormatStatistics(qint64 charCount, qint64 byteCount) {

@@ -27,6 +27,11 @@ EncodeResult EncodeDialogue(QStringView text);
 // Slower than EncodeDialogue: meant for telling the user where a character is.
 std::vector<qsizetype> TokenSources(QStringView text);
 
+// The text with every line break as CR LF, as EncodeDialogue takes it,
+// whether it came as LF (the input box, a Unix file) or as CR LF already.
+// A lone CR is no line break here: it stays, and nothing converts it.
+QString DialogueLineBreaks(QString text);
+
 // "char=3  bytes=1  {33%}". Only meaningful for a char count of 1 or more;
 // gives an empty text otherwise.
 QString FormatStatistics(qint64 charCount, qint64 byteCount);

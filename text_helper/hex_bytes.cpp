@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hex_bytes.h"
 
+#include "dialogue_decoder.h"
 #include "dialogue_encoder.h"
+#include "token_lines.h"
 #include "token_table.h"
 
 #include <algorithm>
@@ -11,11 +13,6 @@
 namespace varnel {
 
 namespace {
-
-// One character at `at`: a surrogate pair stays whole.
-qsizetype CharacterLength(QStringView text, qsizetype at) {
-  return at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate() ? 2 : 1;
-}
 
 UnconvertedCharacter Locate(QStringView text, qsizetype index) {
   UnconvertedCharacter found;
@@ -38,7 +35,6 @@ UnconvertedCharacter Locate(QStringView text, qsizetype index) {
 }  // namespace
 
 HexBytes EncodeHexBytes(QStringView text) {
-  static constexpr char16_t kHex[] = u"0123456789ABCDEF";
   // No rule converts a typed "<": even "<05>" typed in full is text, not a
   // byte, and bytes the user never saw as converted are not handed on.
   const qsizetype typedBracket = text.indexOf(u'<');
@@ -46,8 +42,7 @@ HexBytes EncodeHexBytes(QStringView text) {
   HexBytes result;
   result.hex.reserve(tokens.size() / 4 * 3);
   for (qsizetype at = 0; at < tokens.size(); at += 4) {
-    const auto byte = TokenByteAt(tokens, at);
-    if (!byte) {
+    if (!TokenByteAt(tokens, at)) {
       result.hex.clear();
       // Rare and on request only: trace the encoding back to the input.
       const qsizetype source = TokenSources(text)[std::size_t(at)];
@@ -55,8 +50,7 @@ HexBytes EncodeHexBytes(QStringView text) {
       return result;
     }
     if (!result.hex.isEmpty()) result.hex += u' ';
-    result.hex += QChar(kHex[*byte >> 4]);
-    result.hex += QChar(kHex[*byte & 0xF]);
+    result.hex += QStringView(tokens).sliced(at + 1, 2);  // the token's own two digits
   }
   if (typedBracket >= 0) {
     result.hex.clear();
@@ -68,7 +62,7 @@ HexBytes EncodeHexBytes(QStringView text) {
 QString DescribeUnconverted(const UnconvertedCharacter& unconverted) {
   const QString& c = unconverted.character;
   const char32_t code = c.size() == 2 ? QChar::surrogateToUcs4(c[0], c[1]) : c.isEmpty() ? 0 : c[0].unicode();
-  const QString name = QStringLiteral("U+%1").arg(quint32(code), 4, 16, QLatin1Char('0')).toUpper();
+  const QString name = CharacterCode(code);
   const bool prints = QChar::isPrint(code) && code != U' ';
   const QString shown = prints ? QStringLiteral("\"%1\" (%2)").arg(unconverted.character, name) : name;
   return QStringLiteral("the character %1 at line %2, column %3 is left unconverted")

@@ -4,7 +4,6 @@
 
 #include "dialogue_encoder.h"
 #include "hex_bytes.h"
-#include "plain_text_mirror.h"
 #include "text_helper_icon.h"
 #include "token_view.h"
 #include "window_style.h"
@@ -67,7 +66,6 @@ TextHelperWindow::TextHelperWindow(QWidget* parent)
   input_->setTabChangesFocus(true);
   input_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   input_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  inputText_ = new PlainTextMirror(input_->document(), this);
 
   // The program writes the output and never reads it back.
   output_ = new TokenView(this);
@@ -163,14 +161,14 @@ void TextHelperWindow::hideSplash() { splash_->hide(); }
 
 void TextHelperWindow::encodeInput() {
   // The box separates lines with LF; the encoder expects CR LF.
-  EncodeResult result = EncodeDialogue(inputText_->dialogueText());
+  EncodeResult result = EncodeDialogue(DialogueLineBreaks(input_->toPlainText()));
   output_->setPlainText(std::move(result.tokens));
   copyHexAction_->setEnabled(result.charCount >= 1);
   if (result.charCount >= 1) setWindowTitle(FormatStatistics(result.charCount, result.byteCount));
 }
 
 void TextHelperWindow::copyHexBytes() {
-  const HexBytes bytes = EncodeHexBytes(inputText_->dialogueText());
+  const HexBytes bytes = EncodeHexBytes(DialogueLineBreaks(input_->toPlainText()));
   if (bytes.unconverted) {
     notifier_(QStringLiteral("Varnel_Text"),
               QStringLiteral("Nothing was copied: %1.").arg(DescribeUnconverted(*bytes.unconverted)));

@@ -19,7 +19,6 @@ class QTextEdit;
 
 namespace varnel {
 
-class PlainTextMirror;
 class TokenView;
 
 // The splash panel's help text, CR LF line breaks and trailing spaces included.
@@ -55,7 +54,6 @@ class TextHelperWindow : public QWidget {
   QPlainTextEdit* helpText_ = nullptr;
   QLabel* startLabel_ = nullptr;
   QAction* copyHexAction_ = nullptr;
-  PlainTextMirror* inputText_ = nullptr;
   Notifier notifier_;
   bool startLabelPressed_ = false;
 };

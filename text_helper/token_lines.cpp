@@ -67,8 +67,7 @@ TextChange CompareTexts(QStringView before, QStringView after) {
 qsizetype TokenUnitLength(QStringView text, qsizetype at) {
   const QChar c = text[at];
   if (c == u'<') return TokenByteAt(text, at) ? 4 : 1;
-  if (c.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) return 2;
-  return 1;
+  return CharacterLength(text, at);
 }
 
 std::vector<qsizetype> WrapTokenLines(QStringView text, qreal width, const CharAdvances& advances) {

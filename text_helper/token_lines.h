@@ -27,6 +27,12 @@ struct TextChange {
 };
 TextChange CompareTexts(QStringView before, QStringView after);
 
+// UTF-16 units of the one character at `at`: 2 for a surrogate pair, 1
+// otherwise (a lone surrogate too, even the last unit of the text).
+inline qsizetype CharacterLength(QStringView text, qsizetype at) {
+  return at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate() ? 2 : 1;
+}
+
 // Characters from `at` that a line keeps together: 4 for a token, 2 for a
 // surrogate pair, 1 otherwise.
 qsizetype TokenUnitLength(QStringView text, qsizetype at);

@@ -178,14 +178,18 @@ std::array<char16_t, 4> TokenChars(std::uint8_t byte) {
   return {u'<', kHex[byte >> 4], kHex[byte & 0xF], u'>'};
 }
 
+int HexDigitValue(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= u'0' && u <= u'9') return u - u'0';
+  if (u >= u'A' && u <= u'F') return 10 + (u - u'A');
+  if (u >= u'a' && u <= u'f') return 10 + (u - u'a');
+  return -1;
+}
+
 std::optional<std::uint8_t> TokenByteAt(QStringView text, qsizetype at) {
   if (at < 0 || at + 4 > text.size() || text[at] != u'<' || text[at + 3] != u'>') return std::nullopt;
-  const auto digit = [](QChar c) -> int {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') return u - u'0';
-    if (u >= u'A' && u <= u'F') return 10 + (u - u'A');
-    return -1;
-  };
+  // Digits and "A" to "F" all come before "a".
+  const auto digit = [](QChar c) { return c.unicode() < u'a' ? HexDigitValue(c) : -1; };
   const int high = digit(text[at + 1]);
   const int low = digit(text[at + 2]);
   if (high < 0 || low < 0) return std::nullopt;

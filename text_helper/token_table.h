@@ -33,8 +33,12 @@ inline constexpr std::uint8_t kClosingQuoteByte = 0xE2;
 std::array<char16_t, 4> TokenChars(std::uint8_t byte);
 QString TokenText(std::uint8_t byte);
 
+// 0 to 15 for a hex digit of either case; -1 for any other character.
+int HexDigitValue(QChar c);
+
 // The byte of the token starting at `at`, when the four characters there
-// form one; nullopt otherwise (also past the end).
+// form one (upper-case digits, as the encoder writes them); nullopt
+// otherwise (also past the end).
 std::optional<std::uint8_t> TokenByteAt(QStringView text, qsizetype at);
 
 }  // namespace varnel

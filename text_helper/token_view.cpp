@@ -322,12 +322,9 @@ qreal TokenView::advanceAt(qsizetype at, qsizetype* next) const {
     *next = at + 1;
     return advances_.ascii[c.unicode()];
   }
-  if (c.isHighSurrogate() && at + 1 < text_.size() && text_[at + 1].isLowSurrogate()) {
-    *next = at + 2;
-    return advances_.other(QChar::surrogateToUcs4(c, text_[at + 1]));
-  }
-  *next = at + 1;
-  return advances_.other(c.unicode());
+  const qsizetype length = CharacterLength(text_, at);
+  *next = at + length;
+  return advances_.other(length == 2 ? QChar::surrogateToUcs4(c, text_[at + 1]) : c.unicode());
 }
 
 qreal TokenView::xOf(LinePlace place) const {

@@ -20,16 +20,10 @@ bool InputText(const Invocation& call, ToolIo& io, QString& text) {
   return ReadInputText(io, call.command, text);
 }
 
-// The encoder takes line breaks as CR LF, as the text helper's box gives them.
-QString WithCrLf(QString text) {
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return text.replace(u'\n', QStringLiteral("\r\n"));
-}
-
 int RunEncode(const Invocation& call, ToolIo& io) {
   QString text;
   if (!InputText(call, io, text)) return kBadInput;
-  const QString crlf = WithCrLf(text);
+  const QString crlf = DialogueLineBreaks(text);
   if (!call.has(QStringLiteral("--hex"))) {
     io.out << EncodeDialogue(crlf).tokens << '\n';
     return kSuccess;

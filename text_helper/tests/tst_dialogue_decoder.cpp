@@ -11,8 +11,6 @@ using namespace varnel;
 
 namespace {
 
-QString WithCrLf(QString text) { return text.replace(u'\n', QStringLiteral("\r\n")); }
-
 // "<13><DE>" as a hex editor shows it: "13 DE".
 QString AsHexPairs(const QString& tokens) {
   QStringList pairs;
@@ -221,6 +219,18 @@ class TestDialogueDecoder : public QObject {
                "A7\xC2\xA0"
                "C2")
         << QList<qsizetype>{2} << QStringList{"U+00A0 is neither a hex digit nor part of a token like <A7>"};
+    // A high surrogate with no low one after it is one character, even as the
+    // last of a group or of the input.
+    const QString lone(QChar(0xD83D));
+    const QString problem = ShownInMessage(lone) + " is neither a hex digit nor part of a token like <A7>";
+    QTest::newRow("lone high surrogate ends the input")
+        << "A7 C2" + lone << QList<qsizetype>{5} << QStringList{problem};
+    QTest::newRow("lone high surrogate ends a group")
+        << "A7" + lone + " C2" << QList<qsizetype>{2} << QStringList{problem};
+    QTest::newRow("surrogate pair kept whole")
+        << QString::fromUtf8("A7\xF0\x9D\x90\x80") << QList<qsizetype>{2}
+        << QStringList{
+               QString::fromUtf8("'\xF0\x9D\x90\x80' is neither a hex digit nor part of a token like <A7>")};
   }
   void problems() {
     QFETCH(QString, input);
@@ -240,7 +250,7 @@ class TestDialogueDecoder : public QObject {
 
   void englishCorpusComesBack() {
     for (const QString& text : EnglishCorpus()) {
-      const QString tokens = EncodeDialogue(WithCrLf(text)).tokens;
+      const QString tokens = EncodeDialogue(DialogueLineBreaks(text)).tokens;
       QCOMPARE(DecodeDialogue(tokens).text, text);
       QCOMPARE(DecodeDialogue(AsHexPairs(tokens)).text, text);
     }
@@ -250,7 +260,7 @@ class TestDialogueDecoder : public QObject {
     QRandomGenerator random(20260314);
     for (int round = 0; round < 3000; ++round) {
       const QString text = RandomConvertedText(random);
-      const EncodeResult encoded = EncodeDialogue(WithCrLf(text));
+      const EncodeResult encoded = EncodeDialogue(DialogueLineBreaks(text));
       QVERIFY2(encoded.tokens.size() == 4 * encoded.byteCount, qPrintable(text));  // fully converted
       const DecodeResult fromTokens = DecodeDialogue(encoded.tokens);
       QVERIFY2(fromTokens.ok() && fromTokens.unknown.isEmpty(), qPrintable(encoded.tokens));

@@ -87,6 +87,31 @@ class TstDialogueEncoder : public QObject {
     QCOMPARE(FormatStatistics(chars, bytes), text);
   }
 
+  void lineBreaks_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("crlf");
+    QTest::newRow("LF, as the input box gives it") << "Hi\nthere"
+                                                   << "Hi\r\nthere";
+    QTest::newRow("CR LF stays") << "x\r\ny\r\n"
+                                 << "x\r\ny\r\n";
+    QTest::newRow("both in one text") << "\na\r\n\nb\n"
+                                      << "\r\na\r\n\r\nb\r\n";
+    QTest::newRow("a lone CR is no line break") << "a\rb\r"
+                                                << "a\rb\r";
+    QTest::newRow("CR, then LF a line later") << "a\r\r\n"
+                                              << "a\r\r\n";
+    QTest::newRow("no line break") << "Chrono"
+                                   << "Chrono";
+    QTest::newRow("nothing") << ""
+                             << "";
+  }
+  void lineBreaks() {
+    QFETCH(QString, text);
+    QFETCH(QString, crlf);
+    QCOMPARE(DialogueLineBreaks(text), crlf);
+    QCOMPARE(DialogueLineBreaks(crlf), crlf);
+  }
+
   void tableRules_data() {
     QTest::addColumn<int>("step");
     QTest::addColumn<QString>("find");
@@ -153,6 +178,24 @@ class TstDialogueEncoder : public QObject {
     QCOMPARE(FinalWalkByte(QChar(u'a')), std::nullopt);
     QCOMPARE(TokenText(0x0A), QStringLiteral("<0A>"));
     QCOMPARE(TokenText(0xFF), QStringLiteral("<FF>"));
+  }
+
+  // Hex digits of either case; a token only with the upper-case ones the
+  // encoder writes.
+  void tokenDigits() {
+    QCOMPARE(HexDigitValue(u'0'), 0);
+    QCOMPARE(HexDigitValue(u'9'), 9);
+    QCOMPARE(HexDigitValue(u'A'), 10);
+    QCOMPARE(HexDigitValue(u'f'), 15);
+    for (const char16_t c : {u'G', u'g', u'/', u':', u'@', u'`', u' ', u'\uFF21'})
+      QCOMPARE(HexDigitValue(c), -1);
+    QCOMPARE(TokenByteAt(u"x<A7>", 1), std::optional<std::uint8_t>(0xA7));
+    QCOMPARE(TokenByteAt(u"<0f>", 0), std::nullopt);
+    QCOMPARE(TokenByteAt(u"<a7>", 0), std::nullopt);
+    QCOMPARE(TokenByteAt(u"<G0>", 0), std::nullopt);
+    QCOMPARE(TokenByteAt(u"<A7", 0), std::nullopt);
+    QCOMPARE(TokenByteAt(u"<A7>", 1), std::nullopt);
+    QCOMPARE(TokenByteAt(u"<A7>", -1), std::nullopt);
   }
 };
 

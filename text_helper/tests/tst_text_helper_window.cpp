@@ -32,8 +32,7 @@ T* Control(QWidget& window, const char* name) {
 // Empty when the output and the caption show what the encoder makes of the
 // input box; otherwise what differs.
 QString Mismatch(QWidget& window) {
-  QString text = Control<QTextEdit>(window, "RealText")->toPlainText();
-  text.replace(u'\n', QStringLiteral("\r\n"));
+  const QString text = DialogueLineBreaks(Control<QTextEdit>(window, "RealText")->toPlainText());
   const EncodeResult expected = EncodeDialogue(text);
   const QString shown = Control<TokenView>(window, "RomText")->toPlainText();
   if (shown != expected.tokens)
@@ -195,6 +194,18 @@ class TstTextHelperWindow : public QObject {
     QTest::keyClicks(real, " y");
     QCOMPARE(rom->toPlainText(), QStringLiteral("<D1><06><D2>"));
     QCOMPARE(window.windowTitle(), QStringLiteral("char=5  bytes=3  {60%}"));
+  }
+
+  // The box's plain text is what gets encoded: a no-break space reads as a
+  // space, a line separator (Shift+Enter) as a line break.
+  void readsTheBoxAsPlainText() {
+    TextHelperWindow window;
+    auto* real = Control<QTextEdit>(window, "RealText");
+    auto* rom = Control<TokenView>(window, "RomText");
+    QTextCursor(real->document())
+        .insertText(QStringLiteral("a") + QChar(QChar::Nbsp) + u'b' + QChar(QChar::LineSeparator) + u'c');
+    QCOMPARE(rom->toPlainText(), EncodeDialogue(u"a b\r\nc").tokens);
+    QCOMPARE(Mismatch(window), QString());
   }
 
   void pastedTextIsEncodedWhole() {
