@@ -8,6 +8,7 @@
 #include "item_catalogue.h"
 #include "item_picker.h"
 #include "item_strength.h"
+#include "item_strength_dialog.h"
 #include "numeric_field.h"
 #include "picture_toggle.h"
 #include "portrait_view.h"
@@ -122,7 +123,7 @@ void CharacterWindow::addField(int f) {
     button->setGeometry(TwipRect(group.captionLeft, y, group.captionWidth, 375));
     button->setFont(SansFont(kButtonPoints));
     field->setToolTip(fieldSpec.offsetTip());
-    auto* picker = new ItemPicker(field, this);
+    auto* picker = new ItemPicker(field, ItemCatalogue, this);
     picker->setObjectName(Indexed("ItemChanger", fieldSpec.index));
     picker->setGeometry(TwipRect(kPickerLeft, y, kPickerWidth, 315));
     picker->hide();

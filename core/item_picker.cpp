@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "item_picker.h"
 
-#include "item_catalogue.h"
 #include "numeric_field.h"
 
 #include <QAbstractItemView>
@@ -10,10 +9,11 @@
 
 namespace varnel {
 
-ItemPicker::ItemPicker(NumericField* field, QWidget* parent) : QComboBox(parent), field_(field) {
+ItemPicker::ItemPicker(NumericField* field, std::span<const char* const> entries, QWidget* parent)
+    : QComboBox(parent), field_(field) {
   setEditable(false);
   setMaxVisibleItems(20);
-  for (const char* entry : ItemCatalogue) addItem(QString::fromLatin1(entry));
+  for (const char* entry : entries) addItem(QString::fromLatin1(entry));
   setCurrentIndex(-1);
 
   QPalette p = palette();
@@ -37,10 +37,10 @@ void ItemPicker::open() {
 void ItemPicker::choose(int index) {
   if (index < 0 || index >= count()) return;
   if (currentIndex() != index) setCurrentIndex(index);
-  const int id = ItemIdOfEntry(itemText(index));
-  if (field_) field_->setText(QString::number(id));
+  // Entries are in id order.
+  if (field_) field_->setText(QString::number(index));
   hide();
-  emit chosen(id);
+  emit chosen(index);
 }
 
 void ItemPicker::hideEvent(QHideEvent* event) {

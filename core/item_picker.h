@@ -1,9 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A choose-only drop-down of the item catalogue bound to one field.
+// A choose-only drop-down of an item list bound to one field.
 
 #include <QComboBox>
+
+#include <span>
 
 namespace varnel {
 
@@ -16,7 +18,8 @@ class NumericField;
 class ItemPicker : public QComboBox {
   Q_OBJECT
  public:
-  ItemPicker(NumericField* field, QWidget* parent = nullptr);
+  // `entries` in id order (entry i names item i): the game's item catalogue.
+  ItemPicker(NumericField* field, std::span<const char* const> entries, QWidget* parent = nullptr);
 
   // Raise to the front and show; with dropListOnOpen() the list drops at
   // once, since the user clicked the button to choose.

@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "enemy_gallery.h"
 #include "enemy_portraits.h"
+#include "item_catalogue.h"
 #include "item_picker.h"
 #include "numeric_field.h"
 #include "record_fields.h"
@@ -147,7 +148,7 @@ void EnemyWindow::addField(int f, QGroupBox* group) {
     button->setAutoFillBackground(true);
     button->setFont(SansFont(12));
     button->setToolTip(fieldSpec.offsetTip());
-    auto* picker = new ItemPicker(edit, this);
+    auto* picker = new ItemPicker(edit, ItemCatalogue, this);
     picker->setObjectName(QStringLiteral("ItemChanger(%1)").arg(fieldSpec.index));
     picker->setGeometry(288, group->y() + top, 185, 21);
     picker->hide();

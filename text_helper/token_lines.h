@@ -5,6 +5,8 @@
 // tokens: "<A7>" never ends one line and goes on in the next. Characters that
 // are not part of a token may end a line anywhere (a surrogate pair stays whole).
 
+#include "token_table.h"
+
 #include <QStringView>
 
 #include <array>
@@ -26,12 +28,6 @@ struct TextChange {
   qsizetype suffix = 0;
 };
 TextChange CompareTexts(QStringView before, QStringView after);
-
-// UTF-16 units of the one character at `at`: 2 for a surrogate pair, 1
-// otherwise (a lone surrogate too, even the last unit of the text).
-inline qsizetype CharacterLength(QStringView text, qsizetype at) {
-  return at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate() ? 2 : 1;
-}
 
 // Characters from `at` that a line keeps together: 4 for a token, 2 for a
 // surrogate pair, 1 otherwise.

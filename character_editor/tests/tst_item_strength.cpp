@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "item_strength.h"
+#include "item_strength_dialog.h"
 #include "scripted_dialogs.h"
 #include "synthetic_image.h"
 

@@ -4,6 +4,7 @@
 // A small window like the enemy editor's rewards row: two item fields with
 // their pickers and buttons, one plain field, under one key filter.
 
+#include "item_catalogue.h"
 #include "item_picker.h"
 #include "numeric_field.h"
 #include "widget_helpers.h"
@@ -23,7 +24,7 @@ class PickerWindow : public QWidget {
       button[i] = new QPushButton(QStringLiteral("ITEM="), this);
       button[i]->setObjectName(QStringLiteral("Command1(%1)").arg(index));
       button[i]->setGeometry(10, 10 + 30 * i, 60, 24);
-      picker[i] = new varnel::ItemPicker(field[i], this);
+      picker[i] = new varnel::ItemPicker(field[i], varnel::ItemCatalogue, this);
       picker[i]->setObjectName(QStringLiteral("ItemChanger(%1)").arg(index));
       picker[i]->setGeometry(10, 10 + 30 * i, 200, 24);
       connect(button[i], &QPushButton::clicked, picker[i], &varnel::ItemPicker::open);

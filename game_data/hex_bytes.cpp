@@ -4,7 +4,6 @@
 
 #include "dialogue_decoder.h"
 #include "dialogue_encoder.h"
-#include "token_lines.h"
 #include "token_table.h"
 
 #include <algorithm>

@@ -2,10 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "item_strength.h"
 
-#include "address_message.h"
 #include "character_roster.h"
-#include "dialogs.h"
-#include "image_guard.h"
 #include "item_catalogue.h"
 #include "rom_image.h"
 
@@ -91,31 +88,6 @@ std::optional<std::uint8_t> StrengthFromAnswer(const std::optional<QString>& ans
 
 QString StrengthPrompt(const QString& entryText) {
   return QStringLiteral("Give the ") + entryText.toUpper() + QStringLiteral(" what strength (1-255)?");
-}
-
-void EditItemStrength(int listIndex, const QString& entryText, bool showAddress, const ImageFile& image) {
-  if (listIndex < 0 || listIndex >= kStrengthItemCount) return;
-  const RomOffset offset(ItemStrengthOffset(listIndex));
-  if (showAddress) ShowAddress(image, offset);
-
-  std::uint8_t current = 0;
-  const bool read = RunGuarded(EditorTitle(), [&] {
-    return WithRomImage(image, StrengthTable.imageEnd,
-                        [&](RomImage& rom) { current = ReadRomByte(rom, offset); });
-  });
-  if (!read) return;
-
-  const std::optional<std::uint8_t> strength = StrengthFromAnswer(CurrentDialogs().Input(
-      QStringLiteral("New Item Strength"), StrengthPrompt(entryText), QString::number(current)));
-  if (!strength) return;
-
-  // The value read before the question is the baseline: a change made while
-  // the box was open is asked about, not overwritten.
-  const FieldChange change{offset, &StrengthTable.field(0), current, *strength, ItemName(listIndex)};
-  DialogGuardQuestions questions(EditorTitle());
-  RunGuarded(EditorTitle(), [&] {
-    return WriteFieldChanges(image, StrengthTable.imageEnd, std::span(&change, 1), questions).status;
-  });
 }
 
 }  // namespace varnel

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The strength byte of items 0 to 147 and the dialog that changes one.
+// The strength byte of items 0 to 147.
 
 #include "record_table.h"
 
@@ -28,11 +28,5 @@ std::optional<std::uint8_t> StrengthFromAnswer(const std::optional<QString>& ans
 
 // "Give the " + upper-cased entry text + " what strength (1-255)?"
 QString StrengthPrompt(const QString& entryText);
-
-// Asks for the new strength of the list entry `listIndex` (its id) and writes
-// it through the image guard. Does nothing without a selected entry (-1).
-// The image is not held open while the user answers: one bracket reads, a
-// second one writes.
-void EditItemStrength(int listIndex, const QString& entryText, bool showAddress, const ImageFile& image);
 
 }  // namespace varnel

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogue_decoder.h"
 
-#include "token_lines.h"
 #include "token_table.h"
 
 #include <array>

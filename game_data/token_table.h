@@ -33,6 +33,12 @@ inline constexpr std::uint8_t kClosingQuoteByte = 0xE2;
 std::array<char16_t, 4> TokenChars(std::uint8_t byte);
 QString TokenText(std::uint8_t byte);
 
+// UTF-16 units of the one character at `at`: 2 for a surrogate pair, 1
+// otherwise (a lone surrogate too, even the last unit of the text).
+inline qsizetype CharacterLength(QStringView text, qsizetype at) {
+  return at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate() ? 2 : 1;
+}
+
 // 0 to 15 for a hex digit of either case; -1 for any other character.
 int HexDigitValue(QChar c);
 
