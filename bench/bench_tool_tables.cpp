@@ -18,7 +18,7 @@ namespace {
 // Every table of the image at `path`, read as the commands read it.
 QList<SheetValues> AllValues(ImageTables& image, const QString& path) {
   QList<SheetValues> values;
-  if (!image.read(path).ok) return values;
+  if (!image.read(path).ok()) return values;
   for (const Sheet& sheet : Sheets()) values.append({&sheet, image.values(sheet)});
   return values;
 }
@@ -54,7 +54,7 @@ static void BM_ImportFullExportCsv(benchmark::State& state) {
     files.append({table.sheet, SheetCsv(table)});
   for (auto _ : state) {
     ImageTables tables;
-    if (!tables.read(image.path()).ok) state.SkipWithError("read failed");
+    if (!tables.read(image.path()).ok()) state.SkipWithError("read failed");
     ImportReader reader(tables);
     for (const auto& [sheet, text] : files) reader.readCsv(sheet->name, text, *sheet);
     if (!reader.problems().isEmpty() || !reader.changes().isEmpty())
@@ -69,7 +69,7 @@ static void BM_ImportFullExportJson(benchmark::State& state) {
   const QString json = SheetsJson(AllValues(exported, image.path()));
   for (auto _ : state) {
     ImageTables tables;
-    if (!tables.read(image.path()).ok) state.SkipWithError("read failed");
+    if (!tables.read(image.path()).ok()) state.SkipWithError("read failed");
     ImportReader reader(tables);
     reader.readJson(QStringLiteral("all.json"), json);
     if (!reader.problems().isEmpty() || !reader.changes().isEmpty())

@@ -42,11 +42,11 @@ Dialogs* InstallDialogs(Dialogs* dialogs) {
   return previous;
 }
 
-bool RunGuarded(const QString& title, const std::function<RomStatus()>& operation) {
+bool RunGuarded(const QString& title, const std::function<Status()>& operation) {
   for (;;) {
-    const RomStatus status = operation();
-    if (status.ok) return true;
-    if (CurrentDialogs().Failure(title, status.message) == FailureChoice::Quit) {
+    const Status status = operation();
+    if (status.ok()) return true;
+    if (CurrentDialogs().Failure(title, status.message()) == FailureChoice::Quit) {
       CurrentDialogs().Quit(EXIT_FAILURE);
       return false;
     }

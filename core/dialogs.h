@@ -46,6 +46,6 @@ Dialogs* InstallDialogs(Dialogs* dialogs);
 
 // Runs `operation` until it succeeds, reporting each failure with a choice
 // of Retry or Quit. Returns false when the user quit.
-bool RunGuarded(const QString& title, const std::function<RomStatus()>& operation);
+bool RunGuarded(const QString& title, const std::function<Status()>& operation);
 
 }  // namespace varnel

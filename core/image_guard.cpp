@@ -80,12 +80,12 @@ GuardedWrite WriteFieldChanges(const ImageFile& image, RomOffset romEnd, std::sp
         if (result.now[i] != inFile[i]) WriteStored(rom, changes[i]);
       }
     });
-    if (!result.status.ok) return result;
+    if (!result.status.ok()) return result;
     if (!undecided.empty()) {
       for (const std::size_t i : undecided) {
         const OutsideChange choice = questions.outsideChange(image.path, changes[i], inFile[i]);
         if (choice == OutsideChange::WriteNothing) {
-          result.status = RomStatus::Failure(
+          result.status = Status::Failure(
               QStringLiteral("\"%1\" was changed by another program after it was read; nothing was written.")
                   .arg(image.path));
           return result;
@@ -97,15 +97,15 @@ GuardedWrite WriteFieldChanges(const ImageFile& image, RomOffset romEnd, std::sp
     if (!backupFirst) return result;
     const BackupResult backup = BackUpImage(image.path);
     if (backup.outcome == BackupResult::Failed && !questions.continueWithoutBackup(backup.message)) {
-      result.status = RomStatus::Failure(backup.message +
-                                         QStringLiteral(" Nothing was written to \"%1\".").arg(image.path));
+      result.status =
+          Status::Failure(backup.message + QStringLiteral(" Nothing was written to \"%1\".").arg(image.path));
       return result;
     }
     HandledImages().insert(image.path);
   }
-  result.status = RomStatus::Failure(
-      QStringLiteral("\"%1\" kept changing while it was being written; nothing was written.")
-          .arg(image.path));
+  result.status =
+      Status::Failure(QStringLiteral("\"%1\" kept changing while it was being written; nothing was written.")
+                          .arg(image.path));
   return result;
 }
 
@@ -138,9 +138,9 @@ bool DialogGuardQuestions::continueWithoutBackup(const QString& reason) {
 }
 
 int FlushImagesAtExit(const QString& title, int exitCode) {
-  const RomStatus flushed = FlushWrittenImages();
-  if (flushed.ok) return exitCode;
-  CurrentDialogs().Message(title, flushed.message);
+  const Status flushed = FlushWrittenImages();
+  if (flushed.ok()) return exitCode;
+  CurrentDialogs().Message(title, flushed.message());
   return EXIT_FAILURE;
 }
 

@@ -47,7 +47,7 @@ class GuardQuestions {
 };
 
 struct GuardedWrite {
-  RomStatus status;  // a failure means nothing was written
+  Status status;  // a failure means nothing was written
   // For each change, the stored value the file holds afterwards: the wanted
   // one, or the file's own where the user kept it. The new baseline.
   std::vector<std::uint16_t> now;

@@ -16,11 +16,11 @@ std::optional<ImageFile> CheckAndReportImage(const QString& path, RomOffset romE
     CurrentDialogs().Message(title, note.isEmpty() ? message : message + QStringLiteral("\n\n") + note);
     return std::nullopt;
   };
-  if (const RomStatus status = CheckRomImage(path, romEnd); !status.ok) return refuse(status.message);
+  if (const Status status = CheckRomImage(path, romEnd); !status.ok()) return refuse(status.message());
   // The right file: any file long enough would take writes at this game's
   // offsets, so another game or release is named and must be confirmed.
   RomHeader header;
-  if (const RomStatus read = ReadRomHeader(path, header); !read.ok) return refuse(read.message);
+  if (const Status read = ReadRomHeader(path, header); !read.ok()) return refuse(read.message());
   const ImageFile image{path, header.kind};
   const QStringList findings = ReleaseFindings(header);
   if (findings.isEmpty()) return image;

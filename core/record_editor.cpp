@@ -38,12 +38,12 @@ QStringList RecordEditor::textsFor(int entry) const {
   return texts;
 }
 
-RomStatus RecordEditor::loadAll(const ImageFile& image) {
+Status RecordEditor::loadAll(const ImageFile& image) {
   std::vector<TableValues> loaded = values_;
-  RomStatus status = WithRomImage(image, imageEnd_, [&](RomImage& rom) {
+  Status status = WithRomImage(image, imageEnd_, [&](RomImage& rom) {
     for (std::size_t t = 0; t < tables_.size(); ++t) ReadTable(rom, *tables_[t], loaded[t]);
   });
-  if (status.ok) values_ = std::move(loaded);
+  if (status.ok()) values_ = std::move(loaded);
   return status;
 }
 
@@ -72,7 +72,7 @@ RecordEditor::Commit RecordEditor::commitCurrent(const QStringList& typed, const
   }
   const GuardedWrite written = WriteFieldChanges(image, imageEnd_, changes, questions);
   commit.status = written.status;
-  if (!written.status.ok) return commit;
+  if (!written.status.ok()) return commit;
   for (std::size_t i = 0; i < changed.size(); ++i) {
     const BoundField& bound = fields_[std::size_t(changed[i])];
     values_[std::size_t(bound.table)].row(entryOf(bound.table, current_))[std::size_t(bound.field)] =

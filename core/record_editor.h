@@ -42,11 +42,11 @@ class RecordEditor {
 
   // Refreshes every entry of every table in one bracket; the values read
   // are the baseline of the next commit. On failure nothing changes.
-  RomStatus loadAll(const ImageFile& image);
+  Status loadAll(const ImageFile& image);
 
   struct Commit {
     QStringList texts;  // clamped, for the window to show
-    RomStatus status;
+    Status status;
   };
   // Clamps `typed` (one text per field) and writes, through the image guard,
   // the fields of the current record whose value differs from the baseline;

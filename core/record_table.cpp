@@ -30,11 +30,10 @@ void ReadTable(RomImage& image, const RecordTable& table, TableValues& values) {
   ReadTableFrom(table, values, RomReader(image));
 }
 
-RomStatus LoadTable(const RecordTable& table, TableValues& values, const ImageFile& image) {
+Status LoadTable(const RecordTable& table, TableValues& values, const ImageFile& image) {
   TableValues loaded = values;
-  RomStatus status =
-      WithRomImage(image, table.imageEnd, [&](RomImage& rom) { ReadTable(rom, table, loaded); });
-  if (status.ok) values = std::move(loaded);
+  Status status = WithRomImage(image, table.imageEnd, [&](RomImage& rom) { ReadTable(rom, table, loaded); });
+  if (status.ok()) values = std::move(loaded);
   return status;
 }
 

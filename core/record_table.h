@@ -131,6 +131,6 @@ void ReadTableFrom(const RecordTable& table, TableValues& values, ReadByte&& rea
 }
 
 // Loads every entry of `table` in one bracket; `values` is left alone on failure.
-RomStatus LoadTable(const RecordTable& table, TableValues& values, const ImageFile& image);
+Status LoadTable(const RecordTable& table, TableValues& values, const ImageFile& image);
 
 }  // namespace varnel

@@ -51,50 +51,50 @@ RomHeader RomHeaderOf(QByteArrayView file) {
   return header;
 }
 
-RomStatus OpenImageForReading(QFile& file) {
+Status OpenImageForReading(QFile& file) {
   const QString path = file.fileName();
   if (const QFileInfo info(path); info.exists() && !info.isFile()) {
-    return RomStatus::Failure(QStringLiteral("Cannot read %1: it is not a regular file.").arg(Quoted(path)));
+    return Status::Failure(QStringLiteral("Cannot read %1: it is not a regular file.").arg(Quoted(path)));
   }
   if (!file.open(QIODevice::ReadOnly)) {
-    return RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), file.errorString()));
+    return Status::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), file.errorString()));
   }
-  return RomStatus::Success();
+  return Status::Success();
 }
 
-RomStatus ReadRomHeader(QFile& file, RomHeader& header) {
+Status ReadRomHeader(QFile& file, RomHeader& header) {
   header = HeaderFrame(file.size());
-  if (!ReachesHeaderEnd(header)) return RomStatus::Success();
+  if (!ReachesHeaderEnd(header)) return Status::Success();
   QByteArray bytes;
   if (file.seek(header.fileOffset())) bytes = file.read(kHeaderBytes);
   if (bytes.size() != qsizetype(kHeaderBytes)) {
-    return RomStatus::Failure(
+    return Status::Failure(
         QStringLiteral("Cannot read %1: %2.").arg(Quoted(file.fileName()), file.errorString()));
   }
   FillFromHeaderBytes(header, bytes);
-  return RomStatus::Success();
+  return Status::Success();
 }
 
-RomStatus ReadRomHeader(const QString& path, RomHeader& header) {
+Status ReadRomHeader(const QString& path, RomHeader& header) {
   QFile file(path);
-  if (RomStatus opened = OpenImageForReading(file); !opened.ok) return opened;
+  if (Status opened = OpenImageForReading(file); !opened.ok()) return opened;
   return ReadRomHeader(file, header);
 }
 
-RomStatus ReadWholeFile(const QString& path, QByteArray& contents) {
+Status ReadWholeFile(const QString& path, QByteArray& contents) {
   contents.clear();
   QFile file(path);
-  if (RomStatus opened = OpenImageForReading(file); !opened.ok) return opened;
+  if (Status opened = OpenImageForReading(file); !opened.ok()) return opened;
   if (file.size() > kLargestImage) {
-    return RomStatus::Failure(
+    return Status::Failure(
         QStringLiteral("Cannot read %1: at %2 bytes it is too large to be a Super NES image.")
             .arg(Quoted(path), HexNumber(file.size())));
   }
   contents = file.readAll();
   if (file.error() != QFileDevice::NoError) {
-    return RomStatus::Failure(QStringLiteral("Cannot read %1: %2.").arg(Quoted(path), file.errorString()));
+    return Status::Failure(QStringLiteral("Cannot read %1: %2.").arg(Quoted(path), file.errorString()));
   }
-  return RomStatus::Success();
+  return Status::Success();
 }
 
 std::uint16_t ComputeRomChecksum(QByteArrayView file) {

@@ -51,16 +51,16 @@ RomHeader RomHeaderOf(QByteArrayView file);
 // Opens `file`, named and not yet open, for reading. Refuses anything but
 // a regular file first: a device or a pipe could be endless, or block the
 // open. The message names the file and the reason.
-RomStatus OpenImageForReading(QFile& file);
+Status OpenImageForReading(QFile& file);
 // Reads only the size and the header bytes of `file`, open for reading.
-RomStatus ReadRomHeader(QFile& file, RomHeader& header);
+Status ReadRomHeader(QFile& file, RomHeader& header);
 // The same for the file at `path`, opened for this read only.
-RomStatus ReadRomHeader(const QString& path, RomHeader& header);
+Status ReadRomHeader(const QString& path, RomHeader& header);
 // The largest file taken for an image: well above any cartridge's size.
 inline constexpr qint64 kLargestImage = 0x4000000;
 // The whole file, for the checksum; the message names the file and the
 // reason. Refuses anything but a regular file of at most kLargestImage.
-RomStatus ReadWholeFile(const QString& path, QByteArray& contents);
+Status ReadWholeFile(const QString& path, QByteArray& contents);
 
 // The 16-bit sum of every byte after the copier header, the four checksum
 // bytes counted as FF FF 00 00. An image whose size is not a power of two

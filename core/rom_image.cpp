@@ -25,23 +25,23 @@ QString Bytes(qint64 n) {
 
 // Size and permission checks shared by CheckRomImage and OpenRomImage; the
 // size needed follows the header kind `kind`.
-RomStatus Examine(const QString& path, const struct stat& st, RomOffset romEnd, HeaderKind kind) {
+Status Examine(const QString& path, const struct stat& st, RomOffset romEnd, HeaderKind kind) {
   if (!S_ISREG(st.st_mode)) {
-    return RomStatus::Failure(QStringLiteral("Cannot open %1: it is not a regular file.").arg(Quoted(path)));
+    return Status::Failure(QStringLiteral("Cannot open %1: it is not a regular file.").arg(Quoted(path)));
   }
   // Root may write anything; a file marked read-only is still left alone.
   if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-    return RomStatus::Failure(
+    return Status::Failure(
         QStringLiteral("Cannot open %1 for writing: the file is read-only.").arg(Quoted(path)));
   }
   const qint64 size = st.st_size;
   const qint64 needed = FileOffsetFor(romEnd, kind);
   if (size < needed || needed <= 0) {
-    return RomStatus::Failure(QStringLiteral("%1 is too short to be this game's ROM image: it holds %2, "
-                                             "and this program needs at least %3.")
-                                  .arg(Quoted(path), Bytes(size), Bytes(needed)));
+    return Status::Failure(QStringLiteral("%1 is too short to be this game's ROM image: it holds %2, "
+                                          "and this program needs at least %3.")
+                               .arg(Quoted(path), Bytes(size), Bytes(needed)));
   }
-  return RomStatus::Success();
+  return Status::Success();
 }
 
 // The images this run wrote to, flushed when the program ends.
@@ -103,7 +103,7 @@ ImageFile ImageFile::At(const QString& path) {
   return {path, HeaderKindForSize(st.st_size)};
 }
 
-RomStatus CheckRomImage(const QString& path, RomOffset romEnd) {
+Status CheckRomImage(const QString& path, RomOffset romEnd) {
   // Opened for real, read-write and never created: the mode bits alone do
   // not tell about another user's file or an immutable one.
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
@@ -111,16 +111,16 @@ RomStatus CheckRomImage(const QString& path, RomOffset romEnd) {
     const int error = errno;
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
-      return RomStatus::Failure(
+      return Status::Failure(
           QStringLiteral("Cannot open %1 for writing: %2.").arg(Quoted(path), SystemReason(error)));
     }
-    return RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), SystemReason(error)));
+    return Status::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), SystemReason(error)));
   }
   struct stat st {};
-  RomStatus status =
+  Status status =
       ::fstat(fd, &st) == 0
           ? Examine(path, st, romEnd, HeaderKindForSize(st.st_size))
-          : RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), SystemReason(errno)));
+          : Status::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), SystemReason(errno)));
   ::close(fd);
   return status;
 }
@@ -135,26 +135,26 @@ void RomImage::release() {
 }
 
 void RomImage::fail(const QString& what, int error) {
-  if (!status_.ok) return;
+  if (!status_.ok()) return;
   status_ =
-      RomStatus::Failure(QStringLiteral("Cannot %1 %2: %3.").arg(what, Quoted(path_), SystemReason(error)));
+      Status::Failure(QStringLiteral("Cannot %1 %2: %3.").arg(what, Quoted(path_), SystemReason(error)));
 }
 
 bool RomImage::locate(RomOffset at, qint64& fileOffset) {
-  if (fd_ < 0 || !status_.ok) return false;
+  if (fd_ < 0 || !status_.ok()) return false;
   fileOffset = FileOffsetFor(at, header_);
   if (at >= romEnd_ || fileOffset < 0 || fileOffset >= size_) {
-    status_ = RomStatus::Failure(QStringLiteral("Offset 0x%1 lies outside the checked part of %2.")
-                                     .arg(QString::number(at.value, 16).toUpper(), Quoted(path_)));
+    status_ = Status::Failure(QStringLiteral("Offset 0x%1 lies outside the checked part of %2.")
+                                  .arg(QString::number(at.value, 16).toUpper(), Quoted(path_)));
     return false;
   }
   return true;
 }
 
-RomStatus OpenRomImage(RomImage& image, const ImageFile& file, RomOffset romEnd) {
+Status OpenRomImage(RomImage& image, const ImageFile& file, RomOffset romEnd) {
   image.release();
   image.path_ = file.path;
-  image.status_ = RomStatus::Success();
+  image.status_ = Status::Success();
   const QString& path = file.path;
   // No O_CREAT: a missing image is a failed open, never a new empty file.
   // Reads need not touch the access time (only the owner may ask that).
@@ -163,15 +163,15 @@ RomStatus OpenRomImage(RomImage& image, const ImageFile& file, RomOffset romEnd)
   if (fd < 0 && errno == EPERM) fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
-    return RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), SystemReason(error)));
+    return Status::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), SystemReason(error)));
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     const int error = errno;
     ::close(fd);
-    return RomStatus::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), SystemReason(error)));
+    return Status::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), SystemReason(error)));
   }
-  if (RomStatus checked = Examine(path, st, romEnd, file.header); !checked.ok) {
+  if (Status checked = Examine(path, st, romEnd, file.header); !checked.ok()) {
     ::close(fd);
     return checked;
   }
@@ -179,7 +179,7 @@ RomStatus OpenRomImage(RomImage& image, const ImageFile& file, RomOffset romEnd)
   // the other kind's size was replaced or cut, and its offsets would be off.
   if (HeaderKindForSize(st.st_size) != file.header) {
     ::close(fd);
-    return RomStatus::Failure(
+    return Status::Failure(
         QStringLiteral("%1 changed since it was opened: it now holds %2, the size of an image %3, "
                        "but it was opened as an image %4. Nothing was read or written; open the file "
                        "again to go on.")
@@ -190,11 +190,11 @@ RomStatus OpenRomImage(RomImage& image, const ImageFile& file, RomOffset romEnd)
   image.size_ = st.st_size;
   image.header_ = file.header;
   image.romEnd_ = romEnd;
-  return RomStatus::Success();
+  return Status::Success();
 }
 
 std::span<const std::uint8_t> RomImage::lastPage(RomOffset& first) const {
-  if (!status_.ok || !pending_.empty() || lastPage_ >= pages_.size()) return {};
+  if (!status_.ok() || !pending_.empty() || lastPage_ >= pages_.size()) return {};
   const Page& page = pages_[lastPage_];
   // Page offsets in the file back to ROM offsets, within the checked part.
   const qint64 shift = FileOffsetFor(RomOffset(0), header_);
@@ -258,7 +258,7 @@ void RomImage::writePending() {
     for (std::size_t k = 0; k <= r; ++k) {
       restored = WriteAll(fd_, runs[k].before.data(), runs[k].before.size(), runs[k].start) && restored;
     }
-    status_ = RomStatus::Failure(
+    status_ = Status::Failure(
         restored ? QStringLiteral("Cannot write %1: %2. Nothing of this change was written.")
                        .arg(Quoted(path_), SystemReason(error))
                  : QStringLiteral("Cannot write %1: %2. Putting back the bytes already written failed "
@@ -269,9 +269,9 @@ void RomImage::writePending() {
   if (!runs.empty() && !WrittenImages().contains(path_)) WrittenImages().append(path_);
 }
 
-RomStatus CloseRomImage(RomImage& image) {
+Status CloseRomImage(RomImage& image) {
   if (image.fd_ < 0) return image.status_;
-  if (image.status_.ok && !image.pending_.empty()) image.writePending();
+  if (image.status_.ok() && !image.pending_.empty()) image.writePending();
   const int fd = image.fd_;
   image.fd_ = -1;
   if (::close(fd) != 0) image.fail(QStringLiteral("write"), errno);
@@ -333,30 +333,30 @@ void WriteRomWord(RomImage& image, RomOffset offset, std::int32_t value) {
   WriteRomByte(image, offset + 1, std::uint8_t(word >> 8));
 }
 
-RomStatus WithRomImage(const ImageFile& file, RomOffset romEnd, const std::function<void(RomImage&)>& body) {
+Status WithRomImage(const ImageFile& file, RomOffset romEnd, const std::function<void(RomImage&)>& body) {
   RomImage image;
-  if (RomStatus opened = OpenRomImage(image, file, romEnd); !opened.ok) return opened;
+  if (Status opened = OpenRomImage(image, file, romEnd); !opened.ok()) return opened;
   body(image);
   return CloseRomImage(image);
 }
 
-RomStatus FlushRomImage(const QString& path) {
+Status FlushRomImage(const QString& path) {
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0 || ::fsync(fd) != 0) {
     const int error = errno;
     if (fd >= 0) ::close(fd);
-    return RomStatus::Failure(
+    return Status::Failure(
         QStringLiteral("Cannot flush %1 to disk: %2.").arg(Quoted(path), SystemReason(error)));
   }
   ::close(fd);
-  return RomStatus::Success();
+  return Status::Success();
 }
 
-RomStatus FlushWrittenImages() {
-  RomStatus first;
+Status FlushWrittenImages() {
+  Status first;
   for (const QString& path : WrittenImages()) {
-    RomStatus flushed = FlushRomImage(path);
-    if (first.ok && !flushed.ok) first = std::move(flushed);
+    Status flushed = FlushRomImage(path);
+    if (first.ok() && !flushed.ok()) first = std::move(flushed);
   }
   return first;
 }

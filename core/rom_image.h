@@ -7,6 +7,8 @@
 // 512-byte copier header. An image without that header (its size a multiple
 // of 0x8000) is read and written 0x200 lower, so callers never need to know.
 
+#include "result.h"
+
 #include <QString>
 
 #include <array>
@@ -30,15 +32,6 @@ struct RomOffset {
   constexpr explicit RomOffset(std::uint32_t at) : value(at) {}
   constexpr RomOffset operator+(std::uint32_t n) const { return RomOffset(value + n); }
   friend constexpr auto operator<=>(RomOffset, RomOffset) = default;
-};
-
-// Outcome of a load, a save or a check; the message is meant for the user.
-struct RomStatus {
-  bool ok = true;
-  QString message;
-
-  static RomStatus Success() { return {}; }
-  static RomStatus Failure(QString text) { return {false, std::move(text)}; }
 };
 
 // The system's words for an errno value, for messages to the user.
@@ -67,7 +60,7 @@ struct ImageFile {
 // that this program can really open for reading and writing (never creating
 // it), not marked read-only, and long enough to hold every byte up to (not
 // including) `romEnd`. Every bracket checks the same.
-RomStatus CheckRomImage(const QString& path, RomOffset romEnd);
+Status CheckRomImage(const QString& path, RomOffset romEnd);
 
 // The open file of one load or save. Reads are served from 16 KiB pages read
 // on first use; writes are kept and reach the file, in runs of adjacent
@@ -91,8 +84,8 @@ class RomImage {
   std::span<const std::uint8_t> lastPage(RomOffset& first) const;
 
  private:
-  friend RomStatus OpenRomImage(RomImage&, const ImageFile&, RomOffset);
-  friend RomStatus CloseRomImage(RomImage&);
+  friend Status OpenRomImage(RomImage&, const ImageFile&, RomOffset);
+  friend Status CloseRomImage(RomImage&);
   friend std::uint8_t ReadRomByte(RomImage&, RomOffset);
   friend void WriteRomByte(RomImage&, RomOffset, std::uint8_t);
 
@@ -118,17 +111,17 @@ class RomImage {
   std::vector<Page> pages_;
   std::size_t lastPage_ = 0;                // most reads fall in the page read last
   std::map<qint64, std::uint8_t> pending_;  // file offset -> byte
-  RomStatus status_;
+  Status status_;
 };
 
 // Opens `file` for reading and writing. Never creates or truncates a file;
 // refuses a file that fails CheckRomImage for `romEnd`, and one whose size
 // now belongs to the other header kind than the one it was opened with.
-RomStatus OpenRomImage(RomImage& image, const ImageFile& file, RomOffset romEnd);
+Status OpenRomImage(RomImage& image, const ImageFile& file, RomOffset romEnd);
 // Writes what was written since the open and closes the file. When a write
 // fails, the bytes this close already wrote are put back from the file's
 // own bytes read before, and the report says that nothing was written.
-RomStatus CloseRomImage(RomImage& image);
+Status CloseRomImage(RomImage& image);
 
 std::uint8_t ReadRomByte(RomImage& image, RomOffset at);
 void WriteRomByte(RomImage& image, RomOffset at, std::uint8_t value);
@@ -157,13 +150,13 @@ class RomReader {
 };
 
 // One whole bracket: open, run `body`, close.
-RomStatus WithRomImage(const ImageFile& file, RomOffset romEnd, const std::function<void(RomImage&)>& body);
+Status WithRomImage(const ImageFile& file, RomOffset romEnd, const std::function<void(RomImage&)>& body);
 
 // Flushes to disk what this program wrote to the image at `path`.
-RomStatus FlushRomImage(const QString& path);
+Status FlushRomImage(const QString& path);
 // Flushes every image this program wrote since it started (at its end);
 // gives the first failure.
-RomStatus FlushWrittenImages();
+Status FlushWrittenImages();
 
 // Tests: the `n`-th write of a run to any image from now on (1 = the next)
 // fails with `error`; 0 turns it off. Shows all-or-nothing without a full disk.

@@ -5,18 +5,16 @@
 namespace varnel {
 namespace {
 
-RomStatus NoSuchShop(int shop) {
-  return RomStatus::Failure(QStringLiteral("There is no shop %1.").arg(shop));
-}
+Status NoSuchShop(int shop) { return Status::Failure(QStringLiteral("There is no shop %1.").arg(shop)); }
 
 }  // namespace
 
-RomStatus LoadShop(const ImageFile& image, int shop, ShopSlots& slotBytes) {
+Status LoadShop(const ImageFile& image, int shop, ShopSlots& slotBytes) {
   const ShopEntry* entry = FindShop(shop);
   if (!entry) return NoSuchShop(shop);
   TableValues values(ShopSlotTable);
-  RomStatus status = LoadTable(ShopSlotTable, values, image);
-  if (status.ok) {
+  Status status = LoadTable(ShopSlotTable, values, image);
+  if (status.ok()) {
     const std::span<const std::int32_t> shown = values.row(shop - 1).first(std::size_t(entry->slotCount));
     slotBytes.assign(shown.begin(), shown.end());
   }
@@ -37,10 +35,10 @@ GuardedWrite SaveShop(const ImageFile& image, int shop, const SlotChoices& choic
   if (!entry) return {NoSuchShop(shop), {}};
   const auto count = std::size_t(entry->slotCount);
   if (choices.chosen.size() != count || choices.loaded.size() != count) {
-    return {RomStatus::Failure(QStringLiteral("Shop %1 has %2 slots, not %3; nothing was saved.")
-                                   .arg(shop)
-                                   .arg(entry->slotCount)
-                                   .arg(choices.chosen.size())),
+    return {Status::Failure(QStringLiteral("Shop %1 has %2 slots, not %3; nothing was saved.")
+                                .arg(shop)
+                                .arg(entry->slotCount)
+                                .arg(choices.chosen.size())),
             {}};
   }
   std::vector<FieldChange> changes;
@@ -52,7 +50,7 @@ GuardedWrite SaveShop(const ImageFile& image, int shop, const SlotChoices& choic
   const GuardedWrite written = WriteFieldChanges(image, ShopSlotTable.imageEnd, changes, questions);
   GuardedWrite result{written.status,
                       std::vector<std::uint16_t>(choices.loaded.begin(), choices.loaded.end())};
-  if (!written.status.ok) return result;
+  if (!written.status.ok()) return result;
   const std::vector<int> changed = ChangedSlots(choices);
   for (std::size_t i = 0; i < changed.size(); ++i) result.now[std::size_t(changed[i])] = written.now[i];
   return result;

@@ -19,7 +19,7 @@ namespace varnel {
 using ShopSlots = std::vector<std::uint8_t>;
 
 // Reads shop `shop`'s slot bytes in slot order. `slotBytes` is left alone on failure.
-RomStatus LoadShop(const ImageFile& image, int shop, ShopSlots& slotBytes);
+Status LoadShop(const ImageFile& image, int shop, ShopSlots& slotBytes);
 
 // A shop's slot bytes as loaded (or last saved) and as chosen now, each
 // exactly the shop's slot count.

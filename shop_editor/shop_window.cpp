@@ -213,8 +213,8 @@ bool ShopWindow::save() {
   shownSlots_.assign(written.now.begin(), written.now.end());
   // Where the user kept a value another program wrote, show the file's.
   if (shownSlots_ != values.bytes) showShop(shownShop_, shownSlots_);
-  if (const RomStatus flushed = FlushRomImage(image_.path); !flushed.ok) {
-    CurrentDialogs().Message(kTitle, flushed.message);
+  if (const Status flushed = FlushRomImage(image_.path); !flushed.ok()) {
+    CurrentDialogs().Message(kTitle, flushed.message());
   }
   return true;
 }

@@ -35,15 +35,15 @@ class ToolGuardQuestions final : public GuardQuestions {
 
 }  // namespace
 
-RomStatus ApplyChanges(const ImageFile& image, std::span<const FieldChange> changes) {
-  if (changes.empty()) return RomStatus::Success();
+Status ApplyChanges(const ImageFile& image, std::span<const FieldChange> changes) {
+  if (changes.empty()) return Status::Success();
   RomOffset end;
   for (const FieldChange& change : changes)
     end = std::max(end, change.at + std::uint32_t(change.field->width));
   ToolGuardQuestions questions(image);
   const GuardedWrite written = WriteFieldChanges(image, end, changes, questions);
-  if (!questions.outsideChangeFound.isEmpty()) return RomStatus::Failure(questions.outsideChangeFound);
-  if (!written.status.ok) return written.status;
+  if (!questions.outsideChangeFound.isEmpty()) return Status::Failure(questions.outsideChangeFound);
+  if (!written.status.ok()) return written.status;
   // The editors flush at their end; the tool reports each change as done,
   // so the bytes are on the disk first and a late write error is seen.
   return FlushRomImage(image.path);

@@ -20,7 +20,7 @@ namespace varnel::tool {
 // value read then: when any field's bytes in the file differ from both
 // `loaded` and `wanted` (another program changed the image since), nothing
 // is written and the message says where. Nothing to write opens nothing.
-RomStatus ApplyChanges(const ImageFile& image, std::span<const FieldChange> changes);
+Status ApplyChanges(const ImageFile& image, std::span<const FieldChange> changes);
 
 // Why the image at `path` with `header` is not written to: it does not look
 // like the North American release, whose offsets these tables are. Empty

@@ -16,9 +16,9 @@ const FieldSpec kChecksumWord{
 
 // Reads the file the command names as its first operand.
 bool LoadImage(const Invocation& call, ToolIo& io, QByteArray& bytes) {
-  const RomStatus read = ReadWholeFile(call.operands[0], bytes);
-  if (!read.ok) Complain(io, call.command, read.message);
-  return read.ok;
+  const Status read = ReadWholeFile(call.operands[0], bytes);
+  if (!read.ok()) Complain(io, call.command, read.message());
+  return read.ok();
 }
 
 QString ChecksumLine(const RomHeader& header, std::uint16_t computed) {
@@ -94,8 +94,8 @@ int RunChecksum(const Invocation& call, ToolIo& io) {
     Complain(io, call.command, refusal);
     return kBadInput;
   }
-  if (const RomStatus status = ApplyChanges(ImageFile{path, header.kind}, changes); !status.ok) {
-    Complain(io, call.command, status.message);
+  if (const Status status = ApplyChanges(ImageFile{path, header.kind}, changes); !status.ok()) {
+    Complain(io, call.command, status.message());
     return kBadInput;
   }
   io.out << line << ": wrong, now fixed\n";

@@ -6,14 +6,14 @@
 
 namespace varnel::tool {
 
-RomStatus ImageTables::read(const QString& path) {
+Status ImageTables::read(const QString& path) {
   path_ = path;
   values_.assign(std::size_t(Sheets().size()), std::nullopt);
   pages_.clear();
   readFailure_.clear();
   file_.close();
   file_.setFileName(path);
-  if (RomStatus opened = OpenImageForReading(file_); !opened.ok) return opened;
+  if (Status opened = OpenImageForReading(file_); !opened.ok()) return opened;
   return ReadRomHeader(file_, header_);
 }
 

@@ -26,7 +26,7 @@ class ImageTables {
  public:
   // Opens the file at `path` for reading and reads its size and internal
   // header; the message names the file and the reason.
-  RomStatus read(const QString& path);
+  Status read(const QString& path);
 
   const QString& path() const { return path_; }
   const RomHeader& header() const { return header_; }

@@ -42,9 +42,9 @@ bool SheetsNamed(const QStringList& names, ToolIo& io, const QString& command, Q
 
 // Reads the image the command's operand `operand` names.
 bool ReadImage(const Invocation& call, qsizetype operand, ToolIo& io, ImageTables& image) {
-  const RomStatus status = image.read(call.operands[operand]);
-  if (!status.ok) Complain(io, call.command, status.message);
-  return status.ok;
+  const Status status = image.read(call.operands[operand]);
+  if (!status.ok()) Complain(io, call.command, status.message());
+  return status.ok();
 }
 
 // The values of every sheet, or false after naming each one the image is too short for.
@@ -219,8 +219,8 @@ int RunImport(const Invocation& call, ToolIo& io) {
     std::vector<FieldChange> writes;
     writes.reserve(std::size_t(changes.size()));
     for (const SheetChange& change : changes) writes.push_back(change.write);
-    if (const RomStatus status = ApplyChanges(image.file(), writes); !status.ok) {
-      Complain(io, call.command, status.message);
+    if (const Status status = ApplyChanges(image.file(), writes); !status.ok()) {
+      Complain(io, call.command, status.message());
       return kBadInput;
     }
   }

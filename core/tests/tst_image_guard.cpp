@@ -69,7 +69,7 @@ class TstImageGuard : public QObject {
     const std::vector<FieldChange> changes = {ByteChange(image, at, 0), ByteChange(image, at + 9, 0)};
     ScriptedQuestions questions;
     const GuardedWrite written = WriteFieldChanges(image.file(), kEnd, changes, questions);
-    QVERIFY(written.status.ok);
+    QVERIFY(written.status.ok());
     QCOMPARE(image.changedOffsets(), (QList<qint64>{at, at + 9}));
     QCOMPARE(written.now, (std::vector<std::uint16_t>{0, 0}));
     QVERIFY(questions.asked.isEmpty());
@@ -90,7 +90,7 @@ class TstImageGuard : public QObject {
     ScriptedQuestions questions;
     questions.overwriteAnswers = {overwrite};
     const GuardedWrite written = WriteFieldChanges(image.file(), kEnd, std::span(&change, 1), questions);
-    QVERIFY(written.status.ok);
+    QVERIFY(written.status.ok());
     QCOMPARE(questions.asked.size(), 1);
     QVERIFY2(questions.asked[0].contains(image.path()), qPrintable(questions.asked[0]));
     QVERIFY2(questions.asked[0].contains(QStringLiteral("Gato, W: the file now holds 1000; you typed 4660")),
@@ -107,7 +107,7 @@ class TstImageGuard : public QObject {
     ScriptedDialogs dialogs;
     dialogs.questionAnswers = {QStringLiteral("Keep File's Value")};
     DialogGuardQuestions questions(QStringLiteral("Varnel"));
-    QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&change, 1), questions).status.ok);
+    QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&change, 1), questions).status.ok());
     QCOMPARE(dialogs.count(QStringLiteral("question")), 1);
     QCOMPARE(dialogs.shown[0].title, QStringLiteral("Varnel"));
     QCOMPARE(dialogs.shown[0].extra, QStringLiteral("Overwrite|Keep File's Value"));
@@ -122,11 +122,11 @@ class TstImageGuard : public QObject {
     FailNthImageWriteForTesting(2, ENOSPC);
     const GuardedWrite written = WriteFieldChanges(image.file(), kEnd, changes, questions);
     FailNthImageWriteForTesting(0, 0);
-    QVERIFY(!written.status.ok);
-    QVERIFY2(written.status.message.contains(QStringLiteral("No space left on device")),
-             qPrintable(written.status.message));
-    QVERIFY2(written.status.message.contains(QStringLiteral("Nothing of this change was written")),
-             qPrintable(written.status.message));
+    QVERIFY(!written.status.ok());
+    QVERIFY2(written.status.message().contains(QStringLiteral("No space left on device")),
+             qPrintable(written.status.message()));
+    QVERIFY2(written.status.message().contains(QStringLiteral("Nothing of this change was written")),
+             qPrintable(written.status.message()));
     QCOMPARE(image.contents(), image.original());
   }
 
@@ -141,9 +141,9 @@ class TstImageGuard : public QObject {
     const FieldChange asOpened{RomOffset(0xC4900), &kByte, change.loaded, 0, "Gato"};
     ScriptedQuestions questions;
     const GuardedWrite written = WriteFieldChanges(opened, kEnd, std::span(&asOpened, 1), questions);
-    QVERIFY(!written.status.ok);
-    QVERIFY2(written.status.message.contains(QStringLiteral("changed since it was opened")),
-             qPrintable(written.status.message));
+    QVERIFY(!written.status.ok());
+    QVERIFY2(written.status.message().contains(QStringLiteral("changed since it was opened")),
+             qPrintable(written.status.message()));
     QCOMPARE(image.contents(), headerless->original());
   }
 
@@ -152,7 +152,7 @@ class TstImageGuard : public QObject {
     const QByteArray before = image.contents();
     ScriptedQuestions questions;
     const FieldChange first = ByteChange(image, 0xC4900, 0);
-    QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&first, 1), questions).status.ok);
+    QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&first, 1), questions).status.ok());
     QFile backup(BackupPathFor(image.path()));
     QVERIFY(backup.open(QIODevice::ReadOnly));
     QCOMPARE(backup.readAll(), before);
@@ -161,7 +161,7 @@ class TstImageGuard : public QObject {
     QCOMPARE(FilesIn(image.folder()), (QStringList{"game.SMC", "game.SMC.bak"}));
     // Later writes leave the backup as it is.
     const FieldChange second = ByteChange(image, 0xC4901, 0);
-    QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&second, 1), questions).status.ok);
+    QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&second, 1), questions).status.ok());
     QVERIFY(backup.open(QIODevice::ReadOnly));
     QCOMPARE(backup.readAll(), before);
     QVERIFY(questions.asked.isEmpty());
@@ -175,7 +175,7 @@ class TstImageGuard : public QObject {
     older.close();
     ScriptedQuestions questions;
     const FieldChange change = ByteChange(image, 0xC4900, 0);
-    QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&change, 1), questions).status.ok);
+    QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&change, 1), questions).status.ok());
     QVERIFY(older.open(QIODevice::ReadOnly));
     QCOMPARE(older.readAll(), QByteArray("the oldest copy"));
   }
@@ -184,7 +184,7 @@ class TstImageGuard : public QObject {
     SyntheticImage image;
     ScriptedQuestions questions;
     const FieldChange same = ByteChange(image, 0xC4900, image.byteAt(0xC4900));
-    QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&same, 1), questions).status.ok);
+    QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&same, 1), questions).status.ok());
     QCOMPARE(FilesIn(image.folder()), QStringList{"game.SMC"});
   }
 
@@ -206,8 +206,9 @@ class TstImageGuard : public QObject {
       questions.continueWithoutBackupAnswer = goOn;
       const FieldChange first = ByteChange(image, 0xC4900, 0);
       const FieldChange second = ByteChange(image, 0xC4901, 0);
-      const bool firstOk = WriteFieldChanges(image.file(), kEnd, std::span(&first, 1), questions).status.ok;
-      const bool secondOk = WriteFieldChanges(image.file(), kEnd, std::span(&second, 1), questions).status.ok;
+      const bool firstOk = WriteFieldChanges(image.file(), kEnd, std::span(&first, 1), questions).status.ok();
+      const bool secondOk =
+          WriteFieldChanges(image.file(), kEnd, std::span(&second, 1), questions).status.ok();
       if (firstOk != goOn) return 1;
       if (goOn && (!secondOk || questions.asked.size() != 1)) return 2;  // asked once only
       if (!questions.asked.value(0).contains(QStringLiteral("No backup of"))) return 3;
@@ -225,9 +226,9 @@ class TstImageGuard : public QObject {
     OpenToAll(image);
     QFile::setPermissions(image.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::WriteOther);
     const int code = AsNobody([&] {
-      const RomStatus checked = CheckRomImage(image.path(), kEnd);
-      if (checked.ok) return 1;
-      return checked.message.contains(QStringLiteral("Permission denied")) ? 0 : 2;
+      const Status checked = CheckRomImage(image.path(), kEnd);
+      if (checked.ok()) return 1;
+      return checked.message().contains(QStringLiteral("Permission denied")) ? 0 : 2;
     });
     QCOMPARE(code, 0);
   }

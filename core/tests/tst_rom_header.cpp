@@ -59,7 +59,7 @@ class TestRomHeader : public QObject {
     QFETCH(qint64, headerAt);
     SyntheticImage image(size);
     RomHeader header;
-    QVERIFY(ReadRomHeader(image.path(), header).ok);
+    QVERIFY(ReadRomHeader(image.path(), header).ok());
     QCOMPARE(header.fileOffset(), headerAt);
     QVERIFY(header.present);
     QCOMPARE(header.title, Title("CHRONO TRIGGER"));
@@ -74,9 +74,9 @@ class TestRomHeader : public QObject {
     QCOMPARE(whole.version, header.version);
     // An image already open for reading is read where it is, and stays open.
     QFile file(image.path());
-    QVERIFY(OpenImageForReading(file).ok);
+    QVERIFY(OpenImageForReading(file).ok());
     RomHeader fromOpen;
-    QVERIFY(ReadRomHeader(file, fromOpen).ok);
+    QVERIFY(ReadRomHeader(file, fromOpen).ok());
     QVERIFY(file.isOpen());
     QCOMPARE(fromOpen.fileSize, header.fileSize);
     QCOMPARE(fromOpen.kind, header.kind);
@@ -174,7 +174,7 @@ class TestRomHeader : public QObject {
     QCOMPARE(ReleaseFindings(header), findings);
     SyntheticImage image(size);
     RomHeader read;
-    QVERIFY(ReadRomHeader(image.path(), read).ok);
+    QVERIFY(ReadRomHeader(image.path(), read).ok());
     QVERIFY(!read.present);
     QCOMPARE(read.fileSize, size);
   }
@@ -234,17 +234,17 @@ class TestRomHeader : public QObject {
   void readWholeFileRefusesWhatIsNoImage() {
     QByteArray bytes;
     const QTemporaryDir dir;
-    RomStatus status = ReadWholeFile(dir.path(), bytes);
-    QVERIFY(!status.ok);
-    QVERIFY(status.message.contains(QStringLiteral("not a regular file")));
+    Status status = ReadWholeFile(dir.path(), bytes);
+    QVERIFY(!status.ok());
+    QVERIFY(status.message().contains(QStringLiteral("not a regular file")));
     status = ReadWholeFile(dir.filePath(QStringLiteral("missing.smc")), bytes);
-    QVERIFY(!status.ok);
-    QVERIFY(status.message.contains(QStringLiteral("missing.smc")));
+    QVERIFY(!status.ok());
+    QVERIFY(status.message().contains(QStringLiteral("missing.smc")));
     RomHeader header;
-    QVERIFY(!ReadRomHeader(dir.filePath(QStringLiteral("missing.smc")), header).ok);
+    QVERIFY(!ReadRomHeader(dir.filePath(QStringLiteral("missing.smc")), header).ok());
     status = ReadRomHeader(dir.path(), header);
-    QVERIFY(!status.ok);
-    QVERIFY(status.message.contains(QStringLiteral("not a regular file")));
+    QVERIFY(!status.ok());
+    QVERIFY(status.message().contains(QStringLiteral("not a regular file")));
   }
 };
 

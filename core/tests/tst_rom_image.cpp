@@ -37,7 +37,8 @@ class TstRomImage : public QObject {
     SyntheticImage image;
     image.poke(kAt, QByteArray().append(char(low)).append(char(high)));
     int read = -1;
-    QVERIFY(WithRomImage(image.file(), R(kEnd), [&](RomImage& rom) { read = ReadRomWord(rom, R(kAt)); }).ok);
+    QVERIFY(
+        WithRomImage(image.file(), R(kEnd), [&](RomImage& rom) { read = ReadRomWord(rom, R(kAt)); }).ok());
     QCOMPARE(read, word);
   }
 
@@ -56,7 +57,8 @@ class TstRomImage : public QObject {
     QFETCH(int, low);
     QFETCH(int, high);
     SyntheticImage image;
-    QVERIFY(WithRomImage(image.file(), R(kEnd), [&](RomImage& rom) { WriteRomWord(rom, R(kAt), value); }).ok);
+    QVERIFY(
+        WithRomImage(image.file(), R(kEnd), [&](RomImage& rom) { WriteRomWord(rom, R(kAt), value); }).ok());
     QByteArray expected = image.original();
     expected[kAt] = char(low);
     expected[kAt + 1] = char(high);
@@ -66,8 +68,9 @@ class TstRomImage : public QObject {
   void byteWriteLeavesNeighbours() {
     SyntheticImage image;
     const std::uint8_t value = std::uint8_t(~PatternByte(kAt + 5));
-    QVERIFY(
-        WithRomImage(image.file(), R(kEnd), [&](RomImage& rom) { WriteRomByte(rom, R(kAt + 5), value); }).ok);
+    QVERIFY(WithRomImage(image.file(), R(kEnd), [&](RomImage& rom) {
+              WriteRomByte(rom, R(kAt + 5), value);
+            }).ok());
     QCOMPARE(image.changedOffsets(), QList<qint64>{kAt + 5});
     QCOMPARE(image.byteAt(kAt + 5), value);
   }
@@ -75,13 +78,13 @@ class TstRomImage : public QObject {
   void writesReachTheFileAtClose() {
     SyntheticImage image;
     RomImage rom;
-    QVERIFY(OpenRomImage(rom, image.file(), R(kEnd)).ok);
+    QVERIFY(OpenRomImage(rom, image.file(), R(kEnd)).ok());
     WriteRomByte(rom, R(kAt), 0);
     WriteRomByte(rom, R(kAt + 1), 0);
     WriteRomByte(rom, R(kAt + 9), 0);
     QCOMPARE(ReadRomByte(rom, R(kAt + 9)), std::uint8_t(0));  // a read sees the bracket's own write
     QVERIFY(image.changedOffsets().isEmpty());
-    QVERIFY(CloseRomImage(rom).ok);
+    QVERIFY(CloseRomImage(rom).ok());
     QCOMPARE(image.changedOffsets(), (QList<qint64>{kAt, kAt + 1, kAt + 9}));
   }
 
@@ -91,33 +94,33 @@ class TstRomImage : public QObject {
     QByteArray read;
     QVERIFY(WithRomImage(image.file(), R(kEnd), [&](RomImage& rom) {
               for (std::uint32_t at = 0xBFF00; at < 0xC4100; ++at) read.append(char(ReadRomByte(rom, R(at))));
-            }).ok);
+            }).ok());
     QCOMPARE(read, image.original().mid(0xBFF00, 0xC4100 - 0xBFF00));
   }
 
   void missingFileIsReportedAndNotCreated() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("absent.SMC"));
-    const RomStatus status =
+    const Status status =
         WithRomImage(ImageFile::At(path), R(kEnd), [](RomImage& rom) { WriteRomByte(rom, R(kAt), 1); });
-    QVERIFY(!status.ok);
-    QVERIFY2(status.message.contains(path), qPrintable(status.message));
-    QVERIFY2(status.message.contains(QStringLiteral("No such file")), qPrintable(status.message));
+    QVERIFY(!status.ok());
+    QVERIFY2(status.message().contains(path), qPrintable(status.message()));
+    QVERIFY2(status.message().contains(QStringLiteral("No such file")), qPrintable(status.message()));
     QVERIFY(!QFile::exists(path));
-    QVERIFY(!CheckRomImage(path, R(kEnd)).ok);
+    QVERIFY(!CheckRomImage(path, R(kEnd)).ok());
   }
 
   void shortFileIsRefusedUntouched() {
     SyntheticImage image(0x1000);
     bool bodyRan = false;
-    const RomStatus status = WithRomImage(image.file(), R(kEnd), [&](RomImage&) { bodyRan = true; });
-    QVERIFY(!status.ok);
+    const Status status = WithRomImage(image.file(), R(kEnd), [&](RomImage&) { bodyRan = true; });
+    QVERIFY(!status.ok());
     QVERIFY(!bodyRan);
-    QVERIFY2(status.message.contains(image.path()), qPrintable(status.message));
-    QVERIFY2(status.message.contains(QStringLiteral("4096 bytes")), qPrintable(status.message));
-    QVERIFY2(status.message.contains(QStringLiteral("819200 bytes")), qPrintable(status.message));
+    QVERIFY2(status.message().contains(image.path()), qPrintable(status.message()));
+    QVERIFY2(status.message().contains(QStringLiteral("4096 bytes")), qPrintable(status.message()));
+    QVERIFY2(status.message().contains(QStringLiteral("819200 bytes")), qPrintable(status.message()));
     QCOMPARE(image.contents(), image.original());
-    QCOMPARE(CheckRomImage(image.path(), R(kEnd)).message, status.message);
+    QCOMPARE(CheckRomImage(image.path(), R(kEnd)).message(), status.message());
   }
 
   void readOnlyFileIsReportedAndRetrySucceeds() {
@@ -165,26 +168,29 @@ class TstRomImage : public QObject {
 
     auto word = [](const QString& path) {
       int value = -1;
-      WithRomImage(ImageFile::At(path), R(kEnd), [&](RomImage& rom) { value = ReadRomWord(rom, R(kAt)); });
-      return value;
+      const Status read = WithRomImage(ImageFile::At(path), R(kEnd),
+                                       [&](RomImage& rom) { value = ReadRomWord(rom, R(kAt)); });
+      return read.ok() ? value : -1;
     };
+    QVERIFY(word(headered.path()) >= 0);
     QCOMPARE(word(headerless.path()), word(headered.path()));
 
-    QVERIFY(WithRomImage(headerless.file(), R(kEnd), [](RomImage& rom) { WriteRomByte(rom, R(kAt), 0); }).ok);
+    QVERIFY(
+        WithRomImage(headerless.file(), R(kEnd), [](RomImage& rom) { WriteRomByte(rom, R(kAt), 0); }).ok());
     QCOMPARE(headerless.changedOffsets(), QList<qint64>{kAt - 0x200});
     // The needed size is judged with the header rule too.
     SyntheticImage shortHeaderless(0x8000);
-    QVERIFY(!CheckRomImage(shortHeaderless.path(), R(kEnd)).ok);
-    QVERIFY(CheckRomImage(headerless.path(), R(0x400200)).ok);
+    QVERIFY(!CheckRomImage(shortHeaderless.path(), R(kEnd)).ok());
+    QVERIFY(CheckRomImage(headerless.path(), R(0x400200)).ok());
   }
 
   void offsetOutsideTheCheckedRangeFails() {
     SyntheticImage image;
-    const RomStatus status = WithRomImage(image.file(), R(kEnd), [](RomImage& rom) {
+    const Status status = WithRomImage(image.file(), R(kEnd), [](RomImage& rom) {
       WriteRomByte(rom, R(kAt), 0);
       WriteRomByte(rom, R(kEnd), 0);
     });
-    QVERIFY(!status.ok);
+    QVERIFY(!status.ok());
     QVERIFY(image.changedOffsets().isEmpty());  // a failed bracket writes nothing
   }
 

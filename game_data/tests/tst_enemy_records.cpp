@@ -22,7 +22,7 @@ int Field(const char* id) {
 
 EnemyTables Loaded(const SyntheticImage& image) {
   EnemyTables tables = MakeEnemyTables();
-  if (!tables.loadAll(image.file()).ok) qFatal("load failed");
+  if (!tables.loadAll(image.file()).ok()) qFatal("load failed");
   return tables;
 }
 
@@ -105,7 +105,7 @@ class TstEnemyRecords : public QObject {
     QStringList texts = tables.textsFor(3);
     texts[f] = typed;
     const RecordEditor::Commit commit = tables.commitCurrent(texts, image.file());
-    QVERIFY(commit.status.ok);
+    QVERIFY(commit.status.ok());
     QCOMPARE(commit.texts[f], shown);
     const qint64 at = tables.fieldStart(f)->value;
     QCOMPARE(image.contents().mid(at, stored.size()), stored);
@@ -117,8 +117,8 @@ class TstEnemyRecords : public QObject {
     tables.setCurrentEntry(8);  // Tank Head
     QStringList texts = tables.textsFor(8);
     texts[Field("item")] = QStringLiteral("61");
-    QVERIFY(tables.commitCurrent(texts, image.file()).status.ok);
-    QVERIFY(tables.loadAll(image.file()).ok);
+    QVERIFY(tables.commitCurrent(texts, image.file()).status.ok());
+    QVERIFY(tables.loadAll(image.file()).ok());
     QCOMPARE(Value(tables, 8, "item"), 61);  // in the table, never in the file
     QVERIFY(image.changedOffsets().isEmpty());
   }
@@ -127,7 +127,7 @@ class TstEnemyRecords : public QObject {
     SyntheticImage image;
     EnemyTables tables = Loaded(image);
     image.poke(0xC5F76 + 16, QByteArray("\x2A", 1));  // Magus LIGHTNING, by another program
-    QVERIFY(tables.loadAll(image.file()).ok);
+    QVERIFY(tables.loadAll(image.file()).ok());
     QCOMPARE(Value(tables, 130, "lightning"), 42);
   }
 };

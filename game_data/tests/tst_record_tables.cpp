@@ -54,7 +54,7 @@ QList<qint64> RecordBytes(const RecordEditor& records) {
 
 RecordEditor Loaded(EditorMaker make, const SyntheticImage& image) {
   RecordEditor records = make();
-  if (!records.loadAll(image.file()).ok) qFatal("load failed");
+  if (!records.loadAll(image.file()).ok()) qFatal("load failed");
   return records;
 }
 
@@ -96,7 +96,7 @@ class TstRecordTables : public QObject {
     const RecordTable& t = *TableNamed(table);
     SyntheticImage image;
     TableValues values(t);
-    QVERIFY(LoadTable(t, values, image.file()).ok);
+    QVERIFY(LoadTable(t, values, image.file()).ok());
     for (int entry = 0; entry < t.entryCount; ++entry) {
       for (int f = 0; f < t.fieldCount(); ++f) {
         const FieldSpec& field = t.field(f);
@@ -149,7 +149,7 @@ class TstRecordTables : public QObject {
       typed[f] = QString::number(field.shownFromStored(now));
     }
     const RecordEditor::Commit commit = records.commitCurrent(typed, image.file());
-    QVERIFY(commit.status.ok);
+    QVERIFY(commit.status.ok());
     QCOMPARE(commit.texts, typed);
     QCOMPARE(image.changedOffsets(), RecordBytes(records));
 
@@ -172,7 +172,7 @@ class TstRecordTables : public QObject {
     FittingMp(image);
     RecordEditor records = Loaded(make, image);
     records.setCurrentEntry(entry);
-    QVERIFY(records.commitCurrent(records.textsFor(entry), image.file()).status.ok);
+    QVERIFY(records.commitCurrent(records.textsFor(entry), image.file()).status.ok());
     QCOMPARE(image.contents(), image.original());
   }
 
@@ -194,7 +194,7 @@ class TstRecordTables : public QObject {
     b.setCurrentEntry(entry);
     QStringList typed = b.textsFor(entry);
     typed[0] = QStringLiteral("4660");  // HP, the first field of both
-    QVERIFY(b.commitCurrent(typed, headerless->file()).status.ok);
+    QVERIFY(b.commitCurrent(typed, headerless->file()).status.ok());
     const qint64 hp = b.fieldStart(0)->value - 0x200;
     QCOMPARE(headerless->changedOffsets(), (QList<qint64>{hp, hp + 1}));
     QCOMPARE(headerless->contents().mid(hp, 2), QByteArray("\x34\x12", 2));
@@ -210,7 +210,7 @@ class TstRecordTables : public QObject {
     SyntheticImage image;
     RecordEditor records = Loaded(make, image);
     const RecordEditor before = records;
-    QVERIFY(!records.loadAll(ImageFile::At(image.folder() + QStringLiteral("/missing.SMC"))).ok);
+    QVERIFY(!records.loadAll(ImageFile::At(image.folder() + QStringLiteral("/missing.SMC"))).ok());
     QVERIFY(records.values(0) == before.values(0));
     QCOMPARE(records.textsFor(0), before.textsFor(0));
   }
@@ -268,9 +268,9 @@ class TstRecordTables : public QObject {
     image.poke(records.fieldStart(o)->value, QByteArray("\xE8\x03", 2));  // 1000, by a hex editor
     QStringList typed = records.textsFor(entry);
     typed[f] = QStringLiteral("77");
-    QVERIFY(records.commitCurrent(typed, image.file()).status.ok);
+    QVERIFY(records.commitCurrent(typed, image.file()).status.ok());
     QVERIFY(dialogs.shown.isEmpty());
-    QVERIFY(records.loadAll(image.file()).ok);
+    QVERIFY(records.loadAll(image.file()).ok());
     QCOMPARE(records.textsFor(entry)[o], QStringLiteral("1000"));
     QCOMPARE(records.textsFor(entry)[f], QStringLiteral("77"));
   }
@@ -296,7 +296,7 @@ class TstRecordTables : public QObject {
     image.poke(hp, QByteArray("\xE8\x03", 2));  // 1000
     QStringList typed = records.textsFor(entry);
     typed[0] = QStringLiteral("4660");
-    QVERIFY(records.commitCurrent(typed, image.file()).status.ok);
+    QVERIFY(records.commitCurrent(typed, image.file()).status.ok());
     QCOMPARE(dialogs.count(QStringLiteral("question")), 1);
     const QString& asked = dialogs.shown[0].text;
     QVERIFY2(asked.contains(image.path()), qPrintable(asked));
@@ -306,7 +306,7 @@ class TstRecordTables : public QObject {
         qPrintable(asked));
     const bool overwrite = answer == QLatin1String("Overwrite");
     QCOMPARE(ReadWord(image, hp), overwrite ? 4660 : 1000);
-    QVERIFY(records.loadAll(image.file()).ok);
+    QVERIFY(records.loadAll(image.file()).ok());
     QCOMPARE(records.textsFor(entry)[0], QString::number(overwrite ? 4660 : 1000));
   }
 
@@ -334,12 +334,12 @@ class TstRecordTables : public QObject {
     FailNthImageWriteForTesting(2, EIO);
     const RecordEditor::Commit commit = records.commitCurrent(typed, image.file(), questions);
     FailNthImageWriteForTesting(0, 0);
-    QVERIFY(!commit.status.ok);
-    QVERIFY2(commit.status.message.contains(QStringLiteral("Nothing of this change was written")),
-             qPrintable(commit.status.message));
+    QVERIFY(!commit.status.ok());
+    QVERIFY2(commit.status.message().contains(QStringLiteral("Nothing of this change was written")),
+             qPrintable(commit.status.message()));
     QCOMPARE(image.contents(), image.original());
     // The same commit again writes both.
-    QVERIFY(records.commitCurrent(typed, image.file(), questions).status.ok);
+    QVERIFY(records.commitCurrent(typed, image.file(), questions).status.ok());
     QCOMPARE(ReadWord(image, records.fieldStart(0)->value), 4660);
     QCOMPARE(ReadWord(image, records.fieldStart(f)->value), 4661);
   }
@@ -364,11 +364,11 @@ class TstRecordTables : public QObject {
     typed[0] = QStringLiteral("4660");
     ScriptedQuestions questions;
     const RecordEditor::Commit commit = records.commitCurrent(typed, opened, questions);
-    QVERIFY(!commit.status.ok);
-    QVERIFY2(commit.status.message.contains(QStringLiteral("changed since it was opened")),
-             qPrintable(commit.status.message));
+    QVERIFY(!commit.status.ok());
+    QVERIFY2(commit.status.message().contains(QStringLiteral("changed since it was opened")),
+             qPrintable(commit.status.message()));
     QCOMPARE(image.contents(), headerless->original());
-    QVERIFY(!records.loadAll(opened).ok);  // no read at the wrong offsets either
+    QVERIFY(!records.loadAll(opened).ok());  // no read at the wrong offsets either
   }
 };
 

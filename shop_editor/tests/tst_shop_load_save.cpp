@@ -23,14 +23,14 @@ ShopSlots Flipped(const ShopSlots& slotBytes) {
 
 ShopSlots Loaded(const QString& path, int shop) {
   ShopSlots slotBytes;
-  if (!LoadShop(ImageFile::At(path), shop, slotBytes).ok) qFatal("load failed");
+  if (!LoadShop(ImageFile::At(path), shop, slotBytes).ok()) qFatal("load failed");
   return slotBytes;
 }
 
 // Saves `chosen` for `shop` over what the file holds now.
-RomStatus Save(const QString& path, int shop, const ShopSlots& chosen) {
+Status Save(const QString& path, int shop, const ShopSlots& chosen) {
   ShopSlots loaded;
-  if (!LoadShop(ImageFile::At(path), shop, loaded).ok) loaded.clear();
+  if (!LoadShop(ImageFile::At(path), shop, loaded).ok()) loaded.clear();
   ScriptedQuestions questions;
   return SaveShop(ImageFile::At(path), shop, {loaded, chosen}, questions).status;
 }
@@ -68,14 +68,14 @@ class TstShopLoadSave : public QObject {
   void saveShopSevenWritesItsSevenBytes() {
     SyntheticImage image;
     const ShopSlots values = {1, 2, 3, 231, 240, 255, 0};
-    QVERIFY(Save(image.path(), 7, values).ok);
+    QVERIFY(Save(image.path(), 7, values).ok());
     QCOMPARE(image.changedOffsets(), Span(0xC2ECB, 0xC2ED1));
     QCOMPARE(image.contents().mid(0xC2ECB, 7), QByteArray("\x01\x02\x03\xE7\xF0\xFF\x00", 7));
   }
 
   void saveRightAfterLoadLeavesTheFileAlone() {
     SyntheticImage image;
-    for (int k = 1; k <= kShopCount; ++k) QVERIFY(Save(image.path(), k, Loaded(image.path(), k)).ok);
+    for (int k = 1; k <= kShopCount; ++k) QVERIFY(Save(image.path(), k, Loaded(image.path(), k)).ok());
     QCOMPARE(image.contents(), image.original());
   }
 
@@ -85,7 +85,7 @@ class TstShopLoadSave : public QObject {
     for (int k = 1; k <= kShopCount; ++k) {
       const ShopEntry& e = *FindShop(k);
       image.rebase();
-      QVERIFY(Save(image.path(), k, Flipped(Loaded(image.path(), k))).ok);
+      QVERIFY(Save(image.path(), k, Flipped(Loaded(image.path(), k))).ok());
       QCOMPARE(image.changedOffsets(), SlotOffsets(e));
       slotBytes += SlotOffsets(e);
     }
@@ -102,7 +102,7 @@ class TstShopLoadSave : public QObject {
     image.rebase();
     const ShopSlots slotBytes = Loaded(image.path(), 9);
     QCOMPARE(int(slotBytes[1]), 240);
-    QVERIFY(Save(image.path(), 9, slotBytes).ok);
+    QVERIFY(Save(image.path(), 9, slotBytes).ok());
     QVERIFY(image.changedOffsets().isEmpty());
   }
 
@@ -112,19 +112,19 @@ class TstShopLoadSave : public QObject {
     headerless.poke(0, headered.original().mid(0x200));
     headerless.rebase();
     QCOMPARE(Loaded(headerless.path(), 10), Loaded(headered.path(), 10));
-    QVERIFY(Save(headerless.path(), 10, ShopSlots(16, 7)).ok);
+    QVERIFY(Save(headerless.path(), 10, ShopSlots(16, 7)).ok());
     QCOMPARE(headerless.changedOffsets(), Span(0xC2EDF - 0x200, 0xC2EEE - 0x200));
   }
 
   void refusalsWriteNothing() {
     SyntheticImage image;
-    QVERIFY(!Save(image.path(), 7, ShopSlots(6, 1)).ok);  // one short
-    QVERIFY(!Save(image.path(), 7, ShopSlots(8, 1)).ok);  // one too many
-    QVERIFY(!Save(image.path(), 0, ShopSlots(2, 1)).ok);
-    QVERIFY(!Save(image.path(), 24, ShopSlots(2, 1)).ok);
+    QVERIFY(!Save(image.path(), 7, ShopSlots(6, 1)).ok());  // one short
+    QVERIFY(!Save(image.path(), 7, ShopSlots(8, 1)).ok());  // one too many
+    QVERIFY(!Save(image.path(), 0, ShopSlots(2, 1)).ok());
+    QVERIFY(!Save(image.path(), 24, ShopSlots(2, 1)).ok());
     QVERIFY(image.changedOffsets().isEmpty());
     ShopSlots slotBytes = {9, 9};
-    QVERIFY(!LoadShop(image.file(), 24, slotBytes).ok);
+    QVERIFY(!LoadShop(image.file(), 24, slotBytes).ok());
     QCOMPARE(slotBytes, ShopSlots({9, 9}));
   }
 
@@ -132,23 +132,23 @@ class TstShopLoadSave : public QObject {
     SyntheticImage image;
     const QString missing = image.folder() + QStringLiteral("/missing.smc");
     ShopSlots slotBytes = {9, 9};
-    const RomStatus gone = LoadShop(ImageFile::At(missing), 1, slotBytes);
-    QVERIFY(!gone.ok);
-    QVERIFY(!gone.message.isEmpty());
+    const Status gone = LoadShop(ImageFile::At(missing), 1, slotBytes);
+    QVERIFY(!gone.ok());
+    QVERIFY(!gone.message().isEmpty());
     QCOMPARE(slotBytes, ShopSlots({9, 9}));
     QVERIFY(!QFile::exists(missing));  // never created
-    QVERIFY(!CheckRomImage(missing, ShopSlotTable.imageEnd).ok);
+    QVERIFY(!CheckRomImage(missing, ShopSlotTable.imageEnd).ok());
 
     // One byte short of shop 23's last slot, with a copier header.
     SyntheticImage shortImage(kShopImageEnd - 1);
-    QVERIFY(!CheckRomImage(shortImage.path(), ShopSlotTable.imageEnd).ok);
-    QVERIFY(!LoadShop(shortImage.file(), 1, slotBytes).ok);
-    QVERIFY(!Save(shortImage.path(), 1, ShopSlots(2, 1)).ok);
+    QVERIFY(!CheckRomImage(shortImage.path(), ShopSlotTable.imageEnd).ok());
+    QVERIFY(!LoadShop(shortImage.file(), 1, slotBytes).ok());
+    QVERIFY(!Save(shortImage.path(), 1, ShopSlots(2, 1)).ok());
     QVERIFY(shortImage.changedOffsets().isEmpty());
 
     SyntheticImage justLongEnough(kShopImageEnd);
-    QVERIFY(CheckRomImage(justLongEnough.path(), ShopSlotTable.imageEnd).ok);
-    QVERIFY(Save(justLongEnough.path(), 23, ShopSlots(5, 1)).ok);
+    QVERIFY(CheckRomImage(justLongEnough.path(), ShopSlotTable.imageEnd).ok());
+    QVERIFY(Save(justLongEnough.path(), 23, ShopSlots(5, 1)).ok());
   }
 
   void saveValuesFromNumberBoxes() {

@@ -216,7 +216,7 @@ class TestToolTables : public QObject {
 
     // Enemies: the enemy editor's fields, empty where it disables them.
     RecordEditor enemies = MakeEnemyTables();
-    QVERIFY(enemies.loadAll(image.file()).ok);
+    QVERIFY(enemies.loadAll(image.file()).ok());
     const Csv& e = sheets[QStringLiteral("enemies")];
     QCOMPARE(e.rows.size(), kEnemyCount);
     for (int entry = 0; entry < kEnemyCount; ++entry) {
@@ -235,7 +235,7 @@ class TestToolTables : public QObject {
 
     // Characters and money: the character editor's fields, SPEED as shown.
     RecordEditor party = MakeCharacterTables();
-    QVERIFY(party.loadAll(image.file()).ok);
+    QVERIFY(party.loadAll(image.file()).ok());
     const Csv& c = sheets[QStringLiteral("characters")];
     QCOMPARE(c.rows.size(), kCharacterCount);
     for (int character = 0; character < kCharacterCount; ++character) {
@@ -268,7 +268,7 @@ class TestToolTables : public QObject {
     qsizetype row = 0;
     for (int shop = 1; shop <= kShopCount; ++shop) {
       ShopSlots items;
-      QVERIFY(LoadShop(image.file(), shop, items).ok);
+      QVERIFY(LoadShop(image.file(), shop, items).ok());
       for (std::size_t slot = 0; slot < items.size(); ++slot, ++row) {
         QCOMPARE(shops.rows[row],
                  (QStringList{QString::number(shop), FindShop(shop)->captionText(), QString::number(slot + 1),
@@ -866,19 +866,19 @@ class TestToolTables : public QObject {
     const FieldChange moved{RomOffset(0xC0203), &byte, std::uint8_t(image.byteAt(0xC0203) + 1), 0,
                             QStringLiteral("0 Chrono")};
     // Someone else changed a field since it was read: nothing at all is written.
-    const RomStatus refused = ApplyChanges(image.file(), std::vector<FieldChange>{write, moved});
-    QVERIFY(!refused.ok);
-    QCOMPARE(refused.message,
+    const Status refused = ApplyChanges(image.file(), std::vector<FieldChange>{write, moved});
+    QVERIFY(!refused.ok());
+    QCOMPARE(refused.message(),
              QStringLiteral("\"%1\" changed since it was read (0xC0203 holds %2, not %3); nothing "
                             "written.")
                  .arg(image.path())
                  .arg(image.byteAt(0xC0203))
                  .arg(moved.loaded));
     QCOMPARE(image.contents(), image.original());
-    QVERIFY(ApplyChanges(image.file(), std::vector<FieldChange>{write}).ok);
+    QVERIFY(ApplyChanges(image.file(), std::vector<FieldChange>{write}).ok());
     QCOMPARE(image.changedOffsets(), (QList<qint64>{0xC561E, 0xC561F}));
     // Nothing to write opens nothing, not even a missing file.
-    QVERIFY(ApplyChanges(ImageFile{image.folder() + QStringLiteral("/missing.smc")}, {}).ok);
+    QVERIFY(ApplyChanges(ImageFile{image.folder() + QStringLiteral("/missing.smc")}, {}).ok());
   }
 
   // The disk refuses the second of two writes: the first is put back, and
