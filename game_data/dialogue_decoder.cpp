@@ -52,7 +52,7 @@ class Output {
  public:
   explicit Output(DecodeResult& result) : result_(result) {}
 
-  void Byte(std::uint8_t byte, qsizetype position) {
+  void addByte(std::uint8_t byte, qsizetype position) {
     if (const std::optional<QString>& text = TheDecoder().textOf[byte]) {
       result_.text += *text;
     } else {
@@ -60,7 +60,7 @@ class Output {
       result_.unknown.append({position, byte});
     }
   }
-  void Problem(qsizetype position, QString message) {
+  void addProblem(qsizetype position, QString message) {
     result_.problems.append({position, std::move(message)});
   }
 
@@ -76,7 +76,7 @@ void DecodeTokens(QStringView in, DecodeResult& result) {
     if (c == u'<') {
       if (i + kTokenLength <= n && HexDigitValue(in[i + 1]) >= 0 && HexDigitValue(in[i + 2]) >= 0 &&
           in[i + 3] == u'>') {
-        out.Byte(std::uint8_t(HexDigitValue(in[i + 1]) * 16 + HexDigitValue(in[i + 2])), i);
+        out.addByte(std::uint8_t(HexDigitValue(in[i + 1]) * 16 + HexDigitValue(in[i + 2])), i);
         i += kTokenLength;
         continue;
       }
@@ -85,16 +85,16 @@ void DecodeTokens(QStringView in, DecodeResult& result) {
       while (end < n && end - i < kTokenLength && in[end] != u'<' && !IsLayout(in[end])) {
         if (in[end++] == u'>') break;
       }
-      out.Problem(i,
-                  QStringLiteral("%1 is not a token like <A7>").arg(ShownInMessage(in.sliced(i, end - i))));
+      out.addProblem(
+          i, QStringLiteral("%1 is not a token like <A7>").arg(ShownInMessage(in.sliced(i, end - i))));
       i = end;
     } else if (IsLayout(c) && c != u'\t') {
       ++i;  // tokens may be spaced or wrapped; the encoder emits no bare space or line end
     } else if (AlwaysEncoded(c)) {
       qsizetype end = i + 1;
       while (end < n && AlwaysEncoded(in[end]) && !IsLayout(in[end])) ++end;
-      out.Problem(i, QStringLiteral("%1 stands outside the tokens, where the encoder never leaves it")
-                         .arg(ShownInMessage(in.sliced(i, end - i))));
+      out.addProblem(i, QStringLiteral("%1 stands outside the tokens, where the encoder never leaves it")
+                            .arg(ShownInMessage(in.sliced(i, end - i))));
       i = end;
     } else {
       result.text += c;  // the encoder leaves such a character where it was
@@ -117,13 +117,13 @@ void DecodeHexPairs(QStringView in, DecodeResult& result) {
     qsizetype bad = 0;
     while (bad < group.size() && HexDigitValue(group[bad]) >= 0) ++bad;
     if (bad < group.size()) {
-      out.Problem(i + bad, QStringLiteral("%1 is neither a hex digit nor part of a token like <A7>")
-                               .arg(ShownInMessage(group.sliced(bad, CharacterLength(group, bad)))));
+      out.addProblem(i + bad, QStringLiteral("%1 is neither a hex digit nor part of a token like <A7>")
+                                  .arg(ShownInMessage(group.sliced(bad, CharacterLength(group, bad)))));
     } else if (group.size() % 2 != 0) {
-      out.Problem(i, QStringLiteral("%1 is not a whole number of hex pairs").arg(ShownInMessage(group)));
+      out.addProblem(i, QStringLiteral("%1 is not a whole number of hex pairs").arg(ShownInMessage(group)));
     } else {
       for (qsizetype k = 0; k < group.size(); k += 2) {
-        out.Byte(std::uint8_t(HexDigitValue(group[k]) * 16 + HexDigitValue(group[k + 1])), i + k);
+        out.addByte(std::uint8_t(HexDigitValue(group[k]) * 16 + HexDigitValue(group[k + 1])), i + k);
       }
     }
     i = end;

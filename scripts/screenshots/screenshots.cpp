@@ -37,12 +37,12 @@
 
 namespace {
 
-QString g_folder;
-int g_failures = 0;
+QString outputFolder;
+int failureCount = 0;
 
 void Fail(const QString& what) {
   std::fprintf(stderr, "varnel_screenshots: %s\n", qPrintable(what));
-  ++g_failures;
+  ++failureCount;
 }
 
 template <typename T>
@@ -80,7 +80,7 @@ void Save(QWidget& window, const QString& name) {
   window.show();
   QApplication::processEvents();
   const QPixmap picture = Framed(window);
-  const QString path = QDir(g_folder).filePath(name);
+  const QString path = QDir(outputFolder).filePath(name);
   if (!picture.save(path)) {
     Fail(QStringLiteral("cannot write %1").arg(path));
     return;
@@ -218,8 +218,8 @@ void ShootShopEditor(const varnel::testing::SyntheticImage& image,
 int main(int argc, char* argv[]) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-  if (!QDir().mkpath(g_folder)) Fail(QStringLiteral("cannot create %1").arg(g_folder));
+  outputFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+  if (!QDir().mkpath(outputFolder)) Fail(QStringLiteral("cannot create %1").arg(outputFolder));
   varnel::testing::ScriptedDialogs dialogs;  // nothing may wait for a person
   varnel::WidgetDialogs widgetDialogs;       // only while a picture of a dialog is taken
   varnel::testing::SyntheticImage image;
@@ -234,5 +234,5 @@ int main(int argc, char* argv[]) {
     if (shown.kind != QLatin1String("open"))
       Fail(QStringLiteral("unexpected %1: %2").arg(shown.kind, shown.text));
   }
-  return g_failures == 0 ? 0 : 1;
+  return failureCount == 0 ? 0 : 1;
 }
