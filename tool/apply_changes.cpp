@@ -41,9 +41,9 @@ Status ApplyChanges(const ImageFile& image, std::span<const FieldChange> changes
   for (const FieldChange& change : changes)
     end = std::max(end, change.at + std::uint32_t(change.field->width));
   ToolGuardQuestions questions(image);
-  const GuardedWrite written = WriteFieldChanges(image, end, changes, questions);
+  const Result<std::vector<std::uint16_t>> written = WriteFieldChanges(image, end, changes, questions);
   if (!questions.outsideChangeFound.isEmpty()) return Status::Failure(questions.outsideChangeFound);
-  if (!written.status.ok()) return written.status;
+  if (!written.ok()) return Status::From(written);
   // The editors flush at their end; the tool reports each change as done,
   // so the bytes are on the disk first and a late write error is seen.
   return FlushRomImage(image.path);

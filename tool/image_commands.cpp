@@ -16,8 +16,9 @@ const FieldSpec kChecksumWord{
 
 // Reads the file the command names as its first operand.
 bool LoadImage(const Invocation& call, ToolIo& io, QByteArray& bytes) {
-  const Status read = ReadWholeFile(call.operands[0], bytes);
+  Result<QByteArray> read = ReadWholeFile(call.operands[0]);
   if (!read.ok()) Complain(io, call.command, read.message());
+  if (read.ok()) bytes = std::move(*read);
   return read.ok();
 }
 

@@ -15,13 +15,19 @@ struct Cell {
   QString text;
 };
 
+// A value cell's number as the editors show it.
+std::int32_t ShownValue(const Sheet& sheet, const SheetRow& row, qsizetype column,
+                        const TableValues& values) {
+  const std::uint16_t stored = values.row(row.entry)[std::size_t(row.field[column])];
+  return sheet.fieldSpec(row, int(column)).shownFromStored(stored);
+}
+
 QList<Cell> RowCells(const Sheet& sheet, const SheetRow& row, const TableValues& values) {
-  const std::span<const std::int32_t> shown = values.row(row.entry);
   // A label may name the row's value (a slot's item): the first value column's.
   std::int32_t firstValue = 0;
   for (qsizetype c = 0; c < sheet.columns.size(); ++c) {
     if (sheet.columns[c].kind == ColumnKind::Value) {
-      firstValue = shown[std::size_t(row.field[c])];
+      firstValue = ShownValue(sheet, row, c, values);
       break;
     }
   }
@@ -35,7 +41,7 @@ QList<Cell> RowCells(const Sheet& sheet, const SheetRow& row, const TableValues&
       case ColumnKind::Label: cells.append({Cell::Text, 0, column.label(row, firstValue)}); break;
       case ColumnKind::Value:
         if (sheet.fieldStart(row, int(c)))
-          cells.append({Cell::Number, shown[std::size_t(row.field[c])], {}});
+          cells.append({Cell::Number, ShownValue(sheet, row, c, values), {}});
         else
           cells.append(Cell{});
         break;

@@ -129,7 +129,8 @@ void ImportReader::addCell(const Sheet& sheet, int row, int column, std::optiona
     return;
   }
   // The image's own value is never an error, even beyond the editors' limit.
-  const std::int32_t current = image_.values(sheet)->row(shown.entry)[std::size_t(shown.field[column])];
+  const std::int32_t current =
+      fieldSpec.shownFromStored(image_.values(sheet)->row(shown.entry)[std::size_t(shown.field[column])]);
   if (*value != current && (*value < 0 || *value > qint64(fieldSpec.limit))) {
     complainHere(QStringLiteral("%1 is outside %2").arg(text, range()));
     return;
@@ -404,7 +405,8 @@ QList<SheetChange> ImportReader::changes() {
         after = *before;
       }
       const SheetRow& row = sheet.rows[edit.row];
-      after->row(row.entry)[std::size_t(row.field[edit.column])] = edit.value;
+      after->row(row.entry)[std::size_t(row.field[edit.column])] =
+          sheet.fieldSpec(row, edit.column).storedFromShown(edit.value);
     }
     if (after) changes += SheetChanges(sheet, *before, *after);
   }

@@ -268,7 +268,7 @@ class TestToolTables : public QObject {
     qsizetype row = 0;
     for (int shop = 1; shop <= kShopCount; ++shop) {
       ShopSlots items;
-      QVERIFY(LoadShop(image.file(), shop, items).ok());
+      QVERIFY(TakeValue(LoadShop(image.file(), shop), items).ok());
       for (std::size_t slot = 0; slot < items.size(); ++slot, ++row) {
         QCOMPARE(shops.rows[row],
                  (QStringList{QString::number(shop), FindShop(shop)->captionText(), QString::number(slot + 1),
