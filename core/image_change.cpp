@@ -35,16 +35,18 @@ void ImageChanges::addTable(const RecordTable& table, TableValues& loaded, const
     addRow(table, entry, loaded.row(entry), wanted.row(entry));
 }
 
+void ImageChanges::addByte(RomOffset at, std::uint8_t& loaded, std::uint8_t wanted) {
+  end_ = std::max(end_, at + 1);
+  if (loaded == wanted) return;
+  // No record name: the question names the offset.
+  fields_.push_back({at, &kByteField, loaded, wanted, {}});
+  baselines_.push_back({nullptr, &loaded});
+}
+
 void ImageChanges::addBytes(RomOffset first, std::span<std::uint8_t> loaded,
                             std::span<const std::uint8_t> wanted) {
   assert(wanted.size() == loaded.size());
-  end_ = std::max(end_, first + std::uint32_t(loaded.size()));
-  for (std::size_t i = 0; i < loaded.size(); ++i) {
-    if (loaded[i] == wanted[i]) continue;
-    // No record name: the question names the offset.
-    fields_.push_back({first + std::uint32_t(i), &kByteField, loaded[i], wanted[i], {}});
-    baselines_.push_back({nullptr, &loaded[i]});
-  }
+  for (std::size_t i = 0; i < loaded.size(); ++i) addByte(first + std::uint32_t(i), loaded[i], wanted[i]);
 }
 
 Status WriteChanges(const ImageFile& image, ImageChanges& changes, GuardQuestions& questions) {

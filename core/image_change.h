@@ -9,8 +9,9 @@
 // holds afterwards, so they are the baseline of the next write.
 //
 // Undo is the same call with the values now as loaded and the values before
-// as wanted; a patch gives its bytes (addBytes); a checksum kept right is
-// one more row, ChecksumTable's, added to the same changes before the write.
+// as wanted; a patch applied in place gives its bytes (addByte, addBytes);
+// a checksum kept right is one more row, ChecksumTable's (rom_header.h),
+// added to the same changes before the write.
 
 #include "image_guard.h"
 #include "record_table.h"
@@ -31,8 +32,11 @@ class ImageChanges {
               std::span<const std::uint16_t> wanted);
   // Every entry of `table`.
   void addTable(const RecordTable& table, TableValues& loaded, const TableValues& wanted);
-  // The bytes from `first` as loaded and as wanted (as many of each), for
-  // changes that are no table's fields.
+  // A byte that is no table's field, as loaded and as wanted: what a patch
+  // gives for each byte it changes.
+  void addByte(RomOffset at, std::uint8_t& loaded, std::uint8_t wanted);
+  // The bytes of a region from `first`, as loaded and as wanted (as many of
+  // each): every byte that differs.
   void addBytes(RomOffset first, std::span<std::uint8_t> loaded, std::span<const std::uint8_t> wanted);
 
   // The fields whose wanted value differs from the loaded one.

@@ -4,8 +4,6 @@
 
 #include <QStringList>
 
-#include <algorithm>
-
 namespace varnel::tool {
 namespace {
 
@@ -35,15 +33,11 @@ class ToolGuardQuestions final : public GuardQuestions {
 
 }  // namespace
 
-Status ApplyChanges(const ImageFile& image, std::span<const FieldChange> changes) {
-  if (changes.empty()) return Status::Success();
-  RomOffset end;
-  for (const FieldChange& change : changes)
-    end = std::max(end, change.at + std::uint32_t(change.field->width));
+Status ApplyChanges(const ImageFile& image, ImageChanges& changes) {
   ToolGuardQuestions questions(image);
-  const Result<std::vector<std::uint16_t>> written = WriteFieldChanges(image, end, changes, questions);
+  Status written = WriteChanges(image, changes, questions);
   if (!questions.outsideChangeFound.isEmpty()) return Status::Failure(questions.outsideChangeFound);
-  if (!written.ok()) return Status::From(written);
+  if (!written.ok() || changes.fields().empty()) return written;
   // The editors flush at their end; the tool reports each change as done,
   // so the bytes are on the disk first and a late write error is seen.
   return FlushRomImage(image.path);

@@ -5,14 +5,10 @@
 #include "apply_changes.h"
 #include "rom_header.h"
 
-#include <vector>
+#include <array>
 
 namespace varnel::tool {
 namespace {
-
-// The two words of the internal header that --fix writes, as the guard sees them.
-const FieldSpec kChecksumWord{
-    .id = "checksum", .caption = "Checksum", .width = FieldWidth::Word, .limit = kWordLimit};
 
 // Reads the file the command names as its first operand.
 bool LoadImage(const Invocation& call, ToolIo& io, QByteArray& bytes) {
@@ -78,23 +74,15 @@ int RunChecksum(const Invocation& call, ToolIo& io) {
     io.out << line << ": wrong\n";
     return kDifferent;
   }
-  // Only the words that are wrong, through the one write path of the tool.
-  const auto complement = std::uint16_t(computed ^ 0xFFFF);
-  const QString record = QStringLiteral("internal header");
-  std::vector<FieldChange> changes;
-  if (header.complement != complement) {
-    changes.push_back({RomOffset(kCopierHeaderSize + kComplementAt), &kChecksumWord, header.complement,
-                       complement, record});
-  }
-  if (header.checksum != computed) {
-    changes.push_back(
-        {RomOffset(kCopierHeaderSize + kChecksumAt), &kChecksumWord, header.checksum, computed, record});
-  }
   if (const QString refusal = ReleaseRefusal(path, header, call.has(QStringLiteral("--force")));
       !refusal.isEmpty()) {
     Complain(io, call.command, refusal);
     return kBadInput;
   }
+  // Only the words that are wrong, through the one write path of the tool.
+  std::array<std::uint16_t, 2> words = StoredChecksumWords(header);
+  ImageChanges changes;
+  changes.addRow(ChecksumTable, 0, words, ChecksumWordsFor(computed));
   if (const Status status = ApplyChanges(ImageFile{path, header.kind}, changes); !status.ok()) {
     Complain(io, call.command, status.message());
     return kBadInput;

@@ -13,23 +13,17 @@ Status ImageTables::read(const QString& path) {
   return Status::Success();
 }
 
-const TableValues* ImageTables::values(const Sheet& sheet, QString* problem) {
+Result<const TableValues*> ImageTables::values(const Sheet& sheet) {
   std::optional<TableValues>& values = values_[std::size_t(&sheet - Sheets().data())];
   if (values) return &*values;
   const RomOffset end = sheet.table->imageEnd;
   if (!image_.reaches(end)) {
-    if (problem) {
-      *problem =
-          QStringLiteral("\"%1\" is too short for the %2 table: it holds %3 bytes, and the table reaches %4")
-              .arg(path(), sheet.name, HexNumber(image_.size()), HexNumber(file().fileOffset(end)));
-    }
-    return nullptr;
+    return Fail(
+        QStringLiteral("\"%1\" is too short for the %2 table: it holds %3 bytes, and the table reaches %4")
+            .arg(path(), sheet.name, HexNumber(image_.size()), HexNumber(file().fileOffset(end))));
   }
   Result<TableValues> read = ReadTableValues(image_, *sheet.table);
-  if (!read.ok()) {
-    if (problem) *problem = read.message();
-    return nullptr;
-  }
+  if (!read.ok()) return Fail(read.message());
   values = std::move(*read);
   return &*values;
 }
@@ -40,14 +34,11 @@ QList<SheetChange> SheetChanges(const Sheet& sheet, const TableValues& before, c
     const SheetRow& row = sheet.rows[r];
     for (qsizetype c = 0; c < sheet.columns.size(); ++c) {
       if (sheet.columns[c].kind != ColumnKind::Value) continue;
-      const std::optional<RomOffset> at = sheet.fieldStart(row, int(c));
-      if (!at) continue;
-      const FieldSpec& fieldSpec = sheet.fieldSpec(row, int(c));
+      if (!sheet.fieldStart(row, int(c))) continue;
       const auto field = std::size_t(row.field[c]);
       const std::uint16_t was = before.row(row.entry)[field];
       const std::uint16_t now = after.row(row.entry)[field];
-      if (was == now) continue;
-      changes.append({&sheet, int(r), int(c), was, now, FieldChange{*at, &fieldSpec, was, now, row.title}});
+      if (was != now) changes.append({&sheet, int(r), int(c), was, now});
     }
   }
   return changes;

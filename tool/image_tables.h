@@ -7,7 +7,6 @@
 // The file is opened for reading only: export and diff work on read-only
 // images, and import compares against what it read here.
 
-#include "image_guard.h"
 #include "rom_header.h"
 #include "table_sheets.h"
 
@@ -30,10 +29,9 @@ class ImageTables {
   // The image as this read opened it: writes keep its header kind.
   ImageFile file() const { return image_.file(); }
 
-  // The stored values of `sheet`'s table, read on first use; nullptr, with
-  // `problem` saying why, when the file is too short for it or cannot be
-  // read.
-  const TableValues* values(const Sheet& sheet, QString* problem = nullptr);
+  // The stored values of `sheet`'s table, read on first use; a failure
+  // says why when the file is too short for it or cannot be read.
+  Result<const TableValues*> values(const Sheet& sheet);
 
  private:
   RomImage image_;
@@ -41,14 +39,13 @@ class ImageTables {
   std::vector<std::optional<TableValues>> values_;  // by sheet, as read
 };
 
-// One field whose value differs, in sheet terms, with the write that makes it.
+// One field whose value differs, in sheet terms.
 struct SheetChange {
   const Sheet* sheet = nullptr;
   int row = 0;
   int column = 0;
   std::uint16_t before = 0;  // stored
   std::uint16_t after = 0;   // stored
-  FieldChange write;         // the record is the row's title
 };
 
 // Every field of `sheet` whose value differs between `before` and `after`,

@@ -13,7 +13,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <vector>
 
 namespace varnel::tool {
 namespace {
@@ -52,13 +51,10 @@ bool ReadValues(ToolIo& io, const QString& command, ImageTables& image, const QL
                 QList<SheetValues>& values) {
   bool whole = true;
   for (const Sheet* sheet : sheets) {
-    QString problem;
-    const TableValues* read = image.values(*sheet, &problem);
-    if (!read) {
-      Complain(io, command, problem);
-      whole = false;
-    }
-    values.append({sheet, read});
+    const Result<const TableValues*> read = image.values(*sheet);
+    if (!read.ok()) Complain(io, command, read.message());
+    whole = whole && read.ok();
+    values.append({sheet, read.ok() ? *read : nullptr});
   }
   return whole;
 }
@@ -200,8 +196,10 @@ int RunImport(const Invocation& call, ToolIo& io) {
   ImportReader reader(image);
   for (const QString& file : call.operands.mid(1)) reader.readFile(file, table);
   QStringList problems = reader.problems();
+  QList<SheetEdit> edits;
   QList<SheetChange> changes;
-  if (problems.isEmpty()) changes = reader.changes();
+  if (problems.isEmpty()) edits = reader.edits();
+  for (const SheetEdit& edit : edits) changes += SheetChanges(*edit.sheet, edit.loaded, edit.wanted);
   if (!changes.isEmpty()) {
     const QString refusal = ReleaseRefusal(path, image.header(), call.has(kForce));
     if (!refusal.isEmpty()) problems << refusal;
@@ -216,9 +214,8 @@ int RunImport(const Invocation& call, ToolIo& io) {
   }
 
   if (!call.has(kDryRun)) {
-    std::vector<FieldChange> writes;
-    writes.reserve(std::size_t(changes.size()));
-    for (const SheetChange& change : changes) writes.push_back(change.write);
+    ImageChanges writes;
+    for (SheetEdit& edit : edits) writes.addTable(*edit.sheet->table, edit.loaded, edit.wanted);
     if (const Status status = ApplyChanges(image.file(), writes); !status.ok()) {
       Complain(io, call.command, status.message());
       return kBadInput;

@@ -129,8 +129,9 @@ void ImportReader::addCell(const Sheet& sheet, int row, int column, std::optiona
     return;
   }
   // The image's own value is never an error, even beyond the editors' limit.
+  const TableValues& inImage = **image_.values(sheet);  // read before any cell of the sheet
   const std::int32_t current =
-      fieldSpec.shownFromStored(image_.values(sheet)->row(shown.entry)[std::size_t(shown.field[column])]);
+      fieldSpec.shownFromStored(inImage.row(shown.entry)[std::size_t(shown.field[column])]);
   if (*value != current && (*value < 0 || *value > qint64(fieldSpec.limit))) {
     complainHere(QStringLiteral("%1 is outside %2").arg(text, range()));
     return;
@@ -255,10 +256,9 @@ void ImportReader::readCsv(const QString& name, QStringView text, const Sheet& s
                  .arg(Quoted(sheet.columns[key].name), sheet.name));
     keyed = false;
   }
-  QString problem;
   if (!keyed) return listBrokenRows();
-  if (!image_.values(sheet, &problem)) {
-    complain(name, problem);
+  if (const Result<const TableValues*> values = image_.values(sheet); !values.ok()) {
+    complain(name, values.message());
     return listBrokenRows();
   }
 
@@ -337,8 +337,8 @@ void ImportReader::readJson(const QString& name, QStringView text) {
                QStringLiteral("%1 is not an array of rows").arg(JsonText(*rows)));
       continue;
     }
-    if (!image_.values(sheet, &problem)) {
-      complain(name, problem);
+    if (const Result<const TableValues*> values = image_.values(sheet); !values.ok()) {
+      complain(name, values.message());
       continue;
     }
     QHash<int, QString> rowsSet;  // sheet row -> where: "in row 1"
@@ -393,23 +393,28 @@ void ImportReader::readJson(const QString& name, QStringView text) {
   }
 }
 
+QList<SheetEdit> ImportReader::edits() {
+  QList<SheetEdit> edits;
+  for (const Sheet& sheet : Sheets()) {
+    std::optional<SheetEdit> edit;
+    for (const CellEdit& cell : edits_) {
+      if (cell.sheet != &sheet) continue;
+      if (!edit) {
+        const TableValues& inImage = **image_.values(sheet);
+        edit = SheetEdit{&sheet, inImage, inImage};
+      }
+      const SheetRow& row = sheet.rows[cell.row];
+      edit->wanted.row(row.entry)[std::size_t(row.field[cell.column])] =
+          sheet.fieldSpec(row, cell.column).storedFromShown(cell.value);
+    }
+    if (edit) edits.append(std::move(*edit));
+  }
+  return edits;
+}
+
 QList<SheetChange> ImportReader::changes() {
   QList<SheetChange> changes;
-  for (const Sheet& sheet : Sheets()) {
-    const TableValues* before = nullptr;
-    std::optional<TableValues> after;
-    for (const CellEdit& edit : edits_) {
-      if (edit.sheet != &sheet) continue;
-      if (!after) {
-        before = image_.values(sheet);
-        after = *before;
-      }
-      const SheetRow& row = sheet.rows[edit.row];
-      after->row(row.entry)[std::size_t(row.field[edit.column])] =
-          sheet.fieldSpec(row, edit.column).storedFromShown(edit.value);
-    }
-    if (after) changes += SheetChanges(sheet, *before, *after);
-  }
+  for (const SheetEdit& edit : edits()) changes += SheetChanges(*edit.sheet, edit.loaded, edit.wanted);
   return changes;
 }
 

@@ -29,6 +29,14 @@ struct CellEdit {
   std::int32_t value = 0;  // as shown
 };
 
+// One sheet's table as the image holds it and as the import files want it,
+// stored values both.
+struct SheetEdit {
+  const Sheet* sheet = nullptr;
+  TableValues loaded;
+  TableValues wanted;
+};
+
 class ImportReader {
  public:
   explicit ImportReader(ImageTables& image) : image_(image) {}
@@ -42,8 +50,10 @@ class ImportReader {
 
   const QStringList& problems() const { return problems_; }
 
+  // Every sheet the files set, in export order. Only meaningful without
+  // problems.
+  QList<SheetEdit> edits();
   // The changes the edits make to the image, in the order diff gives them.
-  // Only meaningful without problems.
   QList<SheetChange> changes();
 
  private:

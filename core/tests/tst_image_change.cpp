@@ -3,14 +3,17 @@
 // The one change path: values loaded and wanted become exactly the bytes
 // that differ, the loaded values become the new baseline, and every form
 // (table rows, bytes, the checksum words) shares one all-or-nothing write.
+#include "changed_images.h"
 #include "image_change.h"
 #include "image_helpers.h"
+#include "image_patch.h"
 #include "rom_header.h"
 #include "scripted_questions.h"
 #include "synthetic_image.h"
 
 #include <QtTest>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -153,6 +156,28 @@ class TstImageChange : public QObject {
     QVERIFY(WriteChanges(image.file(), changes, questions).ok());
     QCOMPARE(image.changedOffsets(), (QList<qint64>{at, at + 63}));
     QVERIFY(loaded == wanted);
+  }
+
+  // A patch applied in place: its changed bytes, one by one, make the file
+  // what the patched image is, whatever the header kind.
+  void aPatchsBytesMakeThePatchedImage_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("copier header") << kSyntheticImageSize;
+    QTest::newRow("headerless") << kHeaderlessImageSize;
+  }
+  void aPatchsBytesMakeThePatchedImage() {
+    QFETCH(qint64, size);
+    SyntheticImage image(size);
+    QByteArray patched = image.original();
+    ScatterChanges(patched, 0x8000, 500, 19);
+    std::vector<ByteChange> bytes = ChangedBytes(image.original(), patched, image.file().header);
+    ImageChanges changes;
+    for (ByteChange& byte : bytes) changes.addByte(byte.at, byte.before, byte.after);
+    ScriptedQuestions questions;
+    QVERIFY(WriteChanges(image.file(), changes, questions).ok());
+    QCOMPARE(DiffOffsets(patched, image.contents()), QList<qint64>{});
+    QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](const ByteChange& b) { return b.before == b.after; }));
+    QVERIFY(questions.asked.isEmpty());
   }
 
   void anOutsideChangeOfAByteNamesItsOffset() {

@@ -858,27 +858,33 @@ class TestToolTables : public QObject {
 
   void applyChangesWritesOnlyOverWhatWasRead() {
     SyntheticImage image;
-    const FieldSpec word{.id = "w", .caption = "W", .width = FieldWidth::Word, .limit = kWordLimit};
-    const FieldSpec byte{.id = "b", .caption = "B"};
     const RomOffset hp(0xC561E);
-    const auto stored = std::uint16_t(ReadWord(image, hp.value));
-    const FieldChange write{hp, &word, stored, 0x1234, QStringLiteral("3 Gato")};
-    const FieldChange moved{RomOffset(0xC0203), &byte, std::uint8_t(image.byteAt(0xC0203) + 1), 0,
-                            QStringLiteral("0 Chrono")};
+    const RomOffset moved(0xC0203);
+    // The word at `hp` as read, to become 0x1234; the byte at `moved` as
+    // it was read before someone else changed it, to become 0.
+    std::array<std::uint8_t, 2> word = {image.byteAt(hp.value), image.byteAt(hp.value + 1)};
+    const std::array<std::uint8_t, 2> wanted = {0x34, 0x12};
+    auto before = std::uint8_t(image.byteAt(moved.value) + 1);
     // Someone else changed a field since it was read: nothing at all is written.
-    const Status refused = ApplyChanges(image.file(), std::vector<FieldChange>{write, moved});
+    ImageChanges both;
+    both.addBytes(hp, word, wanted);
+    both.addByte(moved, before, 0);
+    const Status refused = ApplyChanges(image.file(), both);
     QVERIFY(!refused.ok());
     QCOMPARE(refused.message(),
              QStringLiteral("\"%1\" changed since it was read (0xC0203 holds %2, not %3); nothing "
                             "written.")
                  .arg(image.path())
                  .arg(image.byteAt(0xC0203))
-                 .arg(moved.loaded));
+                 .arg(before));
     QCOMPARE(image.contents(), image.original());
-    QVERIFY(ApplyChanges(image.file(), std::vector<FieldChange>{write}).ok());
+    ImageChanges write;
+    write.addBytes(hp, word, wanted);
+    QVERIFY(ApplyChanges(image.file(), write).ok());
     QCOMPARE(image.changedOffsets(), (QList<qint64>{0xC561E, 0xC561F}));
     // Nothing to write opens nothing, not even a missing file.
-    QVERIFY(ApplyChanges(ImageFile{image.folder() + QStringLiteral("/missing.smc")}, {}).ok());
+    ImageChanges none;
+    QVERIFY(ApplyChanges(ImageFile{image.folder() + QStringLiteral("/missing.smc")}, none).ok());
   }
 
   // The disk refuses the second of two writes: the first is put back, and
