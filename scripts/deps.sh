@@ -6,6 +6,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make qt6-base-dev libbenchmark-dev fonts-dejavu-core)
+packages+=(zlib1g-dev)  # the headers of the zlib Qt already links: CRC-32 for patches
 # The install and package checks: desktop-file-validate, and dpkg-shlibdeps
 # with file(1), which CPack uses to find the binaries' dependencies;
 # appstreamcli for the metainfo, man for the manual pages, lintian for the
