@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "image_tables.h"
 
+#include "quoted_name.h"
+
 #include <algorithm>
 
 namespace varnel::tool {
@@ -26,10 +28,10 @@ std::uint8_t ImageTables::byteAt(qint64 fileOffset) {
     if (file_.seek(start)) bytes = file_.read(wanted);
     if (bytes.size() != wanted) {
       if (readFailure_.isEmpty()) {
-        readFailure_ =
-            QStringLiteral("Cannot read \"%1\": %2.")
-                .arg(path_, file_.error() != QFileDevice::NoError ? file_.errorString()
-                                                                  : QStringLiteral("it became shorter"));
+        readFailure_ = QStringLiteral("Cannot read %1: %2.")
+                           .arg(QuotedName(path_), file_.error() != QFileDevice::NoError
+                                                       ? file_.errorString()
+                                                       : QStringLiteral("it became shorter"));
       }
       return 0;
     }
@@ -46,8 +48,8 @@ const TableValues* ImageTables::values(const Sheet& sheet, QString* problem) {
   if (header_.fileSize < needed) {
     if (problem) {
       *problem =
-          QStringLiteral("\"%1\" is too short for the %2 table: it holds %3 bytes, and the table reaches %4")
-              .arg(path_, sheet.name, HexNumber(header_.fileSize), HexNumber(needed));
+          QStringLiteral("%1 is too short for the %2 table: it holds %3 bytes, and the table reaches %4")
+              .arg(QuotedName(path_), sheet.name, HexNumber(header_.fileSize), HexNumber(needed));
     }
     return nullptr;
   }
@@ -95,9 +97,9 @@ QString ReleaseNote(const QString& path, const RomHeader& header) {
   const QStringList findings = ReleaseFindings(header);
   if (findings.isEmpty()) return {};
   return QStringLiteral(
-             "note: \"%1\" does not look like the North American release: %2; its values are read at that "
+             "note: %1 does not look like the North American release: %2; its values are read at that "
              "release's offsets")
-      .arg(path, findings.join(QStringLiteral("; ")));
+      .arg(QuotedName(path), findings.join(QStringLiteral("; ")));
 }
 
 }  // namespace varnel::tool
