@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_descriptor.h"
 
+#include "quoted_name.h"
+
 #include <QFile>
 
 #include <array>
@@ -26,7 +28,8 @@ QString SystemReason(int error) {
 }
 
 QString CannotText(FileAction action, const QString& path, int error) {
-  const QString quoted = QStringLiteral("\"%1\"").arg(path);
+  // The name on one line, whatever it holds.
+  const QString quoted = QuotedName(path);
   const QString reason = SystemReason(error);
   switch (action) {
     case FileAction::Open: return QStringLiteral("Cannot open %1: %2.").arg(quoted, reason);

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "apply_changes.h"
 
+#include "quoted_name.h"
+
 #include <QStringList>
 
 namespace varnel::tool {
@@ -18,8 +20,8 @@ class ToolGuardQuestions final : public GuardQuestions {
   OutsideChange outsideChange(const QString& imagePath, const FieldChange& change,
                               std::uint16_t inFile) override {
     outsideChangeFound =
-        QStringLiteral("\"%1\" changed since it was read (%2 holds %3, not %4); nothing written.")
-            .arg(imagePath, HexNumber(image_.fileOffset(change.at)), QString::number(inFile),
+        QStringLiteral("%1 changed since it was read (%2 holds %3, not %4); nothing written.")
+            .arg(QuotedName(imagePath), HexNumber(image_.fileOffset(change.at)), QString::number(inFile),
                  QString::number(change.loaded));
     return OutsideChange::WriteNothing;
   }
@@ -47,10 +49,10 @@ QString ReleaseRefusal(const QString& path, const RomHeader& header, bool force)
   const QStringList findings = ReleaseFindings(header);
   if (findings.isEmpty() || force) return {};
   return QStringLiteral(
-             "\"%1\" does not look like the North American release, the one whose offsets this tool writes "
+             "%1 does not look like the North American release, the one whose offsets this tool writes "
              "at: "
              "%2. Nothing written; --force writes anyway.")
-      .arg(path, findings.join(QStringLiteral("; ")));
+      .arg(QuotedName(path), findings.join(QStringLiteral("; ")));
 }
 
 }  // namespace varnel::tool

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "image_tables.h"
 
+#include "quoted_name.h"
+
 namespace varnel::tool {
 
 Status ImageTables::read(const QString& path) {
@@ -19,8 +21,9 @@ Result<const TableValues*> ImageTables::values(const Sheet& sheet) {
   const RomOffset end = sheet.table->imageEnd;
   if (!image_.reaches(end)) {
     return Fail(
-        QStringLiteral("\"%1\" is too short for the %2 table: it holds %3 bytes, and the table reaches %4")
-            .arg(path(), sheet.name, HexNumber(image_.size()), HexNumber(file().fileOffset(end))));
+        QStringLiteral("%1 is too short for the %2 table: it holds %3 bytes, and the table reaches %4")
+            .arg(QuotedName(path()), sheet.name, HexNumber(image_.size()),
+                 HexNumber(file().fileOffset(end))));
   }
   Result<TableValues> read = ReadTableValues(image_, *sheet.table);
   if (!read.ok()) return Fail(read.message());
@@ -58,9 +61,9 @@ QString ReleaseNote(const QString& path, const RomHeader& header) {
   const QStringList findings = ReleaseFindings(header);
   if (findings.isEmpty()) return {};
   return QStringLiteral(
-             "note: \"%1\" does not look like the North American release: %2; its values are read at that "
+             "note: %1 does not look like the North American release: %2; its values are read at that "
              "release's offsets")
-      .arg(path, findings.join(QStringLiteral("; ")));
+      .arg(QuotedName(path), findings.join(QStringLiteral("; ")));
 }
 
 }  // namespace varnel::tool

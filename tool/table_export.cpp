@@ -3,6 +3,7 @@
 #include "table_export.h"
 
 #include "csv.h"
+#include "json_writer.h"
 
 namespace varnel::tool {
 namespace {
@@ -48,24 +49,6 @@ QList<Cell> RowCells(const Sheet& sheet, const SheetRow& row, const TableValues&
     }
   }
   return cells;
-}
-
-QString JsonString(const QString& text) {
-  QString quoted;
-  quoted.reserve(text.size() + 2);
-  quoted += u'"';
-  for (const QChar c : text) {
-    if (c == u'"' || c == u'\\') {
-      quoted += u'\\';
-      quoted += c;
-    } else if (c.unicode() < 0x20) {
-      quoted += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-    } else {
-      quoted += c;
-    }
-  }
-  quoted += u'"';
-  return quoted;
 }
 
 }  // namespace
