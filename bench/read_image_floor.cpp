@@ -3,7 +3,7 @@
 // The floor for varnel-tool's whole-process times: a Qt Core program that
 // starts as the tool does and reads the same image whole, nothing more. The
 // tool's commands should stay within twice its time, for example:
-//   hyperfine -N --warmup 5 'build-rel/bin/read_image_floor game.smc' \
+//   hyperfine -N --warmup 5 'build-rel/bin/read_image_floor game.smc'
 //     'build-rel/bin/varnel-tool export game.smc enemies'
 #include <QCoreApplication>
 #include <QFile>
