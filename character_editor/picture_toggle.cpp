@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture_toggle.h"
 
+#include "window_key_filter.h"
+#include "window_style.h"
+
 #include <QPainter>
 
 namespace varnel {
@@ -9,13 +12,16 @@ namespace varnel {
 PictureToggle::PictureToggle(QPixmap unticked, QPixmap ticked, QWidget* parent)
     : QAbstractButton(parent), unticked_(std::move(unticked)), ticked_(std::move(ticked)) {
   setCheckable(true);
-  setFocusPolicy(Qt::NoFocus);
+  // Space toggles it, as any check box.
+  setFocusPolicy(Qt::TabFocus);
+  WindowKeyFilter::LetChooseKeysThrough(this);
 }
 
 void PictureToggle::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawPixmap(rect(), isChecked() ? ticked_ : unticked_);
   if (isDown()) p.fillRect(rect(), QColor(0, 0, 0, 40));
+  if (hasFocus()) DrawFocusRing(p, rect());
 }
 
 }  // namespace varnel
