@@ -8,18 +8,15 @@
 
 namespace varnel {
 
-QStringList UserGuideCandidates(const QString& programFolder) {
-  const QDir doc(QDir::cleanPath(programFolder + QStringLiteral("/../share/doc/varnel-suite")));
-  return {doc.filePath(QStringLiteral("user-guide.html")), doc.filePath(QStringLiteral("user-guide.md"))};
+QString UserGuidePath(const QString& programFolder) {
+  return QDir::cleanPath(programFolder + QStringLiteral("/../share/doc/varnel-suite/user-guide.md"));
 }
 
 QString FindUserGuide(const QString& programFolder) {
-  const QString folder = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
-  for (const QString& candidate : UserGuideCandidates(folder)) {
-    const QFileInfo info(candidate);
-    if (info.isFile() && info.isReadable()) return candidate;
-  }
-  return {};
+  const QString path =
+      UserGuidePath(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder);
+  const QFileInfo info(path);
+  return info.isFile() && info.isReadable() ? path : QString();
 }
 
 }  // namespace varnel

@@ -6,16 +6,14 @@
 // locally installed suite finds its own copy.
 
 #include <QString>
-#include <QStringList>
 
 namespace varnel {
 
-// The guide's possible places for programs in `programFolder` (<prefix>/bin):
-// the HTML first, then the Markdown it is made from.
-QStringList UserGuideCandidates(const QString& programFolder);
+// Where the guide belongs for programs in `programFolder` (<prefix>/bin).
+QString UserGuidePath(const QString& programFolder);
 
-// The first candidate that is a readable file; empty when there is none.
-// `programFolder` empty: the folder of the running program.
+// That path when it is a readable file; empty otherwise. `programFolder`
+// empty: the folder of the running program.
 QString FindUserGuide(const QString& programFolder = QString());
 
 }  // namespace varnel

@@ -50,9 +50,9 @@ WindowHelp::WindowHelp(QWidget* window, Hooks hooks) : QObject(window), hooks_(s
 void WindowHelp::showGuide() {
   const QString guide = FindUserGuide();
   if (guide.isEmpty()) {
-    const QStringList looked = UserGuideCandidates(QCoreApplication::applicationDirPath());
-    hooks_.tell(hooks_.program, QStringLiteral("The user guide is not installed; it was looked for as %1.")
-                                    .arg(QDir::toNativeSeparators(looked.join(QStringLiteral(" and ")))));
+    const QString looked = UserGuidePath(QCoreApplication::applicationDirPath());
+    hooks_.tell(hooks_.program, QStringLiteral("The user guide is not installed; it belongs at %1.")
+                                    .arg(QDir::toNativeSeparators(looked)));
     return;
   }
   if (!OpenUrl(QUrl::fromLocalFile(guide))) {

@@ -11,6 +11,9 @@ packages=(cmake g++ make qt6-base-dev libbenchmark-dev fonts-dejavu-core)
 # appstreamcli for the metainfo, man for the manual pages, lintian for the
 # package.
 packages+=(desktop-file-utils dpkg-dev file appstream man-db lintian)
+# The default program for SNES images as desktops pick it: xdg-mime, and
+# GLib's gio for the Open With list.
+packages+=(xdg-utils libglib2.0-bin)
 # The code checks: formatting, clang-tidy, and licence headers (REUSE).
 packages+=(clang-format clang-tidy reuse)
 
