@@ -7,9 +7,9 @@
 #include "dialogs.h"
 #include "enemy_gallery.h"
 #include "enemy_portraits.h"
-#include "focus_ring.h"
 #include "item_catalogue.h"
 #include "item_picker.h"
+#include "keyboard_scroll_bar.h"
 #include "numeric_field.h"
 #include "record_fields.h"
 #include "window_help.h"
@@ -142,9 +142,8 @@ void EnemyWindow::buildGallery() {
   pageScroll_->setRange(0, 0);
   pageScroll_->setSingleStep(1);
   pageScroll_->setPageStep(1);
-  pageScroll_->setFocusPolicy(Qt::StrongFocus);
   pageScroll_->setAccessibleName(QStringLiteral("Era page"));
-  ShowFocusRing(pageScroll_);
+  TakeKeyboard(pageScroll_);
   connect(pageScroll_, &QScrollBar::valueChanged, this, &EnemyWindow::showPage);
 }
 

@@ -5,7 +5,7 @@
 #include "about_window.h"
 #include "dialogs.h"
 #include "file_drop.h"
-#include "focus_ring.h"
+#include "keyboard_scroll_bar.h"
 #include "shop_item_list.h"
 #include "shop_opening.h"
 #include "window_help.h"
@@ -75,8 +75,7 @@ void ShopWindow::buildControls() {
   shopScroll_->setValue(1);
   shopScroll_->setEnabled(false);
   // The arrow keys turn the shops, as the mouse does.
-  shopScroll_->setFocusPolicy(Qt::StrongFocus);
-  ShowFocusRing(shopScroll_);
+  TakeKeyboard(shopScroll_);
   connect(shopScroll_, &QScrollBar::valueChanged, this, &ShopWindow::scrollDispatch);
   connect(shopScroll_, &QScrollBar::sliderReleased, this, [this] {
     if (dragHeld_) moveScrollBar(shownShop_);
