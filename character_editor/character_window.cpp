@@ -6,6 +6,7 @@
 #include "character_pictures.h"
 #include "choice_picture.h"
 #include "dialogs.h"
+#include "focus_ring.h"
 #include "item_catalogue.h"
 #include "item_picker.h"
 #include "item_strength.h"
@@ -67,6 +68,7 @@ CharacterWindow::CharacterWindow(RomLocation location, QWidget* parent)
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(EditorTitle());
   setWindowIcon(CharacterEditorIcon());
+  ShowKeyboardFocus();
   buildPortraits();
   buildFields();
   buildItemPane();

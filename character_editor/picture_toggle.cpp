@@ -3,7 +3,6 @@
 #include "picture_toggle.h"
 
 #include "window_key_filter.h"
-#include "window_style.h"
 
 #include <QPainter>
 
@@ -21,7 +20,6 @@ void PictureToggle::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawPixmap(rect(), isChecked() ? ticked_ : unticked_);
   if (isDown()) p.fillRect(rect(), QColor(0, 0, 0, 40));
-  if (hasFocus()) DrawFocusRing(p, rect());
 }
 
 }  // namespace varnel

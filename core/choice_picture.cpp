@@ -3,7 +3,6 @@
 #include "choice_picture.h"
 
 #include "window_key_filter.h"
-#include "window_style.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -159,17 +158,6 @@ void ChoicePicture::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(contentsRect(), shown);
   }
-  if (hasFocus()) DrawFocusRing(painter, rect());
-}
-
-void ChoicePicture::focusInEvent(QFocusEvent* event) {
-  QLabel::focusInEvent(event);
-  update();
-}
-
-void ChoicePicture::focusOutEvent(QFocusEvent* event) {
-  QLabel::focusOutEvent(event);
-  update();
 }
 
 }  // namespace varnel

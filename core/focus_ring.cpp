@@ -4,40 +4,62 @@
 
 #include "window_style.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QEvent>
 #include <QPainter>
-#include <QWidget>
+#include <QPointer>
 
 namespace varnel {
 namespace {
 
-class FocusRing final : public QObject {
+// The widget the ring is drawn on for `focus`: a scroll area's viewport
+// covers all of it but its frame.
+QWidget* RingHolder(QWidget* focus) {
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(focus)) return area->viewport();
+  return focus;
+}
+
+class FocusRings final : public QObject {
  public:
   using QObject::QObject;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* control = static_cast<QWidget*>(watched);
     switch (event->type()) {
       case QEvent::FocusIn:
-      case QEvent::FocusOut: control->update(); break;
-      case QEvent::Paint:
-        if (control->hasFocus()) {
-          // The control paints first, straight, so the ring lies on top.
-          watched->event(event);
-          QPainter painter(control);
-          DrawFocusRing(painter, control->rect());
-          return true;
-        }
-        break;
-      default: break;
+      case QEvent::FocusOut:
+        if (watched->isWidgetType()) RingHolder(static_cast<QWidget*>(watched))->update();
+        return false;
+      case QEvent::Paint: return paintRing(watched, event);
+      default: return false;
     }
-    return false;
   }
+
+ private:
+  bool paintRing(QObject* watched, QEvent* event) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || watched != RingHolder(focus) || painting_ == watched) return false;
+    // The control paints first, straight, so the ring lies on top.
+    auto* holder = static_cast<QWidget*>(watched);
+    painting_ = holder;
+    static_cast<QObject*>(holder)->event(event);
+    painting_ = nullptr;
+    QPainter painter(holder);
+    DrawFocusRing(painter, holder->rect());
+    return true;
+  }
+
+  QPointer<QWidget> painting_;
 };
 
 }  // namespace
 
-void ShowFocusRing(QWidget* control) { control->installEventFilter(new FocusRing(control)); }
+void ShowKeyboardFocus() {
+  static QPointer<FocusRings> rings;
+  if (rings) return;
+  rings = new FocusRings(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(rings);
+}
 
 }  // namespace varnel

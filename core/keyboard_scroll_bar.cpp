@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "keyboard_scroll_bar.h"
 
-#include "focus_ring.h"
-
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -32,7 +30,6 @@ class ArrowDirections final : public QObject {
 void TakeKeyboard(QScrollBar* bar) {
   bar->setFocusPolicy(Qt::StrongFocus);
   bar->installEventFilter(new ArrowDirections(bar));
-  ShowFocusRing(bar);
 }
 
 }  // namespace varnel

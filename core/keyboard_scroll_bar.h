@@ -7,9 +7,9 @@ class QScrollBar;
 
 namespace varnel {
 
-// Makes `bar` a Tab stop with a visible focus ring, whose arrow keys move
-// the way they point: Qt's scroll bars invert their controls, which turns
-// Left and Right round on a horizontal one.
+// Makes `bar` a Tab stop whose arrow keys move the way they point: Qt's
+// scroll bars invert their controls, which turns Left and Right round on a
+// horizontal one.
 void TakeKeyboard(QScrollBar* bar);
 
 }  // namespace varnel

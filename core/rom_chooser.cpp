@@ -4,6 +4,7 @@
 
 #include "dialogs.h"
 #include "file_drop.h"
+#include "focus_ring.h"
 #include "image_opening.h"
 #include "window_help.h"
 #include "window_style.h"
@@ -44,6 +45,7 @@ RomChooser::RomChooser(RomOffset romEnd, const QString& startFolder, QWidget* pa
   setObjectName(QStringLiteral("CF1"));
   setWindowTitle(QStringLiteral("Open"));
   setFixedSize(385, 275);
+  ShowKeyboardFocus();
   Paint(this, QPalette::Window, QColor(255, 128, 128));
 
   const QColor lightRed(255, 192, 192);

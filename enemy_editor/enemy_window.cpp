@@ -7,6 +7,7 @@
 #include "dialogs.h"
 #include "enemy_gallery.h"
 #include "enemy_portraits.h"
+#include "focus_ring.h"
 #include "item_catalogue.h"
 #include "item_picker.h"
 #include "keyboard_scroll_bar.h"
@@ -94,6 +95,7 @@ EnemyWindow::EnemyWindow(RomLocation location, QWidget* parent)
   setWindowTitle(EditorTitle());
   setWindowIcon(VarnelIcon());
   setFixedSize(632, 425);
+  ShowKeyboardFocus();
 
   buildGallery();
   buildFieldGroups();

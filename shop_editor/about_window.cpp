@@ -4,6 +4,7 @@
 
 #include "about_text.h"
 #include "dialogs.h"
+#include "focus_ring.h"
 #include "program_start.h"
 #include "url_opener.h"
 #include "window_help.h"
@@ -27,6 +28,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   // Semi-condensed, so that captions fit the widths they were laid out for.
   setFont(SansFont(8, QFont::SemiCondensed));
   resize(Twips(4680), Twips(3195));
+  ShowKeyboardFocus();
 
   aboutText_ = new QPlainTextEdit(this);
   aboutText_->setObjectName(QStringLiteral("Text1"));

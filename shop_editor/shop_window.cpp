@@ -5,6 +5,7 @@
 #include "about_window.h"
 #include "dialogs.h"
 #include "file_drop.h"
+#include "focus_ring.h"
 #include "keyboard_scroll_bar.h"
 #include "shop_item_list.h"
 #include "shop_opening.h"
@@ -42,6 +43,7 @@ ShopWindow::ShopWindow(QWidget* parent) : QMainWindow(parent) {
                  Qt::WindowCloseButtonHint);
   // Semi-condensed, so that captions fit the widths they were laid out for.
   setFont(SansFont(8, QFont::SemiCondensed));
+  ShowKeyboardFocus();
   buildControls();
   buildMenu();
   nameControls();
@@ -161,6 +163,7 @@ void ShopWindow::nameControls() {
   shopScroll_->setAccessibleName(QStringLiteral("Shop"));
   for (int i = 0; i < kShopSlotLimit; ++i) {
     itemLists_[std::size_t(i)]->setAccessibleName(QStringLiteral("Slot %1 item").arg(i + 1));
+    itemLists_[std::size_t(i)]->lineEdit()->setAccessibleName(QStringLiteral("Slot %1 item").arg(i + 1));
     numberBoxes_[std::size_t(i)]->setAccessibleName(QStringLiteral("Slot %1 item number").arg(i + 1));
   }
 }

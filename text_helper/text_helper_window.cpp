@@ -3,6 +3,7 @@
 #include "text_helper_window.h"
 
 #include "dialogue_encoder.h"
+#include "focus_ring.h"
 #include "hex_bytes.h"
 #include "text_helper_icon.h"
 #include "token_view.h"
@@ -58,6 +59,7 @@ TextHelperWindow::TextHelperWindow(QWidget* parent)
   setWindowTitle(QStringLiteral("0(0)"));
   setWindowIcon(TextHelperIcon());
   setFixedSize(521, 176);
+  ShowKeyboardFocus();
 
   // Created lowest first, so the stacking order follows.
   input_ = new QTextEdit(this);
