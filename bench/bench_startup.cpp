@@ -3,7 +3,9 @@
 // Whole-process start-up: each program, started as a user starts it (with a
 // FILE where it takes one), until its first window is painted, beside a
 // one-label Qt window started in the same iteration. Counters: the label's
-// time, the ratio of the two, and both peak memories (maximum resident set).
+// time, the ratio of the two, the same ratio of processor time (steadier
+// than the clock on a busy machine), and both peak memories (maximum
+// resident set).
 #include "synthetic_image.h"
 
 #include <QCoreApplication>
@@ -26,8 +28,11 @@ namespace {
 
 struct Run {
   double seconds = 0;
+  double cpuSeconds = 0;
   double peakMiB = 0;
 };
+
+double Seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
 
 std::string ProgramFolder() {
   // The programs are built beside the benchmarks.
@@ -59,7 +64,8 @@ Run RunOnce(const std::string& program, const std::vector<std::string>& argument
   wait4(pid, &status, 0, &usage);
   const auto end = std::chrono::steady_clock::now();
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-  return {std::chrono::duration<double>(end - start).count(), double(usage.ru_maxrss) / 1024.0};
+  return {std::chrono::duration<double>(end - start).count(),
+          Seconds(usage.ru_utime) + Seconds(usage.ru_stime), double(usage.ru_maxrss) / 1024.0};
 }
 
 void BM_StartUp(benchmark::State& state, const char* program, bool withFile) {
@@ -82,13 +88,16 @@ void BM_StartUp(benchmark::State& state, const char* program, bool withFile) {
     }
     state.SetIterationTime(run.seconds);
     total.seconds += run.seconds;
+    total.cpuSeconds += run.cpuSeconds;
     labels.seconds += yardstick.seconds;
+    labels.cpuSeconds += yardstick.cpuSeconds;
     peak = std::max(peak, run.peakMiB);
     labelPeak = std::max(labelPeak, yardstick.peakMiB);
   }
   const double n = double(state.iterations());
   state.counters["label_ms"] = labels.seconds / n * 1000;
   state.counters["x_label"] = total.seconds / labels.seconds;
+  state.counters["x_label_cpu"] = total.cpuSeconds / labels.cpuSeconds;
   state.counters["peak_MiB"] = peak;
   state.counters["label_peak_MiB"] = labelPeak;
 }
