@@ -21,13 +21,13 @@ static void BM_CommitAndReloadAllEnemies(benchmark::State& state) {
   // The first write of a run keeps a backup of the whole image: made here,
   // before the commits measured.
   texts[0] = QStringLiteral("1");
-  if (!tables.commitCurrent(texts, image.file()).status.ok()) state.SkipWithError("first commit failed");
+  if (!tables.commitCurrent(texts, image.file()).ok()) state.SkipWithError("first commit failed");
   int round = 0;
   for (auto _ : state) {
     texts[0] = QString::number(++round % 60000);
-    const RecordEditor::Commit commit = tables.commitCurrent(texts, image.file());
+    const Result<QStringList> commit = tables.commitCurrent(texts, image.file());
     const Status loaded = tables.loadAll(image.file());
-    if (!commit.status.ok() || !loaded.ok()) state.SkipWithError("file work failed");
+    if (!commit.ok() || !loaded.ok()) state.SkipWithError("file work failed");
     benchmark::DoNotOptimize(tables.values(0).row(3)[0]);
   }
 }

@@ -19,7 +19,10 @@ namespace {
 QList<SheetValues> AllValues(ImageTables& image, const QString& path) {
   QList<SheetValues> values;
   if (!image.read(path).ok()) return values;
-  for (const Sheet& sheet : Sheets()) values.append({&sheet, image.values(sheet)});
+  for (const Sheet& sheet : Sheets()) {
+    const Result<const TableValues*> read = image.values(sheet);
+    values.append({&sheet, read.ok() ? *read : nullptr});
+  }
   return values;
 }
 

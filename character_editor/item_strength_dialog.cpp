@@ -4,9 +4,11 @@
 
 #include "address_message.h"
 #include "dialogs.h"
-#include "image_guard.h"
+#include "image_change.h"
 #include "item_catalogue.h"
 #include "item_strength.h"
+
+#include <array>
 
 namespace varnel {
 
@@ -28,10 +30,13 @@ void EditItemStrength(int listIndex, const QString& entryText, bool showAddress,
 
   // The value read before the question is the baseline: a change made while
   // the box was open is asked about, not overwritten.
-  const FieldChange change{offset, &StrengthTable.field(0), current, *strength, ItemName(listIndex)};
+  std::array<std::uint16_t, 1> loaded = {current};
+  const std::array<std::uint16_t, 1> wanted = {*strength};
   DialogGuardQuestions questions(EditorTitle());
   RunGuarded(EditorTitle(), [&] {
-    return WriteFieldChanges(image, StrengthTable.imageEnd, std::span(&change, 1), questions).status;
+    ImageChanges changes;
+    changes.addRow(StrengthTable, listIndex, loaded, wanted);
+    return WriteChanges(image, changes, questions);
   });
 }
 

@@ -2,12 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "image_backup.h"
 
-#include "rom_image.h"
+#include "file_descriptor.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <array>
 #include <cerrno>
 #include <cstdio>
 
@@ -18,87 +17,59 @@
 namespace varnel {
 namespace {
 
-BackupResult Failure(const QString& imagePath, const QString& why) {
-  return {BackupResult::Failed, QStringLiteral("No backup of \"%1\" could be made at \"%2\": %3.")
-                                    .arg(imagePath, BackupPathFor(imagePath), why)};
+Fault Failure(const QString& imagePath, int error) {
+  return Fail(QStringLiteral("No backup of \"%1\" could be made at \"%2\": %3.")
+                  .arg(imagePath, BackupPathFor(imagePath), SystemReason(error)));
 }
 
-// Closes a descriptor when it goes out of scope.
-struct Descriptor {
-  int fd = -1;
-  explicit Descriptor(int opened) : fd(opened) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-  // Appends everything `source` has still to read.
-  bool copyFrom(const Descriptor& source) const;
-};
+// Fills the new `copy` with what `source` holds, with its permissions, on
+// the disk; 0 or the system's error number.
+int CopyImage(const FileDescriptor& source, const FileDescriptor& copy) {
+  struct stat st {};
+  if (const int error = source.status(st); error != 0) return error;
+  if (const int error = copy.appendFrom(source); error != 0) return error;
+  if (const int error = copy.setMode(st.st_mode & 0777); error != 0) return error;
+  return copy.sync();
+}
 
-bool Descriptor::copyFrom(const Descriptor& source) const {
-  const int from = source.fd;
-  const int to = fd;
-  std::array<char, 1 << 16> buffer{};
-  for (;;) {
-    const ssize_t got = ::read(from, buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) return true;
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t put = ::write(to, buffer.data() + done, std::size_t(got - done));
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) {
-        if (put == 0) errno = EIO;
-        return false;
-      }
-      done += put;
-    }
+// Gives `temporary` the name `backup` without ever replacing a file that
+// appeared meanwhile: a hard link, or where links are not supported a rename
+// that will not replace. 0, EEXIST, or the system's error number.
+int NameWithoutReplacing(const QByteArray& temporary, const QByteArray& backup) {
+  if (::link(temporary.constData(), backup.constData()) == 0) {
+    ::unlink(temporary.constData());
+    return 0;
   }
+  const int linkError = errno;
+  if (linkError == EEXIST) return EEXIST;
+  if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, backup.constData(), RENAME_NOREPLACE) == 0)
+    return 0;
+  return errno == EINVAL || errno == ENOSYS ? linkError : errno;
 }
 
 }  // namespace
 
 QString BackupPathFor(const QString& imagePath) { return imagePath + QStringLiteral(".bak"); }
 
-BackupResult BackUpImage(const QString& imagePath) {
-  const QByteArray image = QFile::encodeName(imagePath);
+Result<Backup> BackUpImage(const QString& imagePath) {
   const QByteArray backup = QFile::encodeName(BackupPathFor(imagePath));
   struct stat seen {};
-  if (::lstat(backup.constData(), &seen) == 0) return {BackupResult::AlreadyThere, {}};
+  if (::lstat(backup.constData(), &seen) == 0) return Backup::AlreadyThere;
 
-  Descriptor source{::open(image.constData(), O_RDONLY | O_CLOEXEC)};
-  struct stat st {};
-  if (source.fd < 0 || ::fstat(source.fd, &st) != 0) return Failure(imagePath, SystemReason(errno));
-
+  const FileDescriptor source(imagePath, O_RDONLY);
+  if (!source.isOpen()) return Failure(imagePath, source.openError());
   const QByteArray folder = QFile::encodeName(QFileInfo(imagePath).absolutePath());
   QByteArray temporary = folder + "/." + QFile::encodeName(QFileInfo(imagePath).fileName()) + ".bak-XXXXXX";
-  Descriptor copy{::mkostemp(temporary.data(), O_CLOEXEC)};
-  if (copy.fd < 0) return Failure(imagePath, SystemReason(errno));
-  const auto abandon = [&](int error) {
-    ::unlink(temporary.constData());
-    return Failure(imagePath, SystemReason(error));
-  };
-  if (!copy.copyFrom(source) || ::fchmod(copy.fd, st.st_mode & 0777) != 0 || ::fsync(copy.fd) != 0) {
-    return abandon(errno);
-  }
-  // A hard link gives the name without ever replacing a file that appeared
-  // meanwhile; where links are not supported, a rename that will not replace.
-  if (::link(temporary.constData(), backup.constData()) != 0) {
-    const int linkError = errno;
-    if (linkError == EEXIST) {
-      ::unlink(temporary.constData());
-      return {BackupResult::AlreadyThere, {}};
-    }
-    if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, backup.constData(), RENAME_NOREPLACE) != 0) {
-      return abandon(errno == EINVAL || errno == ENOSYS ? linkError : errno);
-    }
-  } else {
-    ::unlink(temporary.constData());
-  }
-  Descriptor directory{::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  if (directory.fd >= 0) ::fsync(directory.fd);  // the new name on disk too
-  return {BackupResult::Made, {}};
+  const FileDescriptor copy(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (!copy.isOpen()) return Failure(imagePath, errno);
+  int error = CopyImage(source, copy);
+  if (error == 0) error = NameWithoutReplacing(temporary, backup);
+  if (error != 0) ::unlink(temporary.constData());
+  if (error == EEXIST) return Backup::AlreadyThere;
+  if (error != 0) return Failure(imagePath, error);
+  const FileDescriptor directory(QFile::decodeName(folder), O_RDONLY | O_DIRECTORY);
+  if (directory.isOpen()) (void)directory.sync();  // the new name on disk too
+  return Backup::Made;
 }
 
 }  // namespace varnel

@@ -3,23 +3,24 @@
 #pragma once
 // The copy of an image kept beside it before its first change: "<file>.bak".
 
+#include "result.h"
+
 #include <QString>
+
+#include <cstdint>
 
 namespace varnel {
 
 // "<path>.bak"
 QString BackupPathFor(const QString& imagePath);
 
-struct BackupResult {
-  enum Outcome { Made, AlreadyThere, Failed };
-  Outcome outcome = Failed;
-  QString message;  // for Failed: what went wrong, for the user
-};
+enum class Backup : std::uint8_t { Made, AlreadyThere };
 
 // Copies the image to BackupPathFor(imagePath) unless that already exists
 // (it keeps the oldest copy and is never overwritten). The copy is written
 // to a temporary file in the same folder, flushed, and only then given its
-// name, so a half backup never exists under it.
-BackupResult BackUpImage(const QString& imagePath);
+// name, so a half backup never exists under it. A failure says, for the
+// user, what went wrong.
+Result<Backup> BackUpImage(const QString& imagePath);
 
 }  // namespace varnel

@@ -24,7 +24,7 @@ struct FieldChange {
   const FieldSpec* field = nullptr;  // width, caption and how values show
   std::uint16_t loaded = 0;
   std::uint16_t wanted = 0;
-  QString record;  // the record's name for questions: "Gato", "Chrono"
+  QString record;  // the record's name for questions: "Gato", "Chrono"; empty: its offset names it
 };
 
 // How a write asks what to do; the editors ask through the dialog seam
@@ -46,16 +46,14 @@ class GuardQuestions {
   virtual bool continueWithoutBackup(const QString& reason) = 0;
 };
 
-struct GuardedWrite {
-  Status status;  // a failure means nothing was written
-  // For each change, the stored value the file holds afterwards: the wanted
-  // one, or the file's own where the user kept it. The new baseline.
-  std::vector<std::uint16_t> now;
-};
-
-// Writes `changes` to `image` in one bracket, or none of them.
-GuardedWrite WriteFieldChanges(const ImageFile& image, RomOffset romEnd, std::span<const FieldChange> changes,
-                               GuardQuestions& questions);
+// Writes `changes` to `image` in one bracket, or none of them. Gives, for
+// each change, the stored value the file holds afterwards: the wanted one,
+// or the file's own where the user kept it (the new baseline). A failure
+// means nothing was written. Callers go through WriteChanges
+// (image_change.h), which builds the changes from values.
+Result<std::vector<std::uint16_t>> WriteFieldChanges(const ImageFile& image, RomOffset romEnd,
+                                                     std::span<const FieldChange> changes,
+                                                     GuardQuestions& questions);
 
 // The editors' questions, under `title`: "Overwrite" / "Keep File's Value",
 // and "Continue Without Backup" / "Quit" (asked once per image and run).

@@ -19,10 +19,10 @@ std::optional<ImageFile> CheckAndReportImage(const QString& path, RomOffset romE
   if (const Status status = CheckRomImage(path, romEnd); !status.ok()) return refuse(status.message());
   // The right file: any file long enough would take writes at this game's
   // offsets, so another game or release is named and must be confirmed.
-  RomHeader header;
-  if (const Status read = ReadRomHeader(path, header); !read.ok()) return refuse(read.message());
-  const ImageFile image{path, header.kind};
-  const QStringList findings = ReleaseFindings(header);
+  const Result<RomHeader> header = ReadRomHeader(path);
+  if (!header.ok()) return refuse(header.message());
+  const ImageFile image{path, header->kind};
+  const QStringList findings = ReleaseFindings(*header);
   if (findings.isEmpty()) return image;
   const QString text = QStringLiteral(
                            "\"%1\" does not look like the North American release of Chrono Trigger, "

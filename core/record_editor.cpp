@@ -32,8 +32,9 @@ QStringList RecordEditor::textsFor(int entry) const {
   QStringList texts;
   texts.reserve(fieldCount());
   for (const BoundField& bound : fields_) {
-    texts.append(
-        QString::number(values(bound.table).row(entryOf(bound.table, entry))[std::size_t(bound.field)]));
+    const std::uint16_t stored =
+        values(bound.table).row(entryOf(bound.table, entry))[std::size_t(bound.field)];
+    texts.append(bound.fieldSpec->shownText(stored));
   }
   return texts;
 }
@@ -47,41 +48,31 @@ Status RecordEditor::loadAll(const ImageFile& image) {
   return status;
 }
 
-RecordEditor::Commit RecordEditor::commitCurrent(const QStringList& typed, const ImageFile& image,
-                                                 GuardQuestions& questions) {
-  Commit commit{typed, {}};
-  std::vector<FieldChange> changes;
-  std::vector<int> changed;  // the field of each change
+Result<QStringList> RecordEditor::commitCurrent(const QStringList& typed, const ImageFile& image,
+                                                GuardQuestions& questions) {
+  QStringList clamped = typed;
+  // The current record of every table as wanted: the typed values, stored.
+  std::vector<std::vector<std::uint16_t>> wanted(tables_.size());
+  for (std::size_t t = 0; t < tables_.size(); ++t) {
+    const std::span<const std::uint16_t> row = currentRow(int(t));
+    wanted[t].assign(row.begin(), row.end());
+  }
   for (int f = 0; f < fieldCount(); ++f) {
     const BoundField& bound = fields_[std::size_t(f)];
     const FieldSpec& fieldSpec = *bound.fieldSpec;
-    QString& text = commit.texts[f];
-    text = ClampFieldText(text, fieldSpec.limit);
-    const auto value = std::int32_t(FieldValue(text));
-    std::int32_t& baseline =
-        values_[std::size_t(bound.table)].row(entryOf(bound.table, current_))[std::size_t(bound.field)];
-    if (value == baseline) continue;
-    const std::optional<RomOffset> at = fieldStart(f);
-    if (!at) {
-      baseline = value;  // no record in the image: the table keeps it
-      continue;
-    }
-    changes.push_back({*at, &fieldSpec, fieldSpec.storedFromShown(baseline), fieldSpec.storedFromShown(value),
-                       table(bound.table).entryName(entryOf(bound.table, current_))});
-    changed.push_back(f);
+    clamped[f] = ClampFieldText(clamped[f], fieldSpec.limit);
+    wanted[std::size_t(bound.table)][std::size_t(bound.field)] =
+        fieldSpec.storedFromShown(std::int64_t(FieldValue(clamped[f])));
   }
-  const GuardedWrite written = WriteFieldChanges(image, imageEnd_, changes, questions);
-  commit.status = written.status;
-  if (!written.status.ok()) return commit;
-  for (std::size_t i = 0; i < changed.size(); ++i) {
-    const BoundField& bound = fields_[std::size_t(changed[i])];
-    values_[std::size_t(bound.table)].row(entryOf(bound.table, current_))[std::size_t(bound.field)] =
-        bound.fieldSpec->shownFromStored(written.now[i]);
+  ImageChanges changes;
+  for (std::size_t t = 0; t < tables_.size(); ++t) {
+    changes.addRow(table(int(t)), entryOf(int(t), current_), currentRow(int(t)), wanted[t]);
   }
-  return commit;
+  if (Status written = WriteChanges(image, changes, questions); !written.ok()) return Fail(written.message());
+  return clamped;
 }
 
-RecordEditor::Commit RecordEditor::commitCurrent(const QStringList& typed, const ImageFile& image) {
+Result<QStringList> RecordEditor::commitCurrent(const QStringList& typed, const ImageFile& image) {
   DialogGuardQuestions questions(EditorTitle());
   return commitCurrent(typed, image, questions);
 }
@@ -89,13 +80,11 @@ RecordEditor::Commit RecordEditor::commitCurrent(const QStringList& typed, const
 std::optional<QStringList> RecordEditor::commitWithRetry(const QStringList& typed, const ImageFile& image) {
   // One set of questions for every retry: a backup refused once is not asked again.
   DialogGuardQuestions questions(EditorTitle());
-  Commit commit;
-  const bool saved = RunGuarded(EditorTitle(), [&] {
-    commit = commitCurrent(typed, image, questions);
-    return commit.status;
-  });
+  QStringList clamped;
+  const bool saved =
+      RunGuarded(EditorTitle(), [&] { return TakeValue(commitCurrent(typed, image, questions), clamped); });
   if (!saved) return std::nullopt;
-  return commit.texts;
+  return clamped;
 }
 
 bool RecordEditor::loadWithRetry(const ImageFile& image) {

@@ -6,7 +6,7 @@
 // (the character editor's money). Loading, clamping, committing through the
 // image guard and the Retry path exist here once, for both editors.
 
-#include "image_guard.h"
+#include "image_change.h"
 #include "record_table.h"
 
 #include <QStringList>
@@ -44,18 +44,16 @@ class RecordEditor {
   // are the baseline of the next commit. On failure nothing changes.
   Status loadAll(const ImageFile& image);
 
-  struct Commit {
-    QStringList texts;  // clamped, for the window to show
-    Status status;
-  };
-  // Clamps `typed` (one text per field) and writes, through the image guard,
-  // the fields of the current record whose value differs from the baseline;
-  // what was written becomes the baseline. A field whose entry lacks its
-  // record keeps the value in the table only. Running it again after a
-  // failure gives the same result.
-  Commit commitCurrent(const QStringList& typed, const ImageFile& image, GuardQuestions& questions);
+  // Clamps `typed` (one text per field) and writes, through the change
+  // path, the fields of the current record whose value differs from the
+  // baseline; what was written becomes the baseline. A field whose entry
+  // lacks its record keeps the value in the table only. Gives the clamped
+  // texts, for the window to show. Running it again after a failure gives
+  // the same result.
+  Result<QStringList> commitCurrent(const QStringList& typed, const ImageFile& image,
+                                    GuardQuestions& questions);
   // As above, asking through the dialog seam under the editors' title.
-  Commit commitCurrent(const QStringList& typed, const ImageFile& image);
+  Result<QStringList> commitCurrent(const QStringList& typed, const ImageFile& image);
 
   // The window's steps, each reporting failures with Retry or Quit and
   // asking the guard's questions under the editors' title: commitCurrent on
@@ -72,6 +70,9 @@ class RecordEditor {
     const FieldSpec* fieldSpec;
   };
   int entryOf(int table, int selected) const { return table == 0 ? selected : 0; }
+  std::span<std::uint16_t> currentRow(int table) {
+    return values_[std::size_t(table)].row(entryOf(table, current_));
+  }
 
   std::vector<const RecordTable*> tables_;
   std::vector<TableValues> values_;

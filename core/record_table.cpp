@@ -30,11 +30,21 @@ void ReadTable(RomImage& image, const RecordTable& table, TableValues& values) {
   ReadTableFrom(table, values, RomReader(image));
 }
 
-Status LoadTable(const RecordTable& table, TableValues& values, const ImageFile& image) {
-  TableValues loaded = values;
-  Status status = WithRomImage(image, table.imageEnd, [&](RomImage& rom) { ReadTable(rom, table, loaded); });
-  if (status.ok()) values = std::move(loaded);
-  return status;
+Result<TableValues> ReadTableValues(RomImage& image, const RecordTable& table) {
+  TableValues values(table);
+  ReadTable(image, table, values);
+  if (!image.status().ok()) return Fail(image.status().message());
+  return values;
+}
+
+Result<TableValues> LoadTable(const RecordTable& table, const ImageFile& image) {
+  TableValues loaded(table);
+  if (Status status =
+          WithRomImage(image, table.imageEnd, [&](RomImage& rom) { ReadTable(rom, table, loaded); });
+      !status.ok()) {
+    return Fail(status.message());
+  }
+  return loaded;
 }
 
 }  // namespace varnel

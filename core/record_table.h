@@ -59,10 +59,12 @@ struct FieldSpec {
   std::int32_t shownFromStored(std::uint16_t stored) const {
     return display == FieldDisplay::StoredPlusOne ? std::int32_t(stored) + 1 : std::int32_t(stored);
   }
-  std::uint16_t storedFromShown(std::int32_t shown) const {
+  std::uint16_t storedFromShown(std::int64_t shown) const {
     if (display == FieldDisplay::StoredPlusOne) shown = shown <= 0 ? 0 : shown - 1;
     return std::uint16_t(shown);
   }
+  // The stored value as the user sees it: "12".
+  QString shownText(std::uint16_t stored) const { return QString::number(shownFromStored(stored)); }
 };
 
 // Where one kind of record starts for an entry; nullopt when the entry has none.
@@ -87,29 +89,31 @@ struct RecordTable {
   int fieldWithId(const QString& id) const;
 };
 
-// Every entry's values of one table, as shown (SPEED plus one).
+// Every entry's values of one table, as stored in the image. The display
+// rule (SPEED shown plus one) applies only where a value becomes text.
 class TableValues {
  public:
   TableValues() = default;
   explicit TableValues(const RecordTable& table);
 
-  std::span<std::int32_t> row(int entry) { return {data_.data() + offsetOf(entry), fieldCount_}; }
-  std::span<const std::int32_t> row(int entry) const { return {data_.data() + offsetOf(entry), fieldCount_}; }
+  std::span<std::uint16_t> row(int entry) { return {data_.data() + offsetOf(entry), fieldCount_}; }
+  std::span<const std::uint16_t> row(int entry) const {
+    return {data_.data() + offsetOf(entry), fieldCount_};
+  }
+  int entryCount() const { return fieldCount_ == 0 ? 0 : int(data_.size() / fieldCount_); }
   friend bool operator==(const TableValues&, const TableValues&) = default;
 
  private:
   std::size_t offsetOf(int entry) const { return std::size_t(entry) * fieldCount_; }
 
   std::size_t fieldCount_ = 0;
-  std::vector<std::int32_t> data_;
+  std::vector<std::uint16_t> data_;
 };
 
 // Reads every field of every entry into `values` (which holds `table`'s
 // shape), skipping entries without the field's record: their values stay.
 void ReadTable(RomImage& image, const RecordTable& table, TableValues& values);
-// The same from any source of bytes, `readByte(RomOffset) -> std::uint8_t`:
-// an open image, or a whole file held in memory by a program that must not
-// open it for writing.
+// The same from any source of bytes, `readByte(RomOffset) -> std::uint8_t`.
 template <typename ReadByte>
 void ReadTableFrom(const RecordTable& table, TableValues& values, ReadByte&& readByte) {
   // Each record's start once per entry, not once per field: every click
@@ -117,7 +121,7 @@ void ReadTableFrom(const RecordTable& table, TableValues& values, ReadByte&& rea
   std::vector<std::optional<RomOffset>> starts(table.records.size());
   for (int entry = 0; entry < table.entryCount; ++entry) {
     for (std::size_t r = 0; r < starts.size(); ++r) starts[r] = table.records[r](entry);
-    const std::span<std::int32_t> row = values.row(entry);
+    const std::span<std::uint16_t> row = values.row(entry);
     for (int f = 0; f < table.fieldCount(); ++f) {
       const FieldSpec& fieldSpec = table.field(f);
       const std::optional<RomOffset> start = starts[std::size_t(fieldSpec.record)];
@@ -125,12 +129,17 @@ void ReadTableFrom(const RecordTable& table, TableValues& values, ReadByte&& rea
       const RomOffset at = *start + std::uint32_t(fieldSpec.offset);
       std::uint16_t stored = readByte(at);
       if (fieldSpec.width == FieldWidth::Word) stored = std::uint16_t(stored | (readByte(at + 1) << 8));
-      row[std::size_t(f)] = fieldSpec.shownFromStored(stored);
+      row[std::size_t(f)] = stored;
     }
   }
 }
 
-// Loads every entry of `table` in one bracket; `values` is left alone on failure.
-Status LoadTable(const RecordTable& table, TableValues& values, const ImageFile& image);
+// Every entry of `table` from `image`, open for reading or writing, as it
+// holds them; entries without a field's record have 0 there. Fails when a
+// read failed.
+Result<TableValues> ReadTableValues(RomImage& image, const RecordTable& table);
+
+// Loads every entry of `table` in one bracket.
+Result<TableValues> LoadTable(const RecordTable& table, const ImageFile& image);
 
 }  // namespace varnel

@@ -77,4 +77,13 @@ class [[nodiscard]] Result<void> {
 
 using Status = Result<void>;
 
+// Moves a success's value into `into` and gives the outcome as a Status:
+// for bodies that must give a Status, such as RunGuarded's.
+template <typename T>
+Status TakeValue(Result<T> result, T& into) {
+  if (!result.ok()) return Fault{result.message()};
+  into = std::move(*result);
+  return Status::Success();
+}
+
 }  // namespace varnel

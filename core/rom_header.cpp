@@ -2,11 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rom_header.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <array>
 #include <bit>
+#include <span>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace varnel {
 namespace {
@@ -51,50 +52,41 @@ RomHeader RomHeaderOf(QByteArrayView file) {
   return header;
 }
 
-Status OpenImageForReading(QFile& file) {
-  const QString path = file.fileName();
-  if (const QFileInfo info(path); info.exists() && !info.isFile()) {
-    return Status::Failure(QStringLiteral("Cannot read %1: it is not a regular file.").arg(Quoted(path)));
-  }
-  if (!file.open(QIODevice::ReadOnly)) {
-    return Status::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), file.errorString()));
-  }
-  return Status::Success();
+Result<RomHeader> ReadRomHeader(RomImage& image) {
+  RomHeader header = HeaderFrame(image.size());
+  if (!ReachesHeaderEnd(header)) return header;
+  std::array<char, kHeaderBytes> bytes{};
+  const RomOffset first(kCopierHeaderSize + kInternalHeaderAt);
+  for (std::uint32_t i = 0; i < kHeaderBytes; ++i) bytes[i] = char(ReadRomByte(image, first + i));
+  if (!image.status().ok()) return Fail(image.status().message());
+  FillFromHeaderBytes(header, QByteArrayView(bytes.data(), bytes.size()));
+  return header;
 }
 
-Status ReadRomHeader(QFile& file, RomHeader& header) {
-  header = HeaderFrame(file.size());
-  if (!ReachesHeaderEnd(header)) return Status::Success();
-  QByteArray bytes;
-  if (file.seek(header.fileOffset())) bytes = file.read(kHeaderBytes);
-  if (bytes.size() != qsizetype(kHeaderBytes)) {
-    return Status::Failure(
-        QStringLiteral("Cannot read %1: %2.").arg(Quoted(file.fileName()), file.errorString()));
-  }
-  FillFromHeaderBytes(header, bytes);
-  return Status::Success();
+Result<RomHeader> ReadRomHeader(const QString& path) {
+  RomImage image;
+  if (Status opened = OpenRomImageForReading(image, path); !opened.ok()) return Fail(opened.message());
+  Result<RomHeader> header = ReadRomHeader(image);
+  if (Status closed = CloseRomImage(image); header.ok() && !closed.ok()) return Fail(closed.message());
+  return header;
 }
 
-Status ReadRomHeader(const QString& path, RomHeader& header) {
-  QFile file(path);
-  if (Status opened = OpenImageForReading(file); !opened.ok()) return opened;
-  return ReadRomHeader(file, header);
-}
-
-Status ReadWholeFile(const QString& path, QByteArray& contents) {
-  contents.clear();
-  QFile file(path);
-  if (Status opened = OpenImageForReading(file); !opened.ok()) return opened;
-  if (file.size() > kLargestImage) {
-    return Status::Failure(
-        QStringLiteral("Cannot read %1: at %2 bytes it is too large to be a Super NES image.")
-            .arg(Quoted(path), HexNumber(file.size())));
+Result<QByteArray> ReadWholeFile(const QString& path) {
+  const FileDescriptor file(path, O_RDONLY | O_NOATIME);
+  if (!file.isOpen()) return Fail(CannotText(FileAction::Open, path, file.openError()));
+  struct stat st {};
+  if (const int error = file.status(st); error != 0) return Fail(CannotText(FileAction::Read, path, error));
+  if (!S_ISREG(st.st_mode)) return Fail(CannotText(FileAction::Read, path, kNotRegularFile));
+  if (st.st_size > kLargestImage) {
+    return Fail(QStringLiteral("Cannot read %1: at %2 bytes it is too large to be a Super NES image.")
+                    .arg(Quoted(path), HexNumber(st.st_size)));
   }
-  contents = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    return Status::Failure(QStringLiteral("Cannot read %1: %2.").arg(Quoted(path), file.errorString()));
-  }
-  return Status::Success();
+  QByteArray contents(qsizetype(st.st_size), Qt::Uninitialized);
+  const auto bytes =
+      std::span(reinterpret_cast<std::uint8_t*>(contents.data()), std::size_t(contents.size()));
+  if (const int error = file.readAt(0, bytes); error != 0)
+    return Fail(CannotText(FileAction::Read, path, error));
+  return contents;
 }
 
 std::uint16_t ComputeRomChecksum(QByteArrayView file) {
@@ -133,6 +125,46 @@ std::uint16_t ComputeRomChecksum(QByteArrayView file) {
 
 bool ChecksumMatches(const RomHeader& header, std::uint16_t computed) {
   return header.present && header.checksum == computed && header.complement == (computed ^ 0xFFFF);
+}
+
+namespace {
+
+std::optional<RomOffset> ChecksumWordsStart(int /*entry*/) {
+  return RomOffset(kCopierHeaderSize + kComplementAt);
+}
+QString InternalHeaderName(int /*entry*/) { return QStringLiteral("internal header"); }
+
+const std::array<RecordStart, 1> kChecksumRecord = {ChecksumWordsStart};
+const std::array<FieldSpec, 2> kChecksumFields = {
+    FieldSpec{.id = "complement",
+              .caption = "Complement",
+              .offset = 0,
+              .width = FieldWidth::Word,
+              .limit = kWordLimit},
+    FieldSpec{.id = "checksum",
+              .caption = "Checksum",
+              .offset = int(kChecksumAt - kComplementAt),
+              .width = FieldWidth::Word,
+              .limit = kWordLimit},
+};
+
+}  // namespace
+
+const RecordTable ChecksumTable = {
+    .name = "checksum",
+    .entryCount = 1,
+    .fields = kChecksumFields,
+    .records = kChecksumRecord,
+    .entryName = InternalHeaderName,
+    .imageEnd = RomOffset(kCopierHeaderSize + kInternalHeaderEnd),
+};
+
+std::array<std::uint16_t, 2> StoredChecksumWords(const RomHeader& header) {
+  return {header.complement, header.checksum};
+}
+
+std::array<std::uint16_t, 2> ChecksumWordsFor(std::uint16_t computed) {
+  return {std::uint16_t(computed ^ 0xFFFF), computed};
 }
 
 QStringList ReleaseFindings(const RomHeader& header) {

@@ -6,14 +6,15 @@
 // American release, so this is how a wrong file is told apart before any
 // write lands at those offsets.
 
+#include "record_table.h"
 #include "rom_image.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QFile>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 
 namespace varnel {
@@ -48,19 +49,17 @@ struct RomHeader {
 
 // The header of a file whose whole contents are `file`.
 RomHeader RomHeaderOf(QByteArrayView file);
-// Opens `file`, named and not yet open, for reading. Refuses anything but
-// a regular file first: a device or a pipe could be endless, or block the
-// open. The message names the file and the reason.
-Status OpenImageForReading(QFile& file);
-// Reads only the size and the header bytes of `file`, open for reading.
-Status ReadRomHeader(QFile& file, RomHeader& header);
-// The same for the file at `path`, opened for this read only.
-Status ReadRomHeader(const QString& path, RomHeader& header);
+// Reads only the header bytes of `image`, open for reading or writing.
+Result<RomHeader> ReadRomHeader(RomImage& image);
+// The same for the file at `path`, opened for reading for this read only.
+// Anything but a regular file is refused: a device or a pipe could be
+// endless. The message names the file and the reason.
+Result<RomHeader> ReadRomHeader(const QString& path);
 // The largest file taken for an image: well above any cartridge's size.
 inline constexpr qint64 kLargestImage = 0x4000000;
 // The whole file, for the checksum; the message names the file and the
 // reason. Refuses anything but a regular file of at most kLargestImage.
-Status ReadWholeFile(const QString& path, QByteArray& contents);
+Result<QByteArray> ReadWholeFile(const QString& path);
 
 // The 16-bit sum of every byte after the copier header, the four checksum
 // bytes counted as FF FF 00 00. An image whose size is not a power of two
@@ -69,6 +68,14 @@ Status ReadWholeFile(const QString& path, QByteArray& contents);
 std::uint16_t ComputeRomChecksum(QByteArrayView file);
 // Both stored words agree with `computed`.
 bool ChecksumMatches(const RomHeader& header, std::uint16_t computed);
+
+// The internal header's two checksum words as a table of one entry, so that
+// they are written as every field is: the complement (field 0), then the
+// checksum (field 1).
+extern const RecordTable ChecksumTable;
+// The two words as stored in `header`, and as they should be for `computed`.
+std::array<std::uint16_t, 2> StoredChecksumWords(const RomHeader& header);
+std::array<std::uint16_t, 2> ChecksumWordsFor(std::uint16_t computed);
 
 // What differs from the North American release, each finding a phrase that
 // reads on its own ("internal title 'X', destination Japan"); empty when

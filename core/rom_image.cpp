@@ -5,12 +5,11 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <limits>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace varnel {
 namespace {
@@ -23,23 +22,24 @@ QString Bytes(qint64 n) {
   return QStringLiteral("%1 bytes (0x%2)").arg(n).arg(QString::number(n, 16).toUpper());
 }
 
+Status NotRegular(FileAction action, const QString& path) {
+  return Fail(CannotText(action, path, kNotRegularFile));
+}
+
 // Size and permission checks shared by CheckRomImage and OpenRomImage; the
 // size needed follows the header kind `kind`.
 Status Examine(const QString& path, const struct stat& st, RomOffset romEnd, HeaderKind kind) {
-  if (!S_ISREG(st.st_mode)) {
-    return Status::Failure(QStringLiteral("Cannot open %1: it is not a regular file.").arg(Quoted(path)));
-  }
+  if (!S_ISREG(st.st_mode)) return NotRegular(FileAction::Open, path);
   // Root may write anything; a file marked read-only is still left alone.
   if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-    return Status::Failure(
-        QStringLiteral("Cannot open %1 for writing: the file is read-only.").arg(Quoted(path)));
+    return Fail(CannotText(FileAction::OpenForWriting, path, kMarkedReadOnly));
   }
   const qint64 size = st.st_size;
   const qint64 needed = FileOffsetFor(romEnd, kind);
   if (size < needed || needed <= 0) {
-    return Status::Failure(QStringLiteral("%1 is too short to be this game's ROM image: it holds %2, "
-                                          "and this program needs at least %3.")
-                               .arg(Quoted(path), Bytes(size), Bytes(needed)));
+    return Fail(QStringLiteral("%1 is too short to be this game's ROM image: it holds %2, "
+                               "and this program needs at least %3.")
+                    .arg(Quoted(path), Bytes(size), Bytes(needed)));
   }
   return Status::Success();
 }
@@ -57,27 +57,9 @@ struct InjectedFailure {
 };
 InjectedFailure injected;
 
-ssize_t WriteAt(int fd, const std::uint8_t* bytes, std::size_t n, qint64 at) {
-  if (injected.countdown > 0 && --injected.countdown == 0) {
-    errno = injected.error;
-    return -1;
-  }
-  return ::pwrite(fd, bytes, n, off_t(at));
-}
-
-// Writes all `n` bytes at `at`; false with errno set on failure.
-bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t n, qint64 at) {
-  std::size_t done = 0;
-  while (done < n) {
-    const ssize_t written = WriteAt(fd, bytes + done, n - done, at + qint64(done));
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      if (written == 0) errno = EIO;
-      return false;
-    }
-    done += std::size_t(written);
-  }
-  return true;
+int WriteAt(const FileDescriptor& fd, qint64 at, std::span<const std::uint8_t> bytes) {
+  if (injected.countdown > 0 && --injected.countdown == 0) return injected.error;
+  return fd.writeAt(at, bytes);
 }
 
 QString KindText(HeaderKind kind) {
@@ -85,9 +67,25 @@ QString KindText(HeaderKind kind) {
                                     : QStringLiteral("without a copier header");
 }
 
-}  // namespace
+// The layout was decided when the image was opened; a file that now has
+// the other kind's size was replaced or cut, and its offsets would be off.
+Status SameLayout(const QString& path, qint64 size, HeaderKind opened) {
+  const HeaderKind now = HeaderKindForSize(size);
+  if (now == opened) return Status::Success();
+  return Fail(QStringLiteral("%1 changed since it was opened: it now holds %2, the size of an image %3, "
+                             "but it was opened as an image %4. Nothing was read or written; open the file "
+                             "again to go on.")
+                  .arg(Quoted(path), Bytes(size), KindText(now), KindText(opened)));
+}
 
-QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+// One past the last byte of a file of `size` bytes and kind `kind`, as a
+// RomOffset (as far as one reaches).
+RomOffset EndOfFile(qint64 size, HeaderKind kind) {
+  const qint64 end = kind == HeaderKind::None ? size + kCopierHeaderSize : size;
+  return RomOffset(std::uint32_t(std::min<qint64>(end, std::numeric_limits<std::uint32_t>::max())));
+}
+
+}  // namespace
 
 HeaderKind HeaderKindForSize(qint64 fileSize) {
   return fileSize % kHeaderlessModulus == 0 ? HeaderKind::None : HeaderKind::Copier;
@@ -106,90 +104,78 @@ ImageFile ImageFile::At(const QString& path) {
 Status CheckRomImage(const QString& path, RomOffset romEnd) {
   // Opened for real, read-write and never created: the mode bits alone do
   // not tell about another user's file or an immutable one.
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) {
-    const int error = errno;
+  const FileDescriptor fd(path, O_RDWR);
+  if (!fd.isOpen()) {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
-      return Status::Failure(
-          QStringLiteral("Cannot open %1 for writing: %2.").arg(Quoted(path), SystemReason(error)));
-    }
-    return Status::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), SystemReason(error)));
+    const bool regular = ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return Fail(CannotText(regular ? FileAction::OpenForWriting : FileAction::Open, path, fd.openError()));
   }
   struct stat st {};
-  Status status =
-      ::fstat(fd, &st) == 0
-          ? Examine(path, st, romEnd, HeaderKindForSize(st.st_size))
-          : Status::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), SystemReason(errno)));
-  ::close(fd);
-  return status;
+  if (const int error = fd.status(st); error != 0) return Fail(CannotText(FileAction::Open, path, error));
+  return Examine(path, st, romEnd, HeaderKindForSize(st.st_size));
 }
 
 RomImage::~RomImage() { release(); }
 
 void RomImage::release() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  fd_.close();
   pages_.clear();
   pending_.clear();
 }
 
-void RomImage::fail(const QString& what, int error) {
-  if (!status_.ok()) return;
-  status_ =
-      Status::Failure(QStringLiteral("Cannot %1 %2: %3.").arg(what, Quoted(path_), SystemReason(error)));
+void RomImage::begin(const QString& path) {
+  release();
+  path_ = path;
+  status_ = Status::Success();
+}
+
+void RomImage::take(FileDescriptor fd, qint64 size, HeaderKind header, RomOffset romEnd, bool writable) {
+  fd_ = std::move(fd);
+  size_ = size;
+  header_ = header;
+  romEnd_ = romEnd;
+  writable_ = writable;
+}
+
+void RomImage::fail(FileAction action, int error) {
+  if (status_.ok()) status_ = Fail(CannotText(action, path_, error));
 }
 
 bool RomImage::locate(RomOffset at, qint64& fileOffset) {
-  if (fd_ < 0 || !status_.ok()) return false;
+  if (!fd_.isOpen() || !status_.ok()) return false;
   fileOffset = FileOffsetFor(at, header_);
   if (at >= romEnd_ || fileOffset < 0 || fileOffset >= size_) {
-    status_ = Status::Failure(QStringLiteral("Offset 0x%1 lies outside the checked part of %2.")
-                                  .arg(QString::number(at.value, 16).toUpper(), Quoted(path_)));
+    status_ = Fail(QStringLiteral("Offset 0x%1 lies outside the checked part of %2.")
+                       .arg(QString::number(at.value, 16).toUpper(), Quoted(path_)));
     return false;
   }
   return true;
 }
 
 Status OpenRomImage(RomImage& image, const ImageFile& file, RomOffset romEnd) {
-  image.release();
-  image.path_ = file.path;
-  image.status_ = Status::Success();
+  image.begin(file.path);
   const QString& path = file.path;
-  // No O_CREAT: a missing image is a failed open, never a new empty file.
-  // Reads need not touch the access time (only the owner may ask that).
-  const QByteArray name = QFile::encodeName(path);
-  int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOATIME);
-  if (fd < 0 && errno == EPERM) fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) {
-    const int error = errno;
-    return Status::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), SystemReason(error)));
-  }
+  // Reads need not touch the access time.
+  FileDescriptor fd(path, O_RDWR | O_NOATIME);
+  if (!fd.isOpen()) return Fail(CannotText(FileAction::Open, path, fd.openError()));
   struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return Status::Failure(QStringLiteral("Cannot open %1: %2.").arg(Quoted(path), SystemReason(error)));
-  }
-  if (Status checked = Examine(path, st, romEnd, file.header); !checked.ok()) {
-    ::close(fd);
-    return checked;
-  }
-  // The layout was decided when the image was opened; a file that now has
-  // the other kind's size was replaced or cut, and its offsets would be off.
-  if (HeaderKindForSize(st.st_size) != file.header) {
-    ::close(fd);
-    return Status::Failure(
-        QStringLiteral("%1 changed since it was opened: it now holds %2, the size of an image %3, "
-                       "but it was opened as an image %4. Nothing was read or written; open the file "
-                       "again to go on.")
-            .arg(Quoted(path), Bytes(st.st_size), KindText(HeaderKindForSize(st.st_size)),
-                 KindText(file.header)));
-  }
-  image.fd_ = fd;
-  image.size_ = st.st_size;
-  image.header_ = file.header;
-  image.romEnd_ = romEnd;
+  if (const int error = fd.status(st); error != 0) return Fail(CannotText(FileAction::Open, path, error));
+  if (Status checked = Examine(path, st, romEnd, file.header); !checked.ok()) return checked;
+  if (Status same = SameLayout(path, st.st_size, file.header); !same.ok()) return same;
+  image.take(std::move(fd), st.st_size, file.header, romEnd, true);
+  return Status::Success();
+}
+
+Status OpenRomImageForReading(RomImage& image, const QString& path) {
+  image.begin(path);
+  FileDescriptor fd(path, O_RDONLY | O_NOATIME);
+  if (!fd.isOpen()) return Fail(CannotText(FileAction::Open, path, fd.openError()));
+  struct stat st {};
+  if (const int error = fd.status(st); error != 0) return Fail(CannotText(FileAction::Read, path, error));
+  // A device or a pipe could be endless.
+  if (!S_ISREG(st.st_mode)) return NotRegular(FileAction::Read, path);
+  const HeaderKind kind = HeaderKindForSize(st.st_size);
+  image.take(std::move(fd), st.st_size, kind, EndOfFile(st.st_size, kind), false);
   return Status::Success();
 }
 
@@ -206,27 +192,33 @@ std::span<const std::uint8_t> RomImage::lastPage(RomOffset& first) const {
   return {page.bytes.data() + (begin + shift - page.start), std::size_t(end - begin)};
 }
 
+const RomImage::Page* RomImage::loadPage(qint64 start) {
+  if (lastPage_ < pages_.size() && pages_[lastPage_].start == start) return &pages_[lastPage_];
+  for (std::size_t p = 0; p < pages_.size(); ++p) {
+    if (pages_[p].start != start) continue;
+    lastPage_ = p;
+    return &pages_[p];
+  }
+  // Read in place: a page is too large to copy around.
+  Page& page = pages_.emplace_back();
+  page.start = start;
+  const qint64 want = std::min(kPageSize, size_ - start);
+  // A file that shrank since the open reads short: report it, never invent bytes.
+  if (const int error = fd_.readAt(start, std::span(page.bytes).first(std::size_t(want))); error != 0) {
+    pages_.pop_back();
+    fail(FileAction::Read, error);
+    return nullptr;
+  }
+  lastPage_ = pages_.size() - 1;
+  return &page;
+}
+
 bool RomImage::readFile(qint64 at, std::uint8_t* into, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     const qint64 offset = at + qint64(i);
-    const qint64 start = offset - offset % kPageSize;
-    const auto page =
-        std::find_if(pages_.begin(), pages_.end(), [&](const Page& p) { return p.start == start; });
-    if (page != pages_.end()) {
-      into[i] = page->bytes[std::size_t(offset - start)];
-      continue;
-    }
-    std::size_t got = 0;
-    while (got < n - i) {
-      const ssize_t r = ::pread(fd_, into + i + got, n - i - got, off_t(offset + qint64(got)));
-      if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) {
-        fail(QStringLiteral("read"), r < 0 ? errno : EIO);
-        return false;
-      }
-      got += std::size_t(r);
-    }
-    return true;
+    const Page* page = loadPage(offset - offset % kPageSize);
+    if (!page) return false;
+    into[i] = page->bytes[std::size_t(offset - page->start)];
   }
   return true;
 }
@@ -250,74 +242,50 @@ void RomImage::writePending() {
     runs.push_back(std::move(run));
   }
   for (std::size_t r = 0; r < runs.size(); ++r) {
-    if (WriteAll(fd_, runs[r].bytes.data(), runs[r].bytes.size(), runs[r].start)) continue;
-    const int error = errno;
+    const int error = WriteAt(fd_, runs[r].start, runs[r].bytes);
+    if (error == 0) continue;
     // Put back every run this close touched, the failed one included: a
     // short write may have changed part of it.
     bool restored = true;
-    for (std::size_t k = 0; k <= r; ++k) {
-      restored = WriteAll(fd_, runs[k].before.data(), runs[k].before.size(), runs[k].start) && restored;
-    }
-    status_ = Status::Failure(
-        restored ? QStringLiteral("Cannot write %1: %2. Nothing of this change was written.")
-                       .arg(Quoted(path_), SystemReason(error))
-                 : QStringLiteral("Cannot write %1: %2. Putting back the bytes already written failed "
-                                  "too, so the file may hold part of this change; its backup is %3.")
-                       .arg(Quoted(path_), SystemReason(error), Quoted(path_ + QStringLiteral(".bak"))));
+    for (std::size_t k = 0; k <= r; ++k)
+      restored = WriteAt(fd_, runs[k].start, runs[k].before) == 0 && restored;
+    const QString failed = CannotText(FileAction::Write, path_, error);
+    status_ =
+        Fail(restored ? failed + QStringLiteral(" Nothing of this change was written.")
+                      : failed + QStringLiteral(" Putting back the bytes already written failed too, so "
+                                                "the file may hold part of this change; its backup is %1.")
+                                     .arg(Quoted(path_ + QStringLiteral(".bak"))));
     return;
   }
   if (!runs.empty() && !WrittenImages().contains(path_)) WrittenImages().append(path_);
 }
 
 Status CloseRomImage(RomImage& image) {
-  if (image.fd_ < 0) return image.status_;
+  if (!image.fd_.isOpen()) return image.status_;
   if (image.status_.ok() && !image.pending_.empty()) image.writePending();
-  const int fd = image.fd_;
-  image.fd_ = -1;
-  if (::close(fd) != 0) image.fail(QStringLiteral("write"), errno);
+  if (const int error = image.fd_.close(); error != 0) image.fail(FileAction::Write, error);
   image.pages_.clear();
   image.pending_.clear();
   return image.status_;
 }
+
 std::uint8_t ReadRomByte(RomImage& image, RomOffset offset) {
   qint64 at = 0;
   if (!image.locate(offset, at)) return 0;
   if (!image.pending_.empty()) {
     if (auto w = image.pending_.find(at); w != image.pending_.end()) return w->second;
   }
-  const qint64 start = at - at % RomImage::kPageSize;
-  if (image.lastPage_ < image.pages_.size() && image.pages_[image.lastPage_].start == start) {
-    return image.pages_[image.lastPage_].bytes[std::size_t(at - start)];
-  }
-  for (std::size_t p = 0; p < image.pages_.size(); ++p) {
-    if (image.pages_[p].start != start) continue;
-    image.lastPage_ = p;
-    return image.pages_[p].bytes[std::size_t(at - start)];
-  }
-  // Read in place: a page is too large to copy around.
-  RomImage::Page& page = image.pages_.emplace_back();
-  page.start = start;
-  const qint64 want = std::min(RomImage::kPageSize, image.size_ - start);
-  qint64 got = 0;
-  while (got < want) {
-    const ssize_t n =
-        ::pread(image.fd_, page.bytes.data() + got, std::size_t(want - got), off_t(start + got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // A file that shrank since the open reads short: report it, never invent bytes.
-      image.pages_.pop_back();
-      image.fail(QStringLiteral("read"), n < 0 ? errno : EIO);
-      return 0;
-    }
-    got += n;
-  }
-  image.lastPage_ = image.pages_.size() - 1;
-  return page.bytes[std::size_t(at - start)];
+  const RomImage::Page* page = image.loadPage(at - at % RomImage::kPageSize);
+  return page ? page->bytes[std::size_t(at - page->start)] : 0;
 }
 
 void WriteRomByte(RomImage& image, RomOffset offset, std::uint8_t value) {
   qint64 at = 0;
   if (!image.locate(offset, at)) return;
+  if (!image.writable_) {
+    image.status_ = Fail(CannotText(FileAction::Write, image.path_, kOpenedForReading));
+    return;
+  }
   image.pending_[at] = value;
 }
 
@@ -341,14 +309,9 @@ Status WithRomImage(const ImageFile& file, RomOffset romEnd, const std::function
 }
 
 Status FlushRomImage(const QString& path) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 || ::fsync(fd) != 0) {
-    const int error = errno;
-    if (fd >= 0) ::close(fd);
-    return Status::Failure(
-        QStringLiteral("Cannot flush %1 to disk: %2.").arg(Quoted(path), SystemReason(error)));
-  }
-  ::close(fd);
+  const FileDescriptor fd(path, O_RDONLY);
+  const int error = fd.isOpen() ? fd.sync() : fd.openError();
+  if (error != 0) return Fail(CannotText(FileAction::Flush, path, error));
   return Status::Success();
 }
 

@@ -7,6 +7,7 @@
 // 512-byte copier header. An image without that header (its size a multiple
 // of 0x8000) is read and written 0x200 lower, so callers never need to know.
 
+#include "file_descriptor.h"
 #include "result.h"
 
 #include <QString>
@@ -33,9 +34,6 @@ struct RomOffset {
   constexpr RomOffset operator+(std::uint32_t n) const { return RomOffset(value + n); }
   friend constexpr auto operator<=>(RomOffset, RomOffset) = default;
 };
-
-// The system's words for an errno value, for messages to the user.
-QString SystemReason(int error);
 
 enum class HeaderKind { Copier, None };
 
@@ -66,7 +64,7 @@ Status CheckRomImage(const QString& path, RomOffset romEnd);
 // on first use; writes are kept and reach the file, in runs of adjacent
 // bytes, at CloseRomImage, all or nothing. The first failure sticks: later
 // reads give 0, later writes are dropped, and CloseRomImage reports it
-// without writing.
+// without writing. An image opened for reading only refuses every write.
 class RomImage {
  public:
   RomImage() = default;
@@ -74,9 +72,17 @@ class RomImage {
   RomImage& operator=(const RomImage&) = delete;
   ~RomImage();  // abandons pending writes if still open
 
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return fd_.isOpen(); }
   const QString& path() const { return path_; }
   HeaderKind header() const { return header_; }
+  // The image as it was opened: a later write keeps its header kind.
+  ImageFile file() const { return {path_, header_}; }
+  // The file's size when it was opened.
+  qint64 size() const { return size_; }
+  // The file held every byte below `end` when it was opened.
+  bool reaches(RomOffset end) const { return FileOffsetFor(end, header_) <= size_; }
+  // The first failure since the open, or success.
+  const Status& status() const { return status_; }
 
   // The bytes of the page read last that lie below the checked end, as
   // offsets from `first`: for reading many bytes with one check each.
@@ -85,6 +91,7 @@ class RomImage {
 
  private:
   friend Status OpenRomImage(RomImage&, const ImageFile&, RomOffset);
+  friend Status OpenRomImageForReading(RomImage&, const QString&);
   friend Status CloseRomImage(RomImage&);
   friend std::uint8_t ReadRomByte(RomImage&, RomOffset);
   friend void WriteRomByte(RomImage&, RomOffset, std::uint8_t);
@@ -96,18 +103,22 @@ class RomImage {
     std::array<std::uint8_t, kPageSize> bytes;
   };
 
+  void begin(const QString& path);
+  void take(FileDescriptor fd, qint64 size, HeaderKind header, RomOffset romEnd, bool writable);
   bool locate(RomOffset at, qint64& fileOffset);
-  void fail(const QString& what, int error);
+  void fail(FileAction action, int error);
   void release();
+  const Page* loadPage(qint64 start);
   // The file's own bytes (not the pending ones) at [at, at + n).
   bool readFile(qint64 at, std::uint8_t* into, std::size_t n);
   void writePending();
 
-  int fd_ = -1;
+  FileDescriptor fd_;
   QString path_;
   HeaderKind header_ = HeaderKind::Copier;
   qint64 size_ = 0;
   RomOffset romEnd_;
+  bool writable_ = false;
   std::vector<Page> pages_;
   std::size_t lastPage_ = 0;                // most reads fall in the page read last
   std::map<qint64, std::uint8_t> pending_;  // file offset -> byte
@@ -118,6 +129,10 @@ class RomImage {
 // refuses a file that fails CheckRomImage for `romEnd`, and one whose size
 // now belongs to the other header kind than the one it was opened with.
 Status OpenRomImage(RomImage& image, const ImageFile& file, RomOffset romEnd);
+// Opens the file at `path` for reading only, for code that never writes:
+// no write permission is needed, every byte of the file is in reach, and
+// its size now decides the header kind. Refuses what is no regular file.
+Status OpenRomImageForReading(RomImage& image, const QString& path);
 // Writes what was written since the open and closes the file. When a write
 // fails, the bytes this close already wrote are put back from the file's
 // own bytes read before, and the report says that nothing was written.

@@ -50,23 +50,42 @@ bool IsLayout(QChar c) { return c == u' ' || c == u'\r' || c == u'\n' || c == u'
 
 class Output {
  public:
-  explicit Output(DecodeResult& result) : result_(result) {}
+  explicit Output(DecodeResult& result) : result_(result), decoder_(TheDecoder()) {}
 
   void addByte(std::uint8_t byte, qsizetype position) {
-    if (const std::optional<QString>& text = TheDecoder().textOf[byte]) {
+    if (const std::optional<QString>& text = decoder_.textOf[byte]) {
       result_.text += *text;
     } else {
-      result_.text += TokenText(byte);
-      result_.unknown.append({position, byte});
+      const std::array<char16_t, 4> token = TokenChars(byte);
+      result_.text += QStringView(token.data(), token.size());
+      if (result_.unknownCount++ < kMostKeptProblems) result_.unknown.append({position, byte});
     }
   }
-  void addProblem(qsizetype position, QString message) {
-    result_.problems.append({position, std::move(message)});
+  void addKept(QStringView characters) { result_.text += characters; }
+  void addProblem(qsizetype position, qsizetype length, DecodeProblem::Kind kind) {
+    if (result_.problemCount++ < kMostKeptProblems) result_.problems.append({position, length, kind});
   }
+  bool alwaysEncoded(QChar c) const { return c.unicode() < 128 && decoder_.converted[c.unicode()]; }
 
  private:
   DecodeResult& result_;
+  const Decoder& decoder_;
 };
+
+// The byte of the token at `i`, which starts with "<", or -1.
+int TokenByte(QStringView in, qsizetype i) {
+  if (i + kTokenLength > in.size() || in[i + 3] != u'>') return -1;
+  const int high = HexDigitValue(in[i + 1]);
+  const int low = HexDigitValue(in[i + 2]);
+  return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+// Where the run of characters from `i` that `belongs` takes ends.
+template <typename Belongs>
+qsizetype RunEnd(QStringView in, qsizetype i, Belongs belongs) {
+  while (i < in.size() && belongs(in[i])) ++i;
+  return i;
+}
 
 void DecodeTokens(QStringView in, DecodeResult& result) {
   Output out(result);
@@ -74,9 +93,8 @@ void DecodeTokens(QStringView in, DecodeResult& result) {
   for (qsizetype i = 0; i < n;) {
     const QChar c = in[i];
     if (c == u'<') {
-      if (i + kTokenLength <= n && HexDigitValue(in[i + 1]) >= 0 && HexDigitValue(in[i + 2]) >= 0 &&
-          in[i + 3] == u'>') {
-        out.addByte(std::uint8_t(HexDigitValue(in[i + 1]) * 16 + HexDigitValue(in[i + 2])), i);
+      if (const int byte = TokenByte(in, i); byte >= 0) {
+        out.addByte(std::uint8_t(byte), i);
         i += kTokenLength;
         continue;
       }
@@ -85,20 +103,21 @@ void DecodeTokens(QStringView in, DecodeResult& result) {
       while (end < n && end - i < kTokenLength && in[end] != u'<' && !IsLayout(in[end])) {
         if (in[end++] == u'>') break;
       }
-      out.addProblem(
-          i, QStringLiteral("%1 is not a token like <A7>").arg(ShownInMessage(in.sliced(i, end - i))));
+      out.addProblem(i, end - i, DecodeProblem::Kind::BrokenToken);
       i = end;
     } else if (IsLayout(c) && c != u'\t') {
       ++i;  // tokens may be spaced or wrapped; the encoder emits no bare space or line end
-    } else if (AlwaysEncoded(c)) {
-      qsizetype end = i + 1;
-      while (end < n && AlwaysEncoded(in[end]) && !IsLayout(in[end])) ++end;
-      out.addProblem(i, QStringLiteral("%1 stands outside the tokens, where the encoder never leaves it")
-                            .arg(ShownInMessage(in.sliced(i, end - i))));
+    } else if (out.alwaysEncoded(c)) {
+      const qsizetype end = RunEnd(in, i + 1, [&](QChar k) { return out.alwaysEncoded(k) && !IsLayout(k); });
+      out.addProblem(i, end - i, DecodeProblem::Kind::OutsideTokens);
       i = end;
     } else {
-      result.text += c;  // the encoder leaves such a character where it was
-      ++i;
+      // The encoder leaves such characters where they were.
+      const qsizetype end = RunEnd(in, i + 1, [&](QChar k) {
+        return k != u'<' && (!IsLayout(k) || k == u'\t') && !out.alwaysEncoded(k);
+      });
+      out.addKept(in.sliced(i, end - i));
+      i = end;
     }
   }
 }
@@ -117,10 +136,9 @@ void DecodeHexPairs(QStringView in, DecodeResult& result) {
     qsizetype bad = 0;
     while (bad < group.size() && HexDigitValue(group[bad]) >= 0) ++bad;
     if (bad < group.size()) {
-      out.addProblem(i + bad, QStringLiteral("%1 is neither a hex digit nor part of a token like <A7>")
-                                  .arg(ShownInMessage(group.sliced(bad, CharacterLength(group, bad)))));
+      out.addProblem(i + bad, CharacterLength(group, bad), DecodeProblem::Kind::NotHexDigit);
     } else if (group.size() % 2 != 0) {
-      out.addProblem(i, QStringLiteral("%1 is not a whole number of hex pairs").arg(ShownInMessage(group)));
+      out.addProblem(i, group.size(), DecodeProblem::Kind::OddHexDigits);
     } else {
       for (qsizetype k = 0; k < group.size(); k += 2) {
         out.addByte(std::uint8_t(HexDigitValue(group[k]) * 16 + HexDigitValue(group[k + 1])), i + k);
@@ -133,6 +151,19 @@ void DecodeHexPairs(QStringView in, DecodeResult& result) {
 }  // namespace
 
 std::optional<QString> DialogueTextOf(std::uint8_t byte) { return TheDecoder().textOf[byte]; }
+
+QString DecodeProblem::message(QStringView input) const {
+  const QString shown = ShownInMessage(input.sliced(position, length));
+  switch (kind) {
+    case Kind::BrokenToken: return QStringLiteral("%1 is not a token like <A7>").arg(shown);
+    case Kind::OutsideTokens:
+      return QStringLiteral("%1 stands outside the tokens, where the encoder never leaves it").arg(shown);
+    case Kind::NotHexDigit:
+      return QStringLiteral("%1 is neither a hex digit nor part of a token like <A7>").arg(shown);
+    case Kind::OddHexDigits: break;
+  }
+  return QStringLiteral("%1 is not a whole number of hex pairs").arg(shown);
+}
 
 bool AlwaysEncoded(QChar c) { return c.unicode() < 128 && TheDecoder().converted[c.unicode()]; }
 

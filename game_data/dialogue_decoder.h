@@ -19,11 +19,22 @@ namespace varnel {
 // no rule of the encoder produces.
 std::optional<QString> DialogueTextOf(std::uint8_t byte);
 
-// Input that is neither tokens nor hex pairs; `position` is the index of its
-// first character in the input.
+// Input that is neither tokens nor hex pairs: `length` characters from
+// `position`, the index of its first character in the input. Only where it
+// is and what kind it is are kept; the message is made when it is shown.
 struct DecodeProblem {
+  enum class Kind : std::uint8_t {
+    BrokenToken,    // "<1G>"
+    OutsideTokens,  // a character the encoder never leaves bare, among tokens
+    NotHexDigit,    // in hex pairs
+    OddHexDigits,   // a group of hex digits of odd length
+  };
   qsizetype position = 0;
-  QString message;
+  qsizetype length = 0;
+  Kind kind = Kind::BrokenToken;
+
+  // "'<1G>' is not a token like <A7>"; `input` is the text decoded.
+  QString message(QStringView input) const;
 };
 
 // A byte with no English text. It stays in the text as its token, which the
@@ -33,11 +44,17 @@ struct UnknownByte {
   std::uint8_t byte = 0;
 };
 
+// Far more problems or unknown bytes than anyone reads are counted, not
+// kept: an input can hold one in every character.
+inline constexpr qsizetype kMostKeptProblems = 1000;
+
 struct DecodeResult {
-  QString text;                   // complete only when `problems` is empty
-  QList<DecodeProblem> problems;  // in input order
-  QList<UnknownByte> unknown;     // in input order
-  bool ok() const { return problems.isEmpty(); }
+  QString text;                   // complete only when there is no problem
+  QList<DecodeProblem> problems;  // the first kMostKeptProblems, in input order
+  QList<UnknownByte> unknown;     // the first kMostKeptProblems, in input order
+  qsizetype problemCount = 0;     // all of them
+  qsizetype unknownCount = 0;
+  bool ok() const { return problemCount == 0; }
 };
 
 // A character that some one-character rule of the encoder converts wherever

@@ -4,6 +4,7 @@
 
 #include "token_table.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -141,54 +142,80 @@ class WalkingWriter {
   bool closing_ = false;
 };
 
+// Input positions grouped by the first characters of the rules (counting
+// sort), each group in ascending order. `Index` holds an input position.
+template <typename Index>
+struct PositionGroups {
+  std::unique_ptr<Index[]> positions;
+  std::vector<qsizetype> begin;  // by bucket
+  std::vector<qsizetype> end;    // by bucket; shrinks as positions are taken
+};
+
+template <typename Index>
+PositionGroups<Index> GroupPositions(const Plan& plan, const char16_t* s, qsizetype n) {
+  const auto bucketAt = [&](qsizetype i) { return s[i] < kAsciiLimit ? plan.bucketOf[s[i]] : -1; };
+  std::vector<qsizetype> ends(std::size_t(plan.bucketCount) + 1, 0);
+  for (qsizetype i = 0; i < n; ++i) {
+    if (const int b = bucketAt(i); b >= 0) ++ends[std::size_t(b) + 1];
+  }
+  for (std::size_t b = 1; b < ends.size(); ++b) ends[b] += ends[b - 1];
+  PositionGroups<Index> groups;
+  groups.begin.assign(ends.begin(), ends.end() - 1);
+  groups.positions = std::make_unique_for_overwrite<Index[]>(std::size_t(ends.back()));
+  std::vector<qsizetype> fill(groups.begin);
+  for (qsizetype i = 0; i < n; ++i) {
+    if (const int b = bucketAt(i); b >= 0) groups.positions[fill[std::size_t(b)]++] = Index(i);
+  }
+  ends.erase(ends.begin());
+  groups.end = std::move(ends);
+  return groups;
+}
+
+// Whether `rule` matches at `at` over characters no earlier match took.
+bool MatchesRaw(const PlannedRule& rule, const char16_t* s, qsizetype n,
+                const std::vector<std::uint8_t>& mark, qsizetype at) {
+  const qsizetype len = rule.find.size();
+  if (at + len > n) return false;
+  const char16_t* find = rule.find.utf16();
+  for (qsizetype j = 1; j < len; ++j) {
+    if (s[at + j] != find[j] || mark[std::size_t(at + j)] != kUntaken) return false;
+  }
+  return true;
+}
+
+// Claims the leftmost non-overlapping matches of rule `r`: mark[i] becomes
+// `r` where a match starts and kInside over the rest of it. Its group
+// shrinks to the positions still raw.
+template <typename Index>
+void ClaimMatches(const Plan& plan, std::size_t r, const char16_t* s, qsizetype n,
+                  PositionGroups<Index>& groups, std::vector<std::uint8_t>& mark) {
+  const PlannedRule& rule = plan.rules[r];
+  const qsizetype len = rule.find.size();
+  const std::size_t b = std::size_t(rule.bucket);
+  qsizetype keep = groups.begin[b];
+  qsizetype matchEnd = 0;
+  for (qsizetype k = groups.begin[b]; k < groups.end[b]; ++k) {
+    const qsizetype at = qsizetype(groups.positions[k]);
+    if (mark[std::size_t(at)] != kUntaken) continue;
+    if (at < matchEnd || !MatchesRaw(rule, s, n, mark, at)) {
+      groups.positions[keep++] = Index(at);
+      continue;
+    }
+    mark[std::size_t(at)] = std::uint8_t(r);
+    std::fill_n(mark.begin() + at + 1, len - 1, kInside);
+    matchEnd = at + len;
+  }
+  groups.end[b] = keep;
+}
+
 // Claims the matches of every rule in order. mark[i] becomes the rule whose
 // match starts at i, kInside, or stays kUntaken. `Index` holds an input
 // position: 32 bits halves the work memory of any text that fits in it.
 template <typename Index>
 std::vector<std::uint8_t> MarkMatches(const Plan& plan, const char16_t* s, qsizetype n) {
-  // Input positions grouped by first character of the rules (counting sort),
-  // each group in ascending order.
-  std::vector<qsizetype> groupEnd(std::size_t(plan.bucketCount) + 1, 0);
-  for (qsizetype i = 0; i < n; ++i) {
-    if (s[i] < kAsciiLimit && plan.bucketOf[s[i]] >= 0) ++groupEnd[std::size_t(plan.bucketOf[s[i]]) + 1];
-  }
-  for (std::size_t b = 1; b < groupEnd.size(); ++b) groupEnd[b] += groupEnd[b - 1];
-  std::vector<qsizetype> groupBegin(groupEnd.begin(), groupEnd.end() - 1);
-  const auto positions = std::make_unique_for_overwrite<Index[]>(std::size_t(groupEnd.back()));
-  {
-    std::vector<qsizetype> fill(groupBegin);
-    for (qsizetype i = 0; i < n; ++i) {
-      if (s[i] < kAsciiLimit && plan.bucketOf[s[i]] >= 0)
-        positions[fill[std::size_t(plan.bucketOf[s[i]])]++] = Index(i);
-    }
-  }
-  groupEnd.erase(groupEnd.begin());
-
+  PositionGroups<Index> groups = GroupPositions<Index>(plan, s, n);
   std::vector<std::uint8_t> mark(std::size_t(n), kUntaken);
-  for (std::size_t r = 0; r < plan.rules.size(); ++r) {
-    const PlannedRule& rule = plan.rules[r];
-    const qsizetype len = rule.find.size();
-    const char16_t* find = rule.find.utf16();
-    const std::size_t b = std::size_t(rule.bucket);
-    qsizetype keep = groupBegin[b];  // the group shrinks to positions still raw
-    qsizetype matchEnd = 0;
-    for (qsizetype k = groupBegin[b]; k < groupEnd[b]; ++k) {
-      const qsizetype at = qsizetype(positions[k]);
-      if (mark[std::size_t(at)] != kUntaken) continue;
-      bool match = at >= matchEnd && at + len <= n;
-      for (qsizetype j = 1; match && j < len; ++j) {
-        match = s[at + j] == find[j] && mark[std::size_t(at + j)] == kUntaken;
-      }
-      if (!match) {
-        positions[keep++] = Index(at);
-        continue;
-      }
-      mark[std::size_t(at)] = std::uint8_t(r);
-      for (qsizetype j = 1; j < len; ++j) mark[std::size_t(at + j)] = kInside;
-      matchEnd = at + len;
-    }
-    groupEnd[b] = keep;
-  }
+  for (std::size_t r = 0; r < plan.rules.size(); ++r) ClaimMatches(plan, r, s, n, groups, mark);
   return mark;
 }
 

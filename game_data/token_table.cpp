@@ -178,14 +178,6 @@ std::array<char16_t, 4> TokenChars(std::uint8_t byte) {
   return {u'<', kHex[byte >> 4], kHex[byte & 0xF], u'>'};
 }
 
-int HexDigitValue(QChar c) {
-  const char16_t u = c.unicode();
-  if (u >= u'0' && u <= u'9') return u - u'0';
-  if (u >= u'A' && u <= u'F') return 10 + (u - u'A');
-  if (u >= u'a' && u <= u'f') return 10 + (u - u'a');
-  return -1;
-}
-
 std::optional<std::uint8_t> TokenByteAt(QStringView text, qsizetype at) {
   if (at < 0 || at + 4 > text.size() || text[at] != u'<' || text[at + 3] != u'>') return std::nullopt;
   // Digits and "A" to "F" all come before "a".

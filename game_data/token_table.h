@@ -40,7 +40,14 @@ inline qsizetype CharacterLength(QStringView text, qsizetype at) {
 }
 
 // 0 to 15 for a hex digit of either case; -1 for any other character.
-int HexDigitValue(QChar c);
+// Inline: the decoder asks it of every character of its input.
+inline int HexDigitValue(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= u'0' && u <= u'9') return u - u'0';
+  if (u >= u'A' && u <= u'F') return 10 + (u - u'A');
+  if (u >= u'a' && u <= u'f') return 10 + (u - u'a');
+  return -1;
+}
 
 // The byte of the token starting at `at`, when the four characters there
 // form one (upper-case digits, as the encoder writes them); nullopt

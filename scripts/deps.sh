@@ -2,20 +2,32 @@
 # SPDX-FileCopyrightText: 2026 The Varnel contributors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the suite needs to build, test and run on Debian 12, and
-# nothing that is already there. Uses sudo when not root.
+# nothing that is already there; with --checks also what the code checks
+# of scripts/check.sh need. Uses sudo when not root.
+#   scripts/deps.sh [--checks]
 set -euo pipefail
 
+checks=false
+case "${1:-}" in
+  "") ;;
+  --checks) checks=true ;;
+  *) echo "usage: $0 [--checks]" >&2; exit 2 ;;
+esac
+
 packages=(cmake g++ make qt6-base-dev libbenchmark-dev fonts-dejavu-core)
-# The install and package checks: desktop-file-validate, and dpkg-shlibdeps
-# with file(1), which CPack uses to find the binaries' dependencies;
-# appstreamcli for the metainfo, man for the manual pages, lintian for the
-# package.
-packages+=(desktop-file-utils dpkg-dev file appstream man-db lintian)
+packages+=(zlib1g-dev)  # the headers of the zlib Qt already links: CRC-32 for patches
+# The package and its install check: dpkg-shlibdeps with file(1), which
+# CPack uses to find the binaries' dependencies; desktop-file-validate,
+# appstreamcli for the metainfo, man for the manual pages.
+packages+=(desktop-file-utils dpkg-dev file appstream man-db)
 # The default program for SNES images as desktops pick it: xdg-mime, and
 # GLib's gio for the Open With list.
 packages+=(xdg-utils libglib2.0-bin)
-# The code checks: formatting, clang-tidy, and licence headers (REUSE).
-packages+=(clang-format clang-tidy reuse)
+# The code checks: formatting, clang-tidy, licence headers (REUSE), and
+# lintian for the package.
+if $checks; then
+  packages+=(clang-format clang-tidy reuse lintian)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

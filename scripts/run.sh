@@ -5,7 +5,9 @@
 # any further arguments (an image to open, --help):
 #   scripts/run.sh [Varnel|Varnel_Char|Varnel_Text|Quillop] [argument...]   (Varnel by default)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+# The program starts in the caller's folder, so a relative FILE means the
+# file there; only the build happens in the checkout.
+root=$(cd "$(dirname "$0")/.." && pwd)
 
 program=${1:-Varnel}
 shift || true
@@ -14,7 +16,7 @@ case "$program" in
   *) echo "Unknown program '$program'. Choose Varnel, Varnel_Char, Varnel_Text or Quillop." >&2; exit 2 ;;
 esac
 
-scripts/deps.sh
-scripts/build.sh "$program"
+"$root/scripts/deps.sh"
+"$root/scripts/build.sh" "$program"
 # Without a display the program says so in one line and exits with 1.
-exec "build/bin/$program" "$@"
+exec "$root/build/bin/$program" "$@"

@@ -2,23 +2,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shop_load_save.h"
 
+#include "image_change.h"
+
+#include <algorithm>
+
 namespace varnel {
 namespace {
 
-Status NoSuchShop(int shop) { return Status::Failure(QStringLiteral("There is no shop %1.").arg(shop)); }
+Fault NoSuchShop(int shop) { return Fail(QStringLiteral("There is no shop %1.").arg(shop)); }
+
+// A shop's slot bytes as the values of its entry in the slot table.
+std::array<std::uint16_t, kShopSlotLimit> SlotValues(const ShopSlots& slotBytes) {
+  std::array<std::uint16_t, kShopSlotLimit> values{};
+  std::copy(slotBytes.begin(), slotBytes.end(), values.begin());
+  return values;
+}
 
 }  // namespace
 
-Status LoadShop(const ImageFile& image, int shop, ShopSlots& slotBytes) {
+Result<ShopSlots> LoadShop(const ImageFile& image, int shop) {
   const ShopEntry* entry = FindShop(shop);
   if (!entry) return NoSuchShop(shop);
-  TableValues values(ShopSlotTable);
-  Status status = LoadTable(ShopSlotTable, values, image);
-  if (status.ok()) {
-    const std::span<const std::int32_t> shown = values.row(shop - 1).first(std::size_t(entry->slotCount));
-    slotBytes.assign(shown.begin(), shown.end());
-  }
-  return status;
+  const Result<TableValues> values = LoadTable(ShopSlotTable, image);
+  if (!values.ok()) return Fail(values.message());
+  const std::span<const std::uint16_t> stored = values->row(shop - 1).first(std::size_t(entry->slotCount));
+  return ShopSlots(stored.begin(), stored.end());
 }
 
 std::vector<int> ChangedSlots(const SlotChoices& choices) {
@@ -29,31 +37,23 @@ std::vector<int> ChangedSlots(const SlotChoices& choices) {
   return changed;
 }
 
-GuardedWrite SaveShop(const ImageFile& image, int shop, const SlotChoices& choices,
-                      GuardQuestions& questions) {
+Result<ShopSlots> SaveShop(const ImageFile& image, int shop, const SlotChoices& choices,
+                           GuardQuestions& questions) {
   const ShopEntry* entry = FindShop(shop);
-  if (!entry) return {NoSuchShop(shop), {}};
+  if (!entry) return NoSuchShop(shop);
   const auto count = std::size_t(entry->slotCount);
   if (choices.chosen.size() != count || choices.loaded.size() != count) {
-    return {Status::Failure(QStringLiteral("Shop %1 has %2 slots, not %3; nothing was saved.")
-                                .arg(shop)
-                                .arg(entry->slotCount)
-                                .arg(choices.chosen.size())),
-            {}};
+    return Fail(QStringLiteral("Shop %1 has %2 slots, not %3; nothing was saved.")
+                    .arg(shop)
+                    .arg(entry->slotCount)
+                    .arg(choices.chosen.size()));
   }
-  std::vector<FieldChange> changes;
-  for (const int s : ChangedSlots(choices)) {
-    const FieldSpec& field = ShopSlotTable.field(s);
-    changes.push_back({*ShopSlotTable.fieldStart(field, shop - 1), &field, choices.loaded[std::size_t(s)],
-                       choices.chosen[std::size_t(s)], ShopSlotTable.entryName(shop - 1)});
-  }
-  const GuardedWrite written = WriteFieldChanges(image, ShopSlotTable.imageEnd, changes, questions);
-  GuardedWrite result{written.status,
-                      std::vector<std::uint16_t>(choices.loaded.begin(), choices.loaded.end())};
-  if (!written.status.ok()) return result;
-  const std::vector<int> changed = ChangedSlots(choices);
-  for (std::size_t i = 0; i < changed.size(); ++i) result.now[std::size_t(changed[i])] = written.now[i];
-  return result;
+  std::array<std::uint16_t, kShopSlotLimit> loaded = SlotValues(choices.loaded);
+  const std::array<std::uint16_t, kShopSlotLimit> wanted = SlotValues(choices.chosen);
+  ImageChanges changes;
+  changes.addRow(ShopSlotTable, shop - 1, loaded, wanted);
+  if (Status written = WriteChanges(image, changes, questions); !written.ok()) return Fail(written.message());
+  return ShopSlots(loaded.begin(), loaded.begin() + entry->slotCount);
 }
 
 SaveValues SaveValuesFor(int shop, const SlotInputs& inputs) {

@@ -4,6 +4,7 @@
 // Reading and writing one shop's slot bytes, each in its own bracket.
 
 #include "image_guard.h"
+#include "result.h"
 #include "rom_image.h"
 #include "shop_table.h"
 
@@ -18,8 +19,8 @@ namespace varnel {
 // A shop's slot bytes, slot 1 first.
 using ShopSlots = std::vector<std::uint8_t>;
 
-// Reads shop `shop`'s slot bytes in slot order. `slotBytes` is left alone on failure.
-Status LoadShop(const ImageFile& image, int shop, ShopSlots& slotBytes);
+// Reads shop `shop`'s slot bytes in slot order.
+Result<ShopSlots> LoadShop(const ImageFile& image, int shop);
 
 // A shop's slot bytes as loaded (or last saved) and as chosen now, each
 // exactly the shop's slot count.
@@ -30,11 +31,11 @@ struct SlotChoices {
 // The slots whose chosen byte differs from the loaded one (0-based).
 std::vector<int> ChangedSlots(const SlotChoices& choices);
 
-// Writes, through the image guard, the slots whose chosen byte differs from
-// the loaded one, touching no other byte; `now` gives every slot's byte
+// Writes, through the change path, the slots whose chosen byte differs
+// from the loaded one, touching no other byte; gives every slot's byte
 // afterwards. A wrong count is refused before the file is opened.
-GuardedWrite SaveShop(const ImageFile& image, int shop, const SlotChoices& choices,
-                      GuardQuestions& questions);
+Result<ShopSlots> SaveShop(const ImageFile& image, int shop, const SlotChoices& choices,
+                           GuardQuestions& questions);
 
 // What the window hands to Save: each slot's number box text, and whether
 // its item list holds an item (a list entry, or a byte kept from the load).

@@ -189,7 +189,7 @@ void ShopWindow::openPath(const QString& chosen) {
   if (!image) return;
   if (!settleUnsavedChoices()) return;
   ShopSlots slotBytes;
-  if (!RunGuarded(kTitle, [&] { return LoadShop(*image, 1, slotBytes); })) return;
+  if (!RunGuarded(kTitle, [&] { return TakeValue(LoadShop(*image, 1), slotBytes); })) return;
   image_ = *image;
   moveScrollBar(1);
   showShop(1, slotBytes);
@@ -229,13 +229,11 @@ bool ShopWindow::save() {
   }
   const SlotChoices choices{shownSlots_, values.bytes};
   DialogGuardQuestions questions(kTitle);
-  GuardedWrite written;
-  const bool saved = RunGuarded(kTitle, [&] {
-    written = SaveShop(image_, shownShop_, choices, questions);
-    return written.status;
-  });
+  ShopSlots now;
+  const bool saved =
+      RunGuarded(kTitle, [&] { return TakeValue(SaveShop(image_, shownShop_, choices, questions), now); });
   if (!saved) return false;
-  shownSlots_.assign(written.now.begin(), written.now.end());
+  shownSlots_ = std::move(now);
   // Where the user kept a value another program wrote, show the file's.
   if (shownSlots_ != values.bytes) showShop(shownShop_, shownSlots_);
   if (const Status flushed = FlushRomImage(image_.path); !flushed.ok()) {
@@ -295,7 +293,7 @@ void ShopWindow::scrollDispatch(int position) {
 
 bool ShopWindow::loadAndShow(int shop) {
   ShopSlots slotBytes;
-  if (!RunGuarded(kTitle, [&] { return LoadShop(image_, shop, slotBytes); })) {
+  if (!RunGuarded(kTitle, [&] { return TakeValue(LoadShop(image_, shop), slotBytes); })) {
     // Only reached when quitting did not end the program: keep the shown shop
     // and the scroll bar in step.
     moveScrollBar(shownShop_);

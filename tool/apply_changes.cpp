@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "apply_changes.h"
 
-#include <QStringList>
+#include "quoted_name.h"
 
-#include <algorithm>
+#include <QStringList>
 
 namespace varnel::tool {
 namespace {
@@ -20,8 +20,8 @@ class ToolGuardQuestions final : public GuardQuestions {
   OutsideChange outsideChange(const QString& imagePath, const FieldChange& change,
                               std::uint16_t inFile) override {
     outsideChangeFound =
-        QStringLiteral("\"%1\" changed since it was read (%2 holds %3, not %4); nothing written.")
-            .arg(imagePath, HexNumber(image_.fileOffset(change.at)), QString::number(inFile),
+        QStringLiteral("%1 changed since it was read (%2 holds %3, not %4); nothing written.")
+            .arg(QuotedName(imagePath), HexNumber(image_.fileOffset(change.at)), QString::number(inFile),
                  QString::number(change.loaded));
     return OutsideChange::WriteNothing;
   }
@@ -35,15 +35,11 @@ class ToolGuardQuestions final : public GuardQuestions {
 
 }  // namespace
 
-Status ApplyChanges(const ImageFile& image, std::span<const FieldChange> changes) {
-  if (changes.empty()) return Status::Success();
-  RomOffset end;
-  for (const FieldChange& change : changes)
-    end = std::max(end, change.at + std::uint32_t(change.field->width));
+Status ApplyChanges(const ImageFile& image, ImageChanges& changes) {
   ToolGuardQuestions questions(image);
-  const GuardedWrite written = WriteFieldChanges(image, end, changes, questions);
+  Status written = WriteChanges(image, changes, questions);
   if (!questions.outsideChangeFound.isEmpty()) return Status::Failure(questions.outsideChangeFound);
-  if (!written.status.ok()) return written.status;
+  if (!written.ok() || changes.fields().empty()) return written;
   // The editors flush at their end; the tool reports each change as done,
   // so the bytes are on the disk first and a late write error is seen.
   return FlushRomImage(image.path);
@@ -53,10 +49,10 @@ QString ReleaseRefusal(const QString& path, const RomHeader& header, bool force)
   const QStringList findings = ReleaseFindings(header);
   if (findings.isEmpty() || force) return {};
   return QStringLiteral(
-             "\"%1\" does not look like the North American release, the one whose offsets this tool writes "
+             "%1 does not look like the North American release, the one whose offsets this tool writes "
              "at: "
              "%2. Nothing written; --force writes anyway.")
-      .arg(path, findings.join(QStringLiteral("; ")));
+      .arg(QuotedName(path), findings.join(QStringLiteral("; ")));
 }
 
 }  // namespace varnel::tool

@@ -4,23 +4,21 @@
 // The one way varnel-tool writes to an image: import and checksum --fix
 // both hand their fields here, so whatever guards a write guards both.
 
-#include "image_guard.h"
+#include "image_change.h"
 #include "rom_header.h"
 
 #include <QString>
 
-#include <span>
-
 namespace varnel::tool {
 
-// Writes every field of `changes` to `image` through the image guard, and
-// nothing else: a backup beside the image before the first write, all or
-// nothing, then flushed to disk. `image` is the file as it was read, with
-// the header kind that read gave, and each change's `loaded` the stored
-// value read then: when any field's bytes in the file differ from both
-// `loaded` and `wanted` (another program changed the image since), nothing
-// is written and the message says where. Nothing to write opens nothing.
-Status ApplyChanges(const ImageFile& image, std::span<const FieldChange> changes);
+// Writes `changes` to `image` through the change path, and nothing else: a
+// backup beside the image before the first write, all or nothing, then
+// flushed to disk. `image` is the file as it was read, with the header kind
+// that read gave, and the loaded values those read then: when any field's
+// bytes in the file differ from both the loaded and the wanted value
+// (another program changed the image since), nothing is written and the
+// message says where. Nothing to write opens nothing.
+Status ApplyChanges(const ImageFile& image, ImageChanges& changes);
 
 // Why the image at `path` with `header` is not written to: it does not look
 // like the North American release, whose offsets these tables are. Empty

@@ -7,7 +7,7 @@ namespace {
 
 class CsvReader {
  public:
-  explicit CsvReader(QStringView text) : text_(text) {}
+  CsvReader(QStringView text, QChar separator) : text_(text), separator_(separator) {}
 
   CsvText read() {
     while (i_ < text_.size()) readRecord();
@@ -22,9 +22,9 @@ class CsvReader {
     if (text_[at] != u'\r') return 0;
     return at + 1 < text_.size() && text_[at + 1] == u'\n' ? 2 : 1;
   }
-  bool atCellEnd() const { return i_ >= text_.size() || text_[i_] == u',' || lineEndAt(i_) > 0; }
+  bool atCellEnd() const { return i_ >= text_.size() || text_[i_] == separator_ || lineEndAt(i_) > 0; }
 
-  static void complain(CsvRecord& record, qsizetype line, const QString& message) {
+  static void AddProblem(CsvRecord& record, qsizetype line, const QString& message) {
     record.problems.append({line, record.cells.size() + 1, message});
   }
 
@@ -41,13 +41,13 @@ class CsvReader {
         while (!atCellEnd()) ++i_;
         const QStringView cell = text_.sliced(start, i_ - start);
         if (cell.contains(u'"')) {
-          complain(record, line_,
-                   QStringLiteral("a '\"' inside a cell that does not start with one; quote the cell and "
-                                  "double the '\"'"));
+          AddProblem(record, line_,
+                     QStringLiteral("a '\"' inside a cell that does not start with one; quote the cell and "
+                                    "double the '\"'"));
         }
         record.cells.append(cell.toString());
       }
-      if (i_ < text_.size() && text_[i_] == u',') {
+      if (i_ < text_.size() && text_[i_] == separator_) {
         ++i_;
         continue;
       }
@@ -68,7 +68,7 @@ class CsvReader {
     ++i_;
     for (;;) {
       if (i_ >= text_.size()) {
-        complain(record, openedOn, QStringLiteral("a quoted cell is not closed: the file ends inside it"));
+        AddProblem(record, openedOn, QStringLiteral("a quoted cell is not closed: the file ends inside it"));
         return cell;
       }
       const QChar c = text_[i_];
@@ -92,13 +92,14 @@ class CsvReader {
       ++i_;
     }
     if (!atCellEnd()) {
-      complain(record, line_, QStringLiteral("text after the closing '\"' of a quoted cell"));
+      AddProblem(record, line_, QStringLiteral("text after the closing '\"' of a quoted cell"));
       while (!atCellEnd()) ++i_;
     }
     return cell;
   }
 
   QStringView text_;
+  QChar separator_;
   qsizetype i_ = 0;
   qsizetype line_ = 1;
   CsvText result_;
@@ -106,7 +107,28 @@ class CsvReader {
 
 }  // namespace
 
-CsvText ParseCsv(QStringView text) { return CsvReader(text).read(); }
+CsvText ParseCsv(QStringView text, QChar separator) { return CsvReader(text, separator).read(); }
+
+QChar CsvSeparator(QStringView text) {
+  qsizetype commas = 0;
+  qsizetype semicolons = 0;
+  qsizetype tabs = 0;
+  bool quoted = false;
+  bool header = false;  // the first line that is not empty has begun
+  for (const QChar c : text) {
+    const bool lineEnd = c == u'\n' || c == u'\r';
+    if (lineEnd && !quoted && header) break;
+    header = header || !lineEnd;
+    if (c == u'"') quoted = !quoted;  // a doubled quote turns twice
+    if (quoted) continue;
+    commas += c == u',' ? 1 : 0;
+    semicolons += c == u';' ? 1 : 0;
+    tabs += c == u'\t' ? 1 : 0;
+  }
+  if (semicolons > commas && semicolons >= tabs) return u';';
+  if (tabs > commas && tabs > semicolons) return u'\t';
+  return u',';
+}
 
 QString CsvCell(const QString& cell) {
   const bool needsQuotes =

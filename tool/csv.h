@@ -4,7 +4,9 @@
 // CSV as RFC 4180 has it: cells separated by commas, records by line ends;
 // a cell with a comma, a double quote or a line end is quoted, and a quote
 // inside it doubled. Read leniently where spreadsheets differ (CR LF, LF or
-// CR alone end a line) and strictly where a file is broken.
+// CR alone end a line; a semicolon or a tab between cells, as a spreadsheet
+// saves in a locale whose decimal mark is the comma) and strictly where a
+// file is broken.
 
 #include <QList>
 #include <QString>
@@ -28,7 +30,12 @@ struct CsvRecord {
 // Empty lines are left out.
 using CsvText = QList<CsvRecord>;
 
-CsvText ParseCsv(QStringView text);
+CsvText ParseCsv(QStringView text, QChar separator = u',');
+
+// The separator the first line (the header) uses most outside quotes: a
+// comma, a semicolon or a tab; a comma when it holds none of them (a table
+// of one column) or as many of one as of another.
+QChar CsvSeparator(QStringView text);
 
 // `cell` as a CSV file holds it.
 QString CsvCell(const QString& cell);

@@ -3,21 +3,25 @@
 #include "image_commands.h"
 
 #include "apply_changes.h"
+#include "json_writer.h"
+#include "quoted_name.h"
 #include "rom_header.h"
+#include "tool_streams.h"
 
-#include <vector>
+#include <array>
 
 namespace varnel::tool {
 namespace {
 
-// The two words of the internal header that --fix writes, as the guard sees them.
-const FieldSpec kChecksumWord{
-    .id = "checksum", .caption = "Checksum", .width = FieldWidth::Word, .limit = kWordLimit};
-
 // Reads the file the command names as its first operand.
 bool LoadImage(const Invocation& call, ToolIo& io, QByteArray& bytes) {
-  const Status read = ReadWholeFile(call.operands[0], bytes);
+  if (IsStandardStream(call.operands[0])) {
+    Complain(io, call.command, ImageNotFromStream());
+    return false;
+  }
+  Result<QByteArray> read = ReadWholeFile(call.operands[0]);
   if (!read.ok()) Complain(io, call.command, read.message());
+  if (read.ok()) bytes = std::move(*read);
   return read.ok();
 }
 
@@ -26,13 +30,8 @@ QString ChecksumLine(const RomHeader& header, std::uint16_t computed) {
       .arg(HexNumber(header.checksum, 4), HexNumber(header.complement, 4), HexNumber(computed, 4));
 }
 
-int RunInfo(const Invocation& call, ToolIo& io) {
-  const QString& path = call.operands[0];
-  QByteArray bytes;
-  if (!LoadImage(call, io, bytes)) return kBadInput;
-  const RomHeader header = RomHeaderOf(bytes);
-  QTextStream& out = io.out;
-  out << "file: " << path << '\n';
+void WriteInfoText(QTextStream& out, const QString& path, const QByteArray& bytes, const RomHeader& header) {
+  out << "file: " << ShownName(path) << '\n';
   out << "size: " << HexNumber(header.fileSize) << " (" << header.fileSize << " bytes)\n";
   out << "copier header: " << (header.kind == HeaderKind::Copier ? "512 bytes" : "none") << '\n';
   if (header.present) {
@@ -54,6 +53,45 @@ int RunInfo(const Invocation& call, ToolIo& io) {
   else
     out << "release: does not look like the North American release: " << findings.join(QStringLiteral("; "))
         << '\n';
+}
+
+// The internal header's members for info --json; null when it has none.
+JsonMembers InternalHeaderJson(const QByteArray& bytes, const RomHeader& header) {
+  const QString null = QStringLiteral("null");
+  const bool present = header.present;
+  const std::uint16_t computed = present ? ComputeRomChecksum(bytes) : 0;
+  const auto number = [&](qint64 value) { return present ? JsonNumber(value) : null; };
+  return {
+      {QStringLiteral("title"), present ? JsonString(TitleText(header.title)) : null},
+      {QStringLiteral("destination"), number(header.destination)},
+      {QStringLiteral("destination_name"), present ? JsonString(DestinationName(header.destination)) : null},
+      {QStringLiteral("version"), number(header.version)},
+      {QStringLiteral("checksum"), number(header.checksum)},
+      {QStringLiteral("complement"), number(header.complement)},
+      {QStringLiteral("computed_checksum"), number(computed)},
+      {QStringLiteral("checksum_right"), present ? JsonBool(ChecksumMatches(header, computed)) : null}};
+}
+
+void WriteInfoJson(QTextStream& out, const QString& path, const QByteArray& bytes, const RomHeader& header) {
+  const QStringList findings = ReleaseFindings(header);
+  JsonMembers members = {{QStringLiteral("file"), JsonString(path)},
+                         {QStringLiteral("size"), JsonNumber(header.fileSize)},
+                         {QStringLiteral("copier_header"), JsonBool(header.kind == HeaderKind::Copier)},
+                         {QStringLiteral("internal_header"), JsonBool(header.present)}};
+  members += InternalHeaderJson(bytes, header);
+  members += {{QStringLiteral("north_american_release"), JsonBool(findings.isEmpty())},
+              {QStringLiteral("findings"), JsonStrings(findings)}};
+  out << JsonObjectBlock(members);
+}
+
+int RunInfo(const Invocation& call, ToolIo& io) {
+  QByteArray bytes;
+  if (!LoadImage(call, io, bytes)) return kBadInput;
+  const RomHeader header = RomHeaderOf(bytes);
+  if (call.has(QStringLiteral("--json")))
+    WriteInfoJson(io.out, call.operands[0], bytes, header);
+  else
+    WriteInfoText(io.out, call.operands[0], bytes, header);
   return kSuccess;
 }
 
@@ -63,7 +101,8 @@ int RunChecksum(const Invocation& call, ToolIo& io) {
   if (!LoadImage(call, io, bytes)) return kBadInput;
   const RomHeader header = RomHeaderOf(bytes);
   if (!header.present) {
-    Complain(io, call.command, QStringLiteral("\"%1\": %2").arg(path, ReleaseFindings(header).join(u"; ")));
+    Complain(io, call.command,
+             QStringLiteral("%1: %2").arg(QuotedName(path), ReleaseFindings(header).join(u"; ")));
     return kBadInput;
   }
   const std::uint16_t computed = ComputeRomChecksum(bytes);
@@ -77,23 +116,15 @@ int RunChecksum(const Invocation& call, ToolIo& io) {
     io.out << line << ": wrong\n";
     return kDifferent;
   }
-  // Only the words that are wrong, through the one write path of the tool.
-  const auto complement = std::uint16_t(computed ^ 0xFFFF);
-  const QString record = QStringLiteral("internal header");
-  std::vector<FieldChange> changes;
-  if (header.complement != complement) {
-    changes.push_back({RomOffset(kCopierHeaderSize + kComplementAt), &kChecksumWord, header.complement,
-                       complement, record});
-  }
-  if (header.checksum != computed) {
-    changes.push_back(
-        {RomOffset(kCopierHeaderSize + kChecksumAt), &kChecksumWord, header.checksum, computed, record});
-  }
   if (const QString refusal = ReleaseRefusal(path, header, call.has(QStringLiteral("--force")));
       !refusal.isEmpty()) {
     Complain(io, call.command, refusal);
     return kBadInput;
   }
+  // Only the words that are wrong, through the one write path of the tool.
+  std::array<std::uint16_t, 2> words = StoredChecksumWords(header);
+  ImageChanges changes;
+  changes.addRow(ChecksumTable, 0, words, ChecksumWordsFor(computed));
   if (const Status status = ApplyChanges(ImageFile{path, header.kind}, changes); !status.ok()) {
     Complain(io, call.command, status.message());
     return kBadInput;
@@ -113,8 +144,15 @@ Command InfoCommand() {
       "internal header's title, destination, version byte and checksum (stored\n"
       "and computed), and whether the image looks like the North American\n"
       "release, whose offsets these editors use. Exits 0 whenever the file can\n"
-      "be read.\n");
+      "be read.\n"
+      "\n"
+      "With --json it prints one object: file, size (bytes), copier_header and\n"
+      "internal_header (true or false); title, destination (the code),\n"
+      "destination_name, version, checksum, complement, computed_checksum and\n"
+      "checksum_right, null without an internal header; north_american_release\n"
+      "(true or false) and findings, the reasons it does not look like it.\n");
   c.operands = {QStringLiteral("IMAGE")};
+  c.options = {{QStringLiteral("--json"), {}, {}, QStringLiteral("print the facts as one JSON object")}};
   c.run = RunInfo;
   return c;
 }

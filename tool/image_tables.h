@@ -4,19 +4,15 @@
 // An image's tables read for reading only, and the changes between two sets
 // of their values, as told to the user.
 //
-// The file is never opened for writing: export and diff work on read-only
+// The file is opened for reading only: export and diff work on read-only
 // images, and import compares against what it read here.
 
-#include "image_guard.h"
 #include "rom_header.h"
 #include "table_sheets.h"
 
-#include <QByteArray>
-#include <QFile>
 #include <QList>
 #include <QString>
 
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -24,48 +20,36 @@ namespace varnel::tool {
 
 class ImageTables {
  public:
-  // Opens the file at `path` for reading and reads its size and internal
+  // Opens the file at `path` for reading only and reads its internal
   // header; the message names the file and the reason.
   Status read(const QString& path);
 
-  const QString& path() const { return path_; }
+  const QString& path() const { return image_.path(); }
   const RomHeader& header() const { return header_; }
   // The image as this read opened it: writes keep its header kind.
-  ImageFile file() const { return {path_, header_.kind}; }
+  ImageFile file() const { return image_.file(); }
 
-  // The values of `sheet`'s table as the editors show them, read on first
-  // use; nullptr, with `problem` saying why, when the file is too short for
-  // it or cannot be read.
-  const TableValues* values(const Sheet& sheet, QString* problem = nullptr);
+  // The stored values of `sheet`'s table, read on first use; a failure
+  // says why when the file is too short for it or cannot be read.
+  Result<const TableValues*> values(const Sheet& sheet);
 
  private:
-  // The byte at `fileOffset`, from pages read on first use: the tables take
-  // a few pages of a 4 MiB image, and a new process pays for every page
-  // it touches.
-  std::uint8_t byteAt(qint64 fileOffset);
-
-  static constexpr qint64 kPageSize = 16384;
-
-  QString path_;
-  QFile file_;
+  RomImage image_;
   RomHeader header_;
-  std::map<qint64, QByteArray> pages_;  // by first offset
-  QString readFailure_;
   std::vector<std::optional<TableValues>> values_;  // by sheet, as read
 };
 
-// One field whose value differs, in sheet terms, with the write that makes it.
+// One field whose value differs, in sheet terms.
 struct SheetChange {
   const Sheet* sheet = nullptr;
   int row = 0;
   int column = 0;
-  std::int32_t before = 0;  // as shown
-  std::int32_t after = 0;   // as shown: what the stored value will show
-  FieldChange write;        // the record is the row's title
+  std::uint16_t before = 0;  // stored
+  std::uint16_t after = 0;   // stored
 };
 
-// Every field of `sheet` whose stored value differs between `before` and
-// `after`, in row order and, within a row, in column order.
+// Every field of `sheet` whose value differs between `before` and `after`,
+// in row order and, within a row, in column order.
 QList<SheetChange> SheetChanges(const Sheet& sheet, const TableValues& before, const TableValues& after);
 
 // "enemies 3 Gato hp: 1000 -> 1200", "money money: 10 -> 20".

@@ -2,7 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "json_reader.h"
 
+#include "quoted_name.h"
+#include "token_table.h"
+
 #include <QHash>
+
+#include <array>
+#include <optional>
+#include <utility>
 
 namespace varnel::tool {
 namespace {
@@ -37,9 +44,15 @@ class JsonParser {
     problems_.append({line_, column(), message});
     return false;
   }
+  // The same for the problem at `at`, on the reading position's line.
+  bool failAt(qsizetype at, const QString& message) {
+    i_ = at;
+    return fail(message);
+  }
   // What stands at the reading position, for messages.
   QString here() const {
-    return atEnd() ? QStringLiteral("the end of the file") : QStringLiteral("'%1'").arg(text_[i_]);
+    return atEnd() ? QStringLiteral("the end of the file")
+                   : u'\'' + EscapedText(QString(text_[i_]), u'\'') + u'\'';
   }
 
   void skipBlanks() {
@@ -108,9 +121,9 @@ class JsonParser {
       JsonValue member;
       if (!value(member, depth + 1)) return false;
       if (const auto first = firstLine.constFind(name); first != firstLine.constEnd()) {
-        problems_.append(
-            {place.line, place.column,
-             QStringLiteral("'%1' again in one object (first on line %2)").arg(name).arg(*first)});
+        problems_.append({place.line, place.column,
+                          QStringLiteral("'%1' again in one object (first on line %2)")
+                              .arg(EscapedText(name, u'\''), QString::number(*first))});
       } else {
         firstLine.insert(name, place.line);
         v.members.push_back({name, std::move(member)});
@@ -175,35 +188,76 @@ class JsonParser {
       }
       if (c.unicode() < 0x20) return fail(QStringLiteral("a control character inside a string"));
       ++i_;
-      if (c != u'\\') {
+      if (c != u'\\')
         out += c;
-        continue;
-      }
-      if (atEnd()) return fail(QStringLiteral("the file ends inside a string"));
-      const QChar e = text_[i_++];
-      switch (e.unicode()) {
-        case u'"':
-        case u'\\':
-        case u'/': out += e; break;
-        case u'b': out += u'\b'; break;
-        case u'f': out += u'\f'; break;
-        case u'n': out += u'\n'; break;
-        case u'r': out += u'\r'; break;
-        case u't': out += u'\t'; break;
-        case u'u': {
-          bool ok = false;
-          const ushort code = i_ + 4 <= text_.size() ? text_.sliced(i_, 4).toUShort(&ok, 16) : 0;
-          if (!ok) {
-            i_ -= 2;  // at the backslash
-            return fail(QStringLiteral("'\\u' needs four hex digits"));
-          }
-          out += QChar(code);  // halves of a pair join up in the string
-          i_ += 4;
-          break;
-        }
-        default: i_ -= 2; return fail(QStringLiteral("'\\%1' is no escape").arg(e));
-      }
+      else if (!escape(out))
+        return false;
     }
+  }
+
+  // The escape whose backslash stands just before the reading position.
+  bool escape(QString& out) {
+    if (atEnd()) return fail(QStringLiteral("the file ends inside a string"));
+    const QChar e = text_[i_++];
+    if (e == u'u') return unicodeEscape(out);
+    static constexpr std::array<std::pair<char16_t, char16_t>, 8> kEscapes = {{{u'"', u'"'},
+                                                                               {u'\\', u'\\'},
+                                                                               {u'/', u'/'},
+                                                                               {u'b', u'\b'},
+                                                                               {u'f', u'\f'},
+                                                                               {u'n', u'\n'},
+                                                                               {u'r', u'\r'},
+                                                                               {u't', u'\t'}}};
+    for (const auto& [written, meant] : kEscapes) {
+      if (e != written) continue;
+      out += QChar(meant);
+      return true;
+    }
+    return failAt(i_ - 2, QStringLiteral("'\\%1' is no escape").arg(EscapedText(QString(e), u'\'')));
+  }
+
+  // The UTF-16 unit of exactly four hex digits at `at`, or nullopt.
+  std::optional<char16_t> hexUnit(qsizetype at) const {
+    if (at + 4 > text_.size()) return std::nullopt;
+    int unit = 0;
+    for (qsizetype k = at; k < at + 4; ++k) {
+      const int digit = HexDigitValue(text_[k]);
+      if (digit < 0) return std::nullopt;
+      unit = unit * 16 + digit;
+    }
+    return char16_t(unit);
+  }
+
+  // "\u" and four hex digits, and for the first half of a surrogate pair
+  // the second as another "\u": the reading position stands after the "u".
+  bool unicodeEscape(QString& out) {
+    const qsizetype backslash = i_ - 2;
+    const std::optional<char16_t> unit = hexUnit(i_);
+    if (!unit) return failAt(backslash, QStringLiteral("'\\u' needs four hex digits"));
+    i_ += 4;
+    const QString written = text_.sliced(backslash, 6).toString();
+    if (QChar::isLowSurrogate(*unit)) {
+      return failAt(
+          backslash,
+          QStringLiteral("'%1' is the second half of a surrogate pair, with no first half before it")
+              .arg(written));
+    }
+    if (QChar::isHighSurrogate(*unit)) {
+      const std::optional<char16_t> low =
+          text_.sliced(i_).startsWith(u"\\u") ? hexUnit(i_ + 2) : std::nullopt;
+      if (!low || !QChar::isLowSurrogate(*low)) {
+        return failAt(
+            backslash,
+            QStringLiteral("'%1' is the first half of a surrogate pair, with no second half after it")
+                .arg(written));
+      }
+      out += QChar(*unit);
+      out += QChar(*low);
+      i_ += 6;
+      return true;
+    }
+    out += QChar(*unit);
+    return true;
   }
 
   bool number(JsonValue& v) {

@@ -4,6 +4,7 @@
 // runs without a display.
 #include "rom_image.h"
 #include "tool_command.h"
+#include "tool_streams.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,18 +18,13 @@ namespace {
 
 // A folder or a closed stream given as standard input is an error, not an
 // empty text.
-std::optional<QByteArray> ReadStandardInput(QString& reason) {
+std::optional<QByteArray> ReadStandardInput(qint64 most, QString& reason) {
   QFile in;
   if (!in.open(stdin, QIODevice::ReadOnly)) {
     reason = in.errorString();
     return std::nullopt;
   }
-  QByteArray bytes = in.readAll();
-  if (in.error() != QFileDevice::NoError) {
-    reason = in.errorString();
-    return std::nullopt;
-  }
-  return bytes;
+  return varnel::tool::ReadAtMost(in, most, reason);
 }
 
 // Whether all that was written to standard output reached it (a full disk,

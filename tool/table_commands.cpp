@@ -3,17 +3,16 @@
 #include "table_commands.h"
 
 #include "apply_changes.h"
+#include "export_files.h"
 #include "image_tables.h"
+#include "json_writer.h"
+#include "quoted_name.h"
 #include "table_export.h"
 #include "table_import.h"
+#include "tool_streams.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <cstdio>
-#include <vector>
 
 namespace varnel::tool {
 namespace {
@@ -23,6 +22,10 @@ const QString kFormat = QStringLiteral("--format");
 const QString kTable = QStringLiteral("--table");
 const QString kDryRun = QStringLiteral("--dry-run");
 const QString kForce = QStringLiteral("--force");
+const QString kQuiet = QStringLiteral("--quiet");
+const QString kJson = QStringLiteral("--json");
+
+QString Quoted(const QString& word) { return u'\'' + EscapedText(word, u'\'') + u'\''; }
 
 // The sheets `names` name, in export order, or all of them when none is
 // named; false, with a complaint, for a name that is no table.
@@ -30,7 +33,7 @@ bool SheetsNamed(const QStringList& names, ToolIo& io, const QString& command, Q
   bool known = true;
   for (const QString& name : names) {
     if (FindSheet(name)) continue;
-    Complain(io, command, QStringLiteral("unknown table '%1' (tables: %2)").arg(name, SheetNames()));
+    Complain(io, command, QStringLiteral("unknown table %1 (tables: %2)").arg(Quoted(name), SheetNames()));
     known = false;
   }
   if (!known) return false;
@@ -42,7 +45,12 @@ bool SheetsNamed(const QStringList& names, ToolIo& io, const QString& command, Q
 
 // Reads the image the command's operand `operand` names.
 bool ReadImage(const Invocation& call, qsizetype operand, ToolIo& io, ImageTables& image) {
-  const Status status = image.read(call.operands[operand]);
+  const QString& path = call.operands[operand];
+  if (IsStandardStream(path)) {
+    Complain(io, call.command, ImageNotFromStream());
+    return false;
+  }
+  const Status status = image.read(path);
   if (!status.ok()) Complain(io, call.command, status.message());
   return status.ok();
 }
@@ -52,13 +60,10 @@ bool ReadValues(ToolIo& io, const QString& command, ImageTables& image, const QL
                 QList<SheetValues>& values) {
   bool whole = true;
   for (const Sheet* sheet : sheets) {
-    QString problem;
-    const TableValues* read = image.values(*sheet, &problem);
-    if (!read) {
-      Complain(io, command, problem);
-      whole = false;
-    }
-    values.append({sheet, read});
+    const Result<const TableValues*> read = image.values(*sheet);
+    if (!read.ok()) Complain(io, command, read.message());
+    whole = whole && read.ok();
+    values.append({sheet, read.ok() ? *read : nullptr});
   }
   return whole;
 }
@@ -68,119 +73,112 @@ void NoteRelease(ToolIo& io, const QString& command, const ImageTables& image) {
     Complain(io, command, note);
 }
 
-// Writes each text to its file: every file is written in full beside its
-// target before any is renamed over it, so no half file is ever seen and a
-// failed write replaces nothing. The renames come one after another: should
-// one fail, those before it are done, and the message names them. Unlike
-// QSaveFile, no flush to the disk: an export is a copy of what the image
-// holds and is made again in a moment, and a flush per file would cost more
-// than the whole export.
-bool WriteFiles(ToolIo& io, const QString& command, const QList<std::pair<QString, QString>>& files) {
-  QStringList written;  // the files beside the targets, in order
-  const auto giveUp = [&](const QString& path, const QString& reason) {
-    for (const QString& part : written) QFile::remove(part);
-    Complain(io, command, QStringLiteral("cannot write \"%1\": %2").arg(path, reason));
+// What an export is to write, and where, once the words are checked.
+struct ExportPlan {
+  QList<const Sheet*> sheets;
+  bool json = false;
+  QString output;         // empty or "-" for standard output
+  bool toFolder = false;  // CSV files named after their tables
+  bool toStandardOutput() const { return output.isEmpty() || IsStandardStream(output); }
+};
+
+// Why the words given cannot make an export; empty when they can.
+QString ExportRefusal(const ExportPlan& plan) {
+  const QFileInfo target(plan.output);
+  const qsizetype count = plan.sheets.size();
+  if (!plan.json && count > 1 && plan.toStandardOutput()) {
+    return QStringLiteral(
+               "%1 tables make one CSV file each: give -o FOLDER, name one table, or use --format json")
+        .arg(count);
+  }
+  if (plan.toFolder && target.exists() && !target.isDir()) {
+    return QStringLiteral("%1 is a file; %2 tables make one CSV file each and need -o FOLDER")
+        .arg(QuotedName(plan.output), QString::number(count));
+  }
+  if (plan.json && !plan.toStandardOutput() && target.isDir()) {
+    return QStringLiteral("%1 is a folder; JSON goes to one file: give -o FILE").arg(QuotedName(plan.output));
+  }
+  return {};
+}
+
+bool PlanExport(const Invocation& call, ToolIo& io, ExportPlan& plan) {
+  if (!SheetsNamed(call.operands.mid(1), io, call.command, plan.sheets)) return false;
+  const QString format = call.has(kFormat) ? call.value(kFormat) : QStringLiteral("csv");
+  if (format != u"csv" && format != u"json") {
+    Complain(io, call.command, QStringLiteral("unknown format %1 (csv or json)").arg(Quoted(format)));
     return false;
-  };
-  for (const auto& [path, text] : files) {
-    if (const QFileInfo target(path); target.exists() && !target.isFile()) {
-      return giveUp(path, QStringLiteral("it is not a regular file"));
-    }
   }
-  for (const auto& [path, text] : files) {
-    const QFileInfo target(path);
-    QFile part;
-    for (int n = 0; !part.isOpen(); ++n) {
-      part.setFileName(target.dir().filePath(QStringLiteral(".%1.%2.part").arg(target.fileName()).arg(n)));
-      if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly) && (!part.exists() || n >= 100)) {
-        return giveUp(path, part.errorString());
-      }
-    }
-    written << part.fileName();
-    const QByteArray bytes = text.toUtf8();
-    if (part.write(bytes) != bytes.size() || !part.flush()) return giveUp(path, part.errorString());
-    part.close();
-    if (target.exists()) part.setPermissions(QFile::permissions(path));
+  plan.json = format == u"json";
+  plan.output = call.value(kOutput);
+  plan.toFolder =
+      !plan.json && !plan.toStandardOutput() && (plan.sheets.size() > 1 || QFileInfo(plan.output).isDir());
+  const QString refusal = ExportRefusal(plan);
+  if (!refusal.isEmpty()) Complain(io, call.command, refusal);
+  return refusal.isEmpty();
+}
+
+// The files an export writes: one, or one per table in the folder, which is
+// made when missing.
+bool ExportFiles(const ExportPlan& plan, const QList<SheetValues>& values, ToolIo& io, const QString& command,
+                 TextFiles& files) {
+  if (plan.json) {
+    files.append({plan.output, SheetsJson(values)});
+    return true;
   }
-  for (qsizetype f = 0; f < files.size(); ++f) {
-    if (std::rename(QFile::encodeName(written[f]).constData(),
-                    QFile::encodeName(files[f].first).constData()) != 0) {
-      QString reason = SystemReason(errno);
-      if (f > 0) {
-        QStringList replaced;
-        for (qsizetype done = 0; done < f; ++done) replaced << u'"' + files[done].first + u'"';
-        reason += QStringLiteral(" (already replaced: %1)").arg(replaced.join(QStringLiteral(", ")));
-      }
-      written = written.mid(f);
-      return giveUp(files[f].first, reason);
-    }
+  if (!plan.toFolder) {
+    files.append({plan.output, SheetCsv(values[0])});
+    return true;
+  }
+  if (!QDir().mkpath(plan.output)) {
+    Complain(io, command, QStringLiteral("cannot make the folder %1").arg(QuotedName(plan.output)));
+    return false;
+  }
+  for (const SheetValues& table : values) {
+    files.append({QDir(plan.output).filePath(table.sheet->name + QStringLiteral(".csv")), SheetCsv(table)});
   }
   return true;
 }
 
-int RunExport(const Invocation& call, ToolIo& io) {
-  QList<const Sheet*> sheets;
-  if (!SheetsNamed(call.operands.mid(1), io, call.command, sheets)) return kBadInput;
-  const QString format = call.has(kFormat) ? call.value(kFormat) : QStringLiteral("csv");
-  if (format != u"csv" && format != u"json") {
-    Complain(io, call.command, QStringLiteral("unknown format '%1' (csv or json)").arg(format));
-    return kBadInput;
-  }
-  const bool json = format == u"json";
-  const QString output = call.value(kOutput);
-  const QFileInfo target(output);
-  const bool toFolder = !json && !output.isEmpty() && (sheets.size() > 1 || target.isDir());
-  if (!json && sheets.size() > 1 && output.isEmpty()) {
-    Complain(io, call.command,
-             QStringLiteral(
-                 "%1 tables make one CSV file each: give -o FOLDER, name one table, or use --format json")
-                 .arg(sheets.size()));
-    return kBadInput;
-  }
-  if (toFolder && target.exists() && !target.isDir()) {
-    Complain(io, call.command,
-             QStringLiteral("\"%1\" is a file; %2 tables make one CSV file each and need -o FOLDER")
-                 .arg(output, QString::number(sheets.size())));
-    return kBadInput;
-  }
-  if (json && target.isDir()) {
-    Complain(io, call.command,
-             QStringLiteral("\"%1\" is a folder; JSON goes to one file: give -o FILE").arg(output));
-    return kBadInput;
-  }
-
-  ImageTables image;
-  if (!ReadImage(call, 0, io, image)) return kBadInput;
-  QList<SheetValues> values;
-  if (!ReadValues(io, call.command, image, sheets, values)) return kBadInput;
-  NoteRelease(io, call.command, image);
-
-  QList<std::pair<QString, QString>> files;
-  if (json) {
-    files.append({output, SheetsJson(values)});
-  } else if (!toFolder) {
-    files.append({output, SheetCsv(values[0])});
-  } else {
-    if (!QDir().mkpath(output)) {
-      Complain(io, call.command, QStringLiteral("cannot make the folder \"%1\"").arg(output));
-      return kBadInput;
-    }
-    for (const SheetValues& table : values) {
-      files.append({QDir(output).filePath(table.sheet->name + QStringLiteral(".csv")), SheetCsv(table)});
-    }
-  }
-  if (output.isEmpty()) {
-    io.out << files[0].second;
-    return kSuccess;
-  }
-  // A slip of the keyboard must not turn the image into a CSV file.
+// A slip of the keyboard must not turn the image into a CSV file.
+bool WritesOverImage(const TextFiles& files, const ImageTables& image, ToolIo& io, const QString& command) {
   const QString imageFile = QFileInfo(image.path()).canonicalFilePath();
   for (const auto& [path, text] : files) {
     if (QFileInfo(path).canonicalFilePath() != imageFile) continue;
-    Complain(io, call.command, QStringLiteral("\"%1\" is the image itself; give -o another file").arg(path));
-    return kBadInput;
+    Complain(io, command,
+             QStringLiteral("%1 is the image itself; give -o another file").arg(QuotedName(path)));
+    return true;
   }
+  return false;
+}
+
+int RunExport(const Invocation& call, ToolIo& io) {
+  ExportPlan plan;
+  if (!PlanExport(call, io, plan)) return kBadInput;
+  ImageTables image;
+  if (!ReadImage(call, 0, io, image)) return kBadInput;
+  QList<SheetValues> values;
+  if (!ReadValues(io, call.command, image, plan.sheets, values)) return kBadInput;
+  NoteRelease(io, call.command, image);
+
+  if (plan.toStandardOutput()) {
+    io.out << (plan.json ? SheetsJson(values) : SheetCsv(values[0]));
+    return kSuccess;
+  }
+  TextFiles files;
+  if (!ExportFiles(plan, values, io, call.command, files) || WritesOverImage(files, image, io, call.command))
+    return kBadInput;
   return WriteFiles(io, call.command, files) ? kSuccess : kBadInput;
+}
+
+// Every file's problem, then the closing line; false when there were any.
+bool ReportProblems(ToolIo& io, const QString& command, const QStringList& problems) {
+  if (problems.isEmpty()) return true;
+  for (const QString& problem : problems) Complain(io, command, problem);
+  Complain(io, command,
+           QStringLiteral("nothing written (%1 %2)")
+               .arg(problems.size())
+               .arg(problems.size() == 1 ? "problem" : "problems"));
+  return false;
 }
 
 int RunImport(const Invocation& call, ToolIo& io) {
@@ -189,7 +187,7 @@ int RunImport(const Invocation& call, ToolIo& io) {
     table = FindSheet(call.value(kTable));
     if (!table) {
       Complain(io, call.command,
-               QStringLiteral("unknown table '%1' (tables: %2)").arg(call.value(kTable), SheetNames()));
+               QStringLiteral("unknown table %1 (tables: %2)").arg(Quoted(call.value(kTable)), SheetNames()));
       return kBadInput;
     }
   }
@@ -197,28 +195,22 @@ int RunImport(const Invocation& call, ToolIo& io) {
   ImageTables image;
   if (!ReadImage(call, 0, io, image)) return kBadInput;
 
-  ImportReader reader(image);
+  ImportReader reader(image, io.readInput);
   for (const QString& file : call.operands.mid(1)) reader.readFile(file, table);
   QStringList problems = reader.problems();
+  QList<SheetEdit> edits;
   QList<SheetChange> changes;
-  if (problems.isEmpty()) changes = reader.changes();
+  if (problems.isEmpty()) edits = reader.edits();
+  for (const SheetEdit& edit : edits) changes += SheetChanges(*edit.sheet, edit.loaded, edit.wanted);
   if (!changes.isEmpty()) {
     const QString refusal = ReleaseRefusal(path, image.header(), call.has(kForce));
     if (!refusal.isEmpty()) problems << refusal;
   }
-  if (!problems.isEmpty()) {
-    for (const QString& problem : problems) Complain(io, call.command, problem);
-    Complain(io, call.command,
-             QStringLiteral("nothing written (%1 %2)")
-                 .arg(problems.size())
-                 .arg(problems.size() == 1 ? "problem" : "problems"));
-    return kBadInput;
-  }
+  if (!ReportProblems(io, call.command, problems)) return kBadInput;
 
   if (!call.has(kDryRun)) {
-    std::vector<FieldChange> writes;
-    writes.reserve(std::size_t(changes.size()));
-    for (const SheetChange& change : changes) writes.push_back(change.write);
+    ImageChanges writes;
+    for (SheetEdit& edit : edits) writes.addTable(*edit.sheet->table, edit.loaded, edit.wanted);
     if (const Status status = ApplyChanges(image.file(), writes); !status.ok()) {
       Complain(io, call.command, status.message());
       return kBadInput;
@@ -226,6 +218,46 @@ int RunImport(const Invocation& call, ToolIo& io) {
   }
   for (const SheetChange& change : changes) io.out << ChangeLine(change) << '\n';
   return kSuccess;
+}
+
+// A change for diff --json: {"table": ..., "key": {...}, "row": ..., "field": ..., "before": ..., "after":
+// ...}.
+QString ChangeJson(const SheetChange& change) {
+  const Sheet& sheet = *change.sheet;
+  const SheetRow& row = sheet.rows[change.row];
+  JsonMembers key;
+  const QList<int> keyColumns = sheet.keyColumns();
+  for (qsizetype k = 0; k < keyColumns.size(); ++k)
+    key.append({sheet.columns[keyColumns[k]].name, JsonNumber(row.key[k])});
+  return JsonObjectLine({{QStringLiteral("table"), JsonString(sheet.name)},
+                         {QStringLiteral("key"), JsonObjectLine(key)},
+                         {QStringLiteral("row"), JsonString(row.title)},
+                         {QStringLiteral("field"), JsonString(sheet.columns[change.column].name)},
+                         {QStringLiteral("before"), JsonNumber(change.before)},
+                         {QStringLiteral("after"), JsonNumber(change.after)}});
+}
+
+// Every change between the two images' values of `sheets`, in table order.
+QList<SheetChange> Differences(const QList<const Sheet*>& sheets, const QList<SheetValues>& before,
+                               const QList<SheetValues>& after) {
+  QList<SheetChange> changes;
+  for (qsizetype t = 0; t < sheets.size(); ++t)
+    changes += SheetChanges(*sheets[t], *before[t].values, *after[t].values);
+  return changes;
+}
+
+void WriteDifferences(const Invocation& call, ToolIo& io, const QList<SheetChange>& changes) {
+  if (call.has(kQuiet)) return;
+  if (!call.has(kJson)) {
+    for (const SheetChange& change : changes) io.out << ChangeLine(change) << '\n';
+    return;
+  }
+  QStringList items;
+  for (const SheetChange& change : changes) items << ChangeJson(change);
+  io.out << JsonObjectBlock({{QStringLiteral("image_a"), JsonString(call.operands[0])},
+                             {QStringLiteral("image_b"), JsonString(call.operands[1])},
+                             {QStringLiteral("same"), JsonBool(changes.isEmpty())},
+                             {QStringLiteral("changes"), JsonArrayBlock(items)}});
 }
 
 int RunDiff(const Invocation& call, ToolIo& io) {
@@ -241,17 +273,13 @@ int RunDiff(const Invocation& call, ToolIo& io) {
   const bool wholeA = ReadValues(io, call.command, a, sheets, before);
   const bool wholeB = ReadValues(io, call.command, b, sheets, after);
   if (!wholeA || !wholeB) return kBadInput;
-  NoteRelease(io, call.command, a);
-  NoteRelease(io, call.command, b);
-
-  bool differ = false;
-  for (qsizetype t = 0; t < sheets.size(); ++t) {
-    for (const SheetChange& change : SheetChanges(*sheets[t], *before[t].values, *after[t].values)) {
-      io.out << ChangeLine(change) << '\n';
-      differ = true;
-    }
+  if (!call.has(kQuiet)) {
+    NoteRelease(io, call.command, a);
+    NoteRelease(io, call.command, b);
   }
-  return differ ? kDifferent : kSuccess;
+  const QList<SheetChange> changes = Differences(sheets, before, after);
+  WriteDifferences(call, io, changes);
+  return changes.isEmpty() ? kSuccess : kDifferent;
 }
 
 // "  enemies     index,name,page,...", wrapped, for the help.
@@ -290,11 +318,11 @@ Command ExportCommand() {
                       "have a row per slot, strength a row per item from 0 to 147.\n"
                       "\n"
                       "CSV (the default): one table per file, a header row, UTF-8. One table\n"
-                      "goes to standard output or to -o FILE; several need -o FOLDER and\n"
-                      "become <table>.csv there.\n"
+                      "goes to standard output (also with -o -) or to -o FILE; several need\n"
+                      "-o FOLDER and become <table>.csv there.\n"
                       "\n"
                       "JSON: one object with an array of row objects per table, empty reward\n"
-                      "cells as null, to standard output or to -o FILE.\n"
+                      "cells as null, to standard output (also with -o -) or to -o FILE.\n"
                       "\n"
                       "Tables and columns:\n") +
                   TableList();
@@ -304,7 +332,7 @@ Command ExportCommand() {
   c.options = {
       {kFormat, {}, QStringLiteral("csv|json"), QStringLiteral("csv (the default) or json")},
       {kOutput, QStringLiteral("-o"), QStringLiteral("FILE|FOLDER"),
-       QStringLiteral("write there instead of to standard output")},
+       QStringLiteral("write there instead of to standard output ('-' is standard output)")},
   };
   c.run = RunExport;
   return c;
@@ -316,10 +344,13 @@ Command ImportCommand() {
   c.summary = QStringLiteral("write values from CSV or JSON files into the image");
   c.description = QStringLiteral(
       "Reads each FILE, in the shape export writes, and writes its values into\n"
-      "IMAGE. A JSON file names its tables; a CSV file's table is its file name\n"
+      "IMAGE. A FILE of '-' is standard input; a pipe or /dev/stdin will do too.\n"
+      "A JSON file names its tables; a CSV file's table is its file name\n"
       "(enemies.csv) unless --table says. Any subset of rows and columns will\n"
       "do (index,hp alone is a whole enemies file); name, page, location and\n"
-      "item_name are ignored.\n"
+      "item_name are ignored. CSV as a spreadsheet saves it is read: cells\n"
+      "separated by commas, semicolons or tabs (as the header row has them),\n"
+      "empty columns after the last title, numbers such as 0x4B0 in hex.\n"
       "\n"
       "Every cell of every file is checked first: known tables and columns,\n"
       "keys that exist and appear once, whole numbers within the editors'\n"
@@ -359,10 +390,19 @@ Command DiffCommand() {
       "  enemies 3 Gato hp: 1000 -> 1200\n"
       "Bytes outside the tables are not compared.\n"
       "\n"
-      "Exits 0 when no field differs and 1 when some do, as diff does.\n");
+      "With --json it prints one object instead: image_a, image_b, same (true\n"
+      "or false) and changes, an array of {table, key, row, field, before,\n"
+      "after}, key holding the row's key columns ({\"index\": 3}).\n"
+      "\n"
+      "Exits 0 when no field differs, 1 when some do and 2 on trouble, as diff\n"
+      "does; --quiet prints nothing but the trouble.\n");
   c.operands = {QStringLiteral("IMAGE_A"), QStringLiteral("IMAGE_B")};
   c.optionalOperand = QStringLiteral("TABLE");
   c.optionalRepeats = true;
+  c.options = {
+      {kQuiet, QStringLiteral("-q"), {}, QStringLiteral("print nothing; the exit status tells")},
+      {kJson, {}, {}, QStringLiteral("print the differences as JSON")},
+  };
   c.run = RunDiff;
   return c;
 }

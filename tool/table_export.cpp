@@ -3,6 +3,7 @@
 #include "table_export.h"
 
 #include "csv.h"
+#include "json_writer.h"
 
 namespace varnel::tool {
 namespace {
@@ -15,13 +16,19 @@ struct Cell {
   QString text;
 };
 
+// A value cell's number as the editors show it.
+std::int32_t ShownValue(const Sheet& sheet, const SheetRow& row, qsizetype column,
+                        const TableValues& values) {
+  const std::uint16_t stored = values.row(row.entry)[std::size_t(row.field[column])];
+  return sheet.fieldSpec(row, int(column)).shownFromStored(stored);
+}
+
 QList<Cell> RowCells(const Sheet& sheet, const SheetRow& row, const TableValues& values) {
-  const std::span<const std::int32_t> shown = values.row(row.entry);
   // A label may name the row's value (a slot's item): the first value column's.
   std::int32_t firstValue = 0;
   for (qsizetype c = 0; c < sheet.columns.size(); ++c) {
     if (sheet.columns[c].kind == ColumnKind::Value) {
-      firstValue = shown[std::size_t(row.field[c])];
+      firstValue = ShownValue(sheet, row, c, values);
       break;
     }
   }
@@ -35,31 +42,13 @@ QList<Cell> RowCells(const Sheet& sheet, const SheetRow& row, const TableValues&
       case ColumnKind::Label: cells.append({Cell::Text, 0, column.label(row, firstValue)}); break;
       case ColumnKind::Value:
         if (sheet.fieldStart(row, int(c)))
-          cells.append({Cell::Number, shown[std::size_t(row.field[c])], {}});
+          cells.append({Cell::Number, ShownValue(sheet, row, c, values), {}});
         else
           cells.append(Cell{});
         break;
     }
   }
   return cells;
-}
-
-QString JsonString(const QString& text) {
-  QString quoted;
-  quoted.reserve(text.size() + 2);
-  quoted += u'"';
-  for (const QChar c : text) {
-    if (c == u'"' || c == u'\\') {
-      quoted += u'\\';
-      quoted += c;
-    } else if (c.unicode() < 0x20) {
-      quoted += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-    } else {
-      quoted += c;
-    }
-  }
-  quoted += u'"';
-  return quoted;
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "table_import.h"
 
-#include "csv.h"
-#include "json_reader.h"
+#include "quoted_name.h"
+#include "token_table.h"
+#include "tool_streams.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,8 +19,21 @@ namespace {
 // Beyond any limit, so a long number is out of range rather than wrapped.
 constexpr qint64 kHuge = 1'000'000'000'000;
 
-// A whole number as a spreadsheet writes it: digits, perhaps a sign, blanks
-// around; nullopt for anything else.
+// The value of `digits` in `base`, at most kHuge; nullopt unless every
+// character is a digit of that base.
+std::optional<qint64> DigitsValue(QStringView digits, int base) {
+  if (digits.isEmpty()) return std::nullopt;
+  qint64 value = 0;
+  for (const QChar c : digits) {
+    const int digit = base == 16 ? HexDigitValue(c) : (c >= u'0' && c <= u'9' ? c.unicode() - u'0' : -1);
+    if (digit < 0) return std::nullopt;
+    value = std::min(kHuge, value * base + digit);
+  }
+  return value;
+}
+
+// A whole number as a spreadsheet writes it: digits, or 0x and hex digits,
+// perhaps a sign, blanks around; nullopt for anything else.
 std::optional<qint64> WholeNumber(QStringView text) {
   text = text.trimmed();
   qint64 sign = 1;
@@ -27,16 +41,14 @@ std::optional<qint64> WholeNumber(QStringView text) {
     if (text[0] == u'-') sign = -1;
     text = text.sliced(1);
   }
-  if (text.isEmpty()) return std::nullopt;
-  qint64 value = 0;
-  for (const QChar c : text) {
-    if (c < u'0' || c > u'9') return std::nullopt;
-    value = std::min(kHuge, value * 10 + (c.unicode() - u'0'));
-  }
-  return sign * value;
+  const bool hex = text.startsWith(u"0x", Qt::CaseInsensitive);
+  const std::optional<qint64> value = DigitsValue(hex ? text.sliced(2) : text, hex ? 16 : 10);
+  if (!value) return std::nullopt;
+  return sign * *value;
 }
 
-QString Quoted(const QString& text) { return u'\'' + text + u'\''; }
+// A text from the file as a message quotes it: on one line, whatever it holds.
+QString Quoted(QStringView text) { return u'\'' + EscapedText(text, u'\'') + u'\''; }
 
 QString ColumnNames(const Sheet& sheet) {
   QStringList names;
@@ -54,13 +66,23 @@ QString FileNames() {
 QString JsonText(const JsonValue& value) {
   switch (value.type) {
     case JsonValue::Type::Number: return value.text;
-    case JsonValue::Type::String: return u'"' + value.text + u'"';
+    case JsonValue::Type::String: return u'"' + EscapedText(value.text) + u'"';
     case JsonValue::Type::Bool: return value.boolean ? QStringLiteral("true") : QStringLiteral("false");
     case JsonValue::Type::Array: return QStringLiteral("an array");
     case JsonValue::Type::Object: return QStringLiteral("an object");
     case JsonValue::Type::Null: break;
   }
   return QStringLiteral("null");
+}
+
+QString TooLarge(qint64 size) {
+  const QString most =
+      QStringLiteral("(at most %1; an export of every table is far smaller)").arg(kLargestImportFile);
+  if (size > kLargestImportFile)
+    return QStringLiteral("%1 bytes is more than an import file holds %2").arg(size).arg(most);
+  return QStringLiteral("it goes on past %1 bytes, more than an import file holds %2")
+      .arg(kLargestImportFile)
+      .arg(most);
 }
 
 // A JSON whole number ("12", "12.0", "1.2e1"), or nullopt with `problem` set.
@@ -129,7 +151,9 @@ void ImportReader::addCell(const Sheet& sheet, int row, int column, std::optiona
     return;
   }
   // The image's own value is never an error, even beyond the editors' limit.
-  const std::int32_t current = image_.values(sheet)->row(shown.entry)[std::size_t(shown.field[column])];
+  const TableValues& inImage = **image_.values(sheet);  // read before any cell of the sheet
+  const std::int32_t current =
+      fieldSpec.shownFromStored(inImage.row(shown.entry)[std::size_t(shown.field[column])]);
   if (*value != current && (*value < 0 || *value > qint64(fieldSpec.limit))) {
     complainHere(QStringLiteral("%1 is outside %2").arg(text, range()));
     return;
@@ -146,14 +170,16 @@ void ImportReader::addCell(const Sheet& sheet, int row, int column, std::optiona
 int ImportReader::findRow(const Sheet& sheet, const KeyCells& cells, const RowPlace& place,
                           QHash<int, QString>& rowsSet) {
   QList<qint64> key;
+  QStringList given;
   for (const int k : sheet.keyColumns()) {
     const std::optional<qint64> number = cells.number(k);
     if (!number) return -1;
     key.append(*number);
+    given.append(cells.text(k));
   }
   QString problem;
   qsizetype wrongKey = 0;
-  const int row = sheet.rowWithKey(key, problem, wrongKey);
+  const int row = sheet.rowWithKey(key, problem, wrongKey, given);
   if (row < 0) {
     complain(cells.where(sheet.keyColumns()[wrongKey]), problem);
     return -1;
@@ -169,143 +195,172 @@ int ImportReader::findRow(const Sheet& sheet, const KeyCells& cells, const RowPl
 }
 
 void ImportReader::readFile(const QString& path, const Sheet* table) {
+  if (IsStandardStream(path)) return readStandardInput(table);
+  const QString name = ShownName(path);
   const QFileInfo info(path);
-  if (!info.exists()) return complain(path, QStringLiteral("no such file"));
-  if (!info.isFile()) return complain(path, QStringLiteral("not a regular file"));
-  if (info.size() > kLargestImportFile) {
-    return complain(path,
-                    QStringLiteral("%1 bytes is more than an import file holds (at most %2; an export of "
-                                   "every table is far smaller)")
-                        .arg(info.size())
-                        .arg(kLargestImportFile));
-  }
+  if (!info.exists()) return complain(name, QStringLiteral("no such file"));
+  if (info.isDir()) return complain(name, QStringLiteral("not a regular file"));
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
-    return complain(path, QStringLiteral("cannot read: %1").arg(file.errorString()));
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError)
-    return complain(path, QStringLiteral("cannot read: %1").arg(file.errorString()));
+    return complain(name, QStringLiteral("cannot read: %1").arg(file.errorString()));
+  QString reason;
+  const std::optional<QByteArray> bytes = ReadAtMost(file, kLargestImportFile + 1, reason);
+  if (!bytes) return complain(name, QStringLiteral("cannot read: %1").arg(reason));
+  if (bytes->size() > kLargestImportFile) return complain(name, TooLarge(info.isFile() ? info.size() : 0));
+  readContents(name, *bytes, table, info.baseName());
+}
 
+void ImportReader::readStandardInput(const Sheet* table) {
+  const QString name = StandardInputName();
+  if (inputRead_) return complain(name, QStringLiteral("given again; it can be read only once"));
+  inputRead_ = true;
+  QString reason = QStringLiteral("nothing reads it here");
+  const std::optional<QByteArray> bytes =
+      readInput_ ? readInput_(kLargestImportFile + 1, reason) : std::nullopt;
+  if (!bytes) return complain(name, QStringLiteral("cannot read: %1").arg(reason));
+  if (bytes->size() > kLargestImportFile) return complain(name, TooLarge(0));
+  readContents(name, *bytes, table, {});
+}
+
+void ImportReader::readContents(const QString& name, const QByteArray& bytes, const Sheet* table,
+                                const QString& fileName) {
   QStringDecoder utf8(QStringDecoder::Utf8);  // drops a byte-order mark
   const QString text = utf8(bytes);
   if (utf8.hasError() || text.contains(QChar(0))) {
-    return complain(path, QStringLiteral("not a UTF-8 text file"));
+    return complain(name, QStringLiteral("not a UTF-8 text file"));
   }
   const QStringView content = QStringView(text).trimmed();
-  if (content.isEmpty()) return complain(path, QStringLiteral("empty; it holds no table"));
+  if (content.isEmpty()) return complain(name, QStringLiteral("empty; it holds no table"));
 
   if (content.front() == u'{' || content.front() == u'[') {
     if (table) {
-      return complain(path, QStringLiteral("a JSON file names its own tables; --table is for CSV files"));
+      return complain(name, QStringLiteral("a JSON file names its own tables; --table is for CSV files"));
     }
-    return readJson(path, text);
+    return readJson(name, text);
   }
-  const Sheet* sheet = table ? table : FindSheet(info.baseName().toLower());
-  if (!sheet) {
-    return complain(path, QStringLiteral("cannot tell its table: name the file after the table (%1) or give "
-                                         "--table")
-                              .arg(FileNames()));
+  const Sheet* sheet = table ? table : FindSheet(fileName.toLower());
+  if (sheet) return readCsv(name, text, *sheet);
+  if (fileName.isEmpty()) return complain(name, QStringLiteral("cannot tell its table: give --table"));
+  complain(name, QStringLiteral("cannot tell its table: name the file after the table (%1) or give --table")
+                     .arg(FileNames()));
+}
+
+bool ImportReader::csvWellFormed(qsizetype file, const CsvRecord& record) {
+  for (const CsvProblem& problem : record.problems) {
+    complain(CellOf(files_[file], problem.line, problem.column), problem.message);
   }
-  readCsv(path, text, *sheet);
+  return record.problems.isEmpty();
 }
 
 void ImportReader::readCsv(const QString& name, QStringView text, const Sheet& sheet) {
   const qsizetype file = files_.size();
   files_ << name;
-  const CsvText csv = ParseCsv(text);
-  // False, after listing them, when `record` has problems of its form.
-  const auto wellFormed = [&](const CsvRecord& record) {
-    for (const CsvProblem& problem : record.problems) {
-      complain(CellOf(name, problem.line, problem.column), problem.message);
-    }
-    return record.problems.isEmpty();
-  };
-  // When the rows cannot be read for what they say, still list how they are broken.
-  const auto listBrokenRows = [&] {
-    for (qsizetype r = 1; r < csv.size(); ++r) wellFormed(csv[r]);
-  };
+  const CsvText csv = ParseCsv(text, CsvSeparator(text));
   if (csv.isEmpty()) return complain(name, QStringLiteral("empty; it holds no table"));
-  if (!wellFormed(csv[0])) return listBrokenRows();
-
-  // Which of the sheet's columns each of the file's columns is.
-  const CsvRecord& header = csv[0];
-  const auto at = [&](qsizetype line, qsizetype column) { return CellOf(name, line, column + 1); };
-  QList<int> columnOf(header.cells.size(), -1);
-  QList<qsizetype> fileColumn(sheet.columns.size(), -1);
-  for (qsizetype c = 0; c < header.cells.size(); ++c) {
-    const QString title = header.cells[c].trimmed();
-    const int column = sheet.columnNamed(title);
-    if (column < 0) {
-      complain(at(header.line, c), QStringLiteral("unknown column %1 for %2 (its columns: %3)")
-                                       .arg(Quoted(title), sheet.name, ColumnNames(sheet)));
-    } else if (fileColumn[column] >= 0) {
-      complain(at(header.line, c), QStringLiteral("column %1 again (first in column %2)")
-                                       .arg(Quoted(title), QString::number(fileColumn[column] + 1)));
-    } else {
-      columnOf[c] = column;
-      fileColumn[column] = c;
-    }
+  const std::optional<CsvLayout> layout = csvLayout(file, csv[0], sheet);
+  QHash<int, QString> rowsSet;  // sheet row -> where: "on line 2"
+  for (qsizetype r = 1; r < csv.size(); ++r) {
+    // When the rows cannot be read for what they say, still list how they are broken.
+    if (!layout)
+      csvWellFormed(file, csv[r]);
+    else
+      readCsvRow(*layout, csv[r], rowsSet);
   }
+}
+
+std::optional<ImportReader::CsvLayout> ImportReader::csvLayout(qsizetype file, const CsvRecord& header,
+                                                               const Sheet& sheet) {
+  if (!csvWellFormed(file, header)) return std::nullopt;
+  CsvLayout layout{file, &sheet, header.cells.size(), header.cells.size(), {}, {}};
+  while (layout.titled > 0 && header.cells[layout.titled - 1].trimmed().isEmpty()) --layout.titled;
+  layout.columnOf = QList<int>(layout.width, -1);
+  layout.fileColumn = QList<qsizetype>(sheet.columns.size(), -1);
+  for (qsizetype c = 0; c < layout.titled; ++c) matchCsvColumn(layout, header, c);
+
   bool keyed = true;
   for (const int key : sheet.keyColumns()) {
-    if (fileColumn[key] >= 0) continue;
-    complain(LineOf(name, header.line),
+    if (layout.fileColumn[key] >= 0) continue;
+    complain(LineOf(files_[file], header.line),
              QStringLiteral("no %1 column; each row needs one to say which %2 row it sets")
                  .arg(Quoted(sheet.columns[key].name), sheet.name));
     keyed = false;
   }
-  QString problem;
-  if (!keyed) return listBrokenRows();
-  if (!image_.values(sheet, &problem)) {
-    complain(name, problem);
-    return listBrokenRows();
+  if (!keyed) return std::nullopt;
+  if (const Result<const TableValues*> values = image_.values(sheet); !values.ok()) {
+    complain(files_[file], values.message());
+    return std::nullopt;
   }
+  return layout;
+}
 
-  QHash<int, QString> rowsSet;  // sheet row -> where: "on line 2"
-  for (qsizetype r = 1; r < csv.size(); ++r) {
-    const CsvRecord& record = csv[r];
-    if (!wellFormed(record)) continue;
-    // A spreadsheet's cleared row: only commas.
-    if (std::all_of(record.cells.begin(), record.cells.end(),
-                    [](const QString& cell) { return cell.trimmed().isEmpty(); }))
-      continue;
-    const QString line = LineOf(name, record.line);
-    if (record.cells.size() != header.cells.size()) {
-      complain(line, QStringLiteral("%1 cells, but the header has %2")
-                         .arg(record.cells.size())
-                         .arg(header.cells.size()));
-      continue;
-    }
-    const auto keyAt = [&](int k) {
-      return at(record.line, fileColumn[k]) + QStringLiteral(" (%1)").arg(sheet.columns[k].name);
-    };
-    const auto keyNumber = [&](int k) {
-      const QString cell = record.cells[fileColumn[k]].trimmed();
-      const std::optional<qint64> number = WholeNumber(cell);
-      if (!number) complain(keyAt(k), QStringLiteral("%1 is not a whole number").arg(Quoted(cell)));
-      return number;
-    };
-    const int row =
-        findRow(sheet, {keyNumber, keyAt}, {line, QStringLiteral("on line %1").arg(record.line)}, rowsSet);
-    if (row < 0) continue;
-    for (qsizetype c = 0; c < record.cells.size(); ++c) {
-      const int column = columnOf[c];
-      if (column < 0 || sheet.columns[column].kind != ColumnKind::Value) continue;
-      const QStringView cell = QStringView(record.cells[c]).trimmed();
-      const CellPlace place{file, record.line, c + 1};
-      if (cell.isEmpty()) {
-        addCell(sheet, row, column, std::nullopt, cell, place);
-        continue;
-      }
-      const std::optional<qint64> number = WholeNumber(cell);
-      if (!number) {
-        complain(whereIs(place, sheet, {row, column}),
-                 QStringLiteral("%1 is not a whole number").arg(Quoted(cell.toString())));
-        continue;
-      }
-      addCell(sheet, row, column, number, cell, place);
-    }
+// Which of the sheet's columns the file's column `c` is.
+void ImportReader::matchCsvColumn(CsvLayout& layout, const CsvRecord& header, qsizetype c) {
+  const Sheet& sheet = *layout.sheet;
+  const QString title = header.cells[c].trimmed();
+  const int column = sheet.columnNamed(title);
+  const QString at = CellOf(files_[layout.file], header.line, c + 1);
+  if (column < 0) {
+    complain(at, QStringLiteral("unknown column %1 for %2 (its columns: %3)")
+                     .arg(Quoted(title), sheet.name, ColumnNames(sheet)));
+  } else if (layout.fileColumn[column] >= 0) {
+    complain(at, QStringLiteral("column %1 again (first in column %2)")
+                     .arg(Quoted(title), QString::number(layout.fileColumn[column] + 1)));
+  } else {
+    layout.columnOf[c] = column;
+    layout.fileColumn[column] = c;
   }
+}
+
+void ImportReader::readCsvRow(const CsvLayout& layout, const CsvRecord& record,
+                              QHash<int, QString>& rowsSet) {
+  if (!csvWellFormed(layout.file, record)) return;
+  // A spreadsheet's cleared row: only separators.
+  if (std::all_of(record.cells.begin(), record.cells.end(),
+                  [](const QString& cell) { return cell.trimmed().isEmpty(); }))
+    return;
+  const QString& name = files_[layout.file];
+  const QString line = LineOf(name, record.line);
+  if (record.cells.size() != layout.width) {
+    return complain(
+        line, QStringLiteral("%1 cells, but the header has %2").arg(record.cells.size()).arg(layout.width));
+  }
+  const Sheet& sheet = *layout.sheet;
+  const auto keyText = [&](int k) { return record.cells[layout.fileColumn[k]].trimmed(); };
+  const auto keyAt = [&](int k) {
+    return CellOf(name, record.line, layout.fileColumn[k] + 1) +
+           QStringLiteral(" (%1)").arg(sheet.columns[k].name);
+  };
+  const auto keyNumber = [&](int k) {
+    const std::optional<qint64> number = WholeNumber(keyText(k));
+    if (!number) complain(keyAt(k), QStringLiteral("%1 is not a whole number").arg(Quoted(keyText(k))));
+    return number;
+  };
+  const int row = findRow(sheet, {keyNumber, keyAt, keyText},
+                          {line, QStringLiteral("on line %1").arg(record.line)}, rowsSet);
+  if (row < 0) return;
+  for (qsizetype c = 0; c < record.cells.size(); ++c) readCsvCell(layout, row, record, c);
+}
+
+void ImportReader::readCsvCell(const CsvLayout& layout, int row, const CsvRecord& record, qsizetype c) {
+  const QStringView cell = QStringView(record.cells[c]).trimmed();
+  if (c >= layout.titled) {
+    if (!cell.isEmpty()) {
+      complain(CellOf(files_[layout.file], record.line, c + 1),
+               QStringLiteral("%1 stands in a column without a title").arg(Quoted(cell)));
+    }
+    return;
+  }
+  const Sheet& sheet = *layout.sheet;
+  const int column = layout.columnOf[c];
+  if (column < 0 || sheet.columns[column].kind != ColumnKind::Value) return;
+  const CellPlace place{layout.file, record.line, c + 1};
+  if (cell.isEmpty()) return addCell(sheet, row, column, std::nullopt, cell, place);
+  const std::optional<qint64> number = WholeNumber(cell);
+  if (!number) {
+    return complain(whereIs(place, sheet, {row, column}),
+                    QStringLiteral("%1 is not a whole number").arg(Quoted(cell)));
+  }
+  addCell(sheet, row, column, number, cell, place);
 }
 
 void ImportReader::readJson(const QString& name, QStringView text) {
@@ -327,87 +382,96 @@ void ImportReader::readJson(const QString& name, QStringView text) {
                QStringLiteral("unknown table %1 (tables: %2)").arg(Quoted(table), SheetNames()));
     }
   }
-  QString problem;
   for (const Sheet& sheet : Sheets()) {
-    const JsonValue* rows = root.member(sheet.name);
-    if (!rows) continue;
-    if (rows->type != JsonValue::Type::Array) {
-      complain(LineOf(name, rows->line) + QStringLiteral(": ") + sheet.name,
-               QStringLiteral("%1 is not an array of rows").arg(JsonText(*rows)));
-      continue;
-    }
-    if (!image_.values(sheet, &problem)) {
-      complain(name, problem);
-      continue;
-    }
-    QHash<int, QString> rowsSet;  // sheet row -> where: "in row 1"
-    for (std::size_t i = 0; i < rows->items.size(); ++i) {
-      const JsonValue& cells = rows->items[i];
-      const QString place =
-          LineOf(name, cells.line) + QStringLiteral(": %1 row %2").arg(sheet.name).arg(i + 1);
-      if (cells.type != JsonValue::Type::Object) {
-        complain(place, QStringLiteral("%1 is not a row object").arg(JsonText(cells)));
-        continue;
-      }
-      for (const auto& [field, cell] : cells.members) {
-        if (sheet.columnNamed(field) >= 0) continue;
-        complain(LineOf(name, cell.line) + QStringLiteral(": %1 row %2").arg(sheet.name).arg(i + 1),
-                 QStringLiteral("unknown field %1 (its fields: %2)").arg(Quoted(field), ColumnNames(sheet)));
-      }
-      const auto keyAt = [&](int k) {
-        const JsonValue* cell = cells.member(sheet.columns[k].name);
-        return LineOf(name, cell ? cell->line : cells.line) +
-               QStringLiteral(": %1 row %2 %3").arg(sheet.name).arg(i + 1).arg(sheet.columns[k].name);
-      };
-      const auto keyNumber = [&](int k) -> std::optional<qint64> {
-        const JsonValue* cell = cells.member(sheet.columns[k].name);
-        if (!cell) {
-          complain(place, QStringLiteral("no %1").arg(Quoted(sheet.columns[k].name)));
-          return std::nullopt;
-        }
-        const std::optional<qint64> number = JsonWholeNumber(*cell, problem);
-        if (!number) complain(keyAt(k), problem);
-        return number;
-      };
-      const int row =
-          findRow(sheet, {keyNumber, keyAt}, {place, QStringLiteral("in row %1").arg(i + 1)}, rowsSet);
-      if (row < 0) continue;
-      for (qsizetype c = 0; c < sheet.columns.size(); ++c) {
-        if (sheet.columns[c].kind != ColumnKind::Value) continue;
-        const JsonValue* cell = cells.member(sheet.columns[c].name);
-        if (!cell) continue;
-        const CellPlace place{file, cell->line, 0};
-        if (cell->type == JsonValue::Type::Null) {
-          addCell(sheet, row, int(c), std::nullopt, {}, place);
-          continue;
-        }
-        const std::optional<qint64> number = JsonWholeNumber(*cell, problem);
-        if (!number) {
-          complain(whereIs(place, sheet, {row, int(c)}), problem);
-          continue;
-        }
-        addCell(sheet, row, int(c), number, cell->text, place);
-      }
-    }
+    if (const JsonValue* rows = root.member(sheet.name)) readJsonRows(file, sheet, *rows);
   }
+}
+
+void ImportReader::readJsonRows(qsizetype file, const Sheet& sheet, const JsonValue& rows) {
+  const QString& name = files_[file];
+  if (rows.type != JsonValue::Type::Array) {
+    return complain(LineOf(name, rows.line) + QStringLiteral(": ") + sheet.name,
+                    QStringLiteral("%1 is not an array of rows").arg(JsonText(rows)));
+  }
+  if (const Result<const TableValues*> values = image_.values(sheet); !values.ok()) {
+    return complain(name, values.message());
+  }
+  QHash<int, QString> rowsSet;  // sheet row -> where: "in row 1"
+  for (std::size_t i = 0; i < rows.items.size(); ++i) readJsonRow({file, &sheet, i, &rows.items[i]}, rowsSet);
+}
+
+QString ImportReader::jsonRowPlace(const JsonRow& row, qsizetype line) const {
+  return LineOf(files_[row.file], line) + QStringLiteral(": %1 row %2").arg(row.sheet->name).arg(row.n + 1);
+}
+
+void ImportReader::readJsonRow(const JsonRow& from, QHash<int, QString>& rowsSet) {
+  const Sheet& sheet = *from.sheet;
+  const JsonValue& cells = *from.cells;
+  const QString place = jsonRowPlace(from, cells.line);
+  if (cells.type != JsonValue::Type::Object) {
+    return complain(place, QStringLiteral("%1 is not a row object").arg(JsonText(cells)));
+  }
+  for (const auto& [field, cell] : cells.members) {
+    if (sheet.columnNamed(field) >= 0) continue;
+    complain(jsonRowPlace(from, cell.line),
+             QStringLiteral("unknown field %1 (its fields: %2)").arg(Quoted(field), ColumnNames(sheet)));
+  }
+  const auto keyCell = [&](int k) { return cells.member(sheet.columns[k].name); };
+  const auto keyAt = [&](int k) {
+    return jsonRowPlace(from, keyCell(k) ? keyCell(k)->line : cells.line) + u' ' + sheet.columns[k].name;
+  };
+  const auto keyText = [&](int k) { return keyCell(k) ? keyCell(k)->text : QString(); };
+  const auto keyNumber = [&](int k) -> std::optional<qint64> {
+    if (!keyCell(k)) {
+      complain(place, QStringLiteral("no %1").arg(Quoted(sheet.columns[k].name)));
+      return std::nullopt;
+    }
+    QString problem;
+    const std::optional<qint64> number = JsonWholeNumber(*keyCell(k), problem);
+    if (!number) complain(keyAt(k), problem);
+    return number;
+  };
+  const int row = findRow(sheet, {keyNumber, keyAt, keyText},
+                          {place, QStringLiteral("in row %1").arg(from.n + 1)}, rowsSet);
+  if (row < 0) return;
+  for (qsizetype c = 0; c < sheet.columns.size(); ++c) readJsonCell(from, row, int(c));
+}
+
+void ImportReader::readJsonCell(const JsonRow& from, int row, int column) {
+  const Sheet& sheet = *from.sheet;
+  if (sheet.columns[column].kind != ColumnKind::Value) return;
+  const JsonValue* cell = from.cells->member(sheet.columns[column].name);
+  if (!cell) return;
+  const CellPlace place{from.file, cell->line, 0};
+  if (cell->type == JsonValue::Type::Null) return addCell(sheet, row, column, std::nullopt, {}, place);
+  QString problem;
+  const std::optional<qint64> number = JsonWholeNumber(*cell, problem);
+  if (!number) return complain(whereIs(place, sheet, {row, column}), problem);
+  addCell(sheet, row, column, number, cell->text, place);
+}
+
+QList<SheetEdit> ImportReader::edits() {
+  QList<SheetEdit> edits;
+  for (const Sheet& sheet : Sheets()) {
+    std::optional<SheetEdit> edit;
+    for (const CellEdit& cell : edits_) {
+      if (cell.sheet != &sheet) continue;
+      if (!edit) {
+        const TableValues& inImage = **image_.values(sheet);
+        edit = SheetEdit{&sheet, inImage, inImage};
+      }
+      const SheetRow& row = sheet.rows[cell.row];
+      edit->wanted.row(row.entry)[std::size_t(row.field[cell.column])] =
+          sheet.fieldSpec(row, cell.column).storedFromShown(cell.value);
+    }
+    if (edit) edits.append(std::move(*edit));
+  }
+  return edits;
 }
 
 QList<SheetChange> ImportReader::changes() {
   QList<SheetChange> changes;
-  for (const Sheet& sheet : Sheets()) {
-    const TableValues* before = nullptr;
-    std::optional<TableValues> after;
-    for (const CellEdit& edit : edits_) {
-      if (edit.sheet != &sheet) continue;
-      if (!after) {
-        before = image_.values(sheet);
-        after = *before;
-      }
-      const SheetRow& row = sheet.rows[edit.row];
-      after->row(row.entry)[std::size_t(row.field[edit.column])] = edit.value;
-    }
-    if (after) changes += SheetChanges(sheet, *before, *after);
-  }
+  for (const SheetEdit& edit : edits()) changes += SheetChanges(*edit.sheet, edit.loaded, edit.wanted);
   return changes;
 }
 

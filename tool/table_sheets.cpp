@@ -118,19 +118,21 @@ QList<int> Sheet::keyColumns() const {
   return keys;
 }
 
-int Sheet::rowWithKey(std::span<const qint64> key, QString& problem, qsizetype& wrongKey) const {
+int Sheet::rowWithKey(std::span<const qint64> key, QString& problem, qsizetype& wrongKey,
+                      std::span<const QString> given) const {
+  const auto named = [&](std::size_t k) { return k < given.size() ? given[k] : QString::number(key[k]); };
   wrongKey = 0;
   if (shape == SheetShape::EntryRows) {
     if (key.empty()) return 0;  // the single entry
     if (key[0] >= 0 && key[0] < rows.size()) return int(key[0]);
-    problem = QStringLiteral("no %1 %2 %3").arg(kIndex).arg(key[0]).arg(Range(0, rows.size() - 1));
+    problem = QStringLiteral("no %1 %2 %3").arg(kIndex, named(0), Range(0, rows.size() - 1));
     return -1;
   }
   // Rows run shop by shop, slot by slot.
   const qint64 shop = key[0];
   const qint64 slot = key[1];
   if (shop < 1 || shop > table->entryCount) {
-    problem = QStringLiteral("no shop %1 %2").arg(shop).arg(Range(1, table->entryCount));
+    problem = QStringLiteral("no shop %1 %2").arg(named(0), Range(1, table->entryCount));
     return -1;
   }
   int first = -1;
@@ -142,7 +144,7 @@ int Sheet::rowWithKey(std::span<const qint64> key, QString& problem, qsizetype& 
   }
   if (slot >= 1 && slot <= count) return first + int(slot) - 1;
   wrongKey = 1;
-  problem = QStringLiteral("shop %1 has no slot %2 %3").arg(shop).arg(slot).arg(Range(1, count));
+  problem = QStringLiteral("shop %1 has no slot %2 %3").arg(named(0), named(1), Range(1, count));
   return -1;
 }
 

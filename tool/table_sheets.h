@@ -68,8 +68,11 @@ struct Sheet {
   }
   // The row whose key is `key` (one number per key column), or -1 with
   // `problem` saying which number names nothing, "no index 194 (0 to 193)",
-  // and `wrongKey` its place in `key`.
-  int rowWithKey(std::span<const qint64> key, QString& problem, qsizetype& wrongKey) const;
+  // and `wrongKey` its place in `key`. `given`, when there, is the key as
+  // the file writes it, for the message: a number too long to hold is named
+  // as it was written.
+  int rowWithKey(std::span<const qint64> key, QString& problem, qsizetype& wrongKey,
+                 std::span<const QString> given = {}) const;
   // "index 3", "shop 2 slot 5", "" for the money.
   QString keyText(const SheetRow& row) const;
 };

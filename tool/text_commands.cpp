@@ -45,23 +45,23 @@ int RunDecode(const Invocation& call, ToolIo& io) {
   QString input;
   if (!InputText(call, io, input)) return kBadInput;
   const DecodeResult decoded = DecodeDialogue(input);
+  // A long input may hold a problem in every character: only the lines
+  // shown are made, each position counted on from the one before.
+  TextPositions positions(input);
   if (!decoded.ok()) {
-    QStringList lines;
-    for (const DecodeProblem& problem : decoded.problems) {
-      lines << QStringLiteral("%1: %2").arg(TextPosition(input, problem.position), problem.message);
-    }
-    ComplainAll(io, call.command, lines);
+    ComplainEach(io, call.command, decoded.problemCount, [&](qsizetype i) {
+      const DecodeProblem& problem = decoded.problems[i];
+      return QStringLiteral("%1: %2").arg(positions.at(problem.position), problem.message(input));
+    });
     return kBadInput;
   }
   // Kept bytes are no failure: the text holds them as tokens, which encode
   // back to the same bytes. Still, say so.
-  QStringList notes;
-  for (const UnknownByte& unknown : decoded.unknown) {
-    notes << QStringLiteral("%1: byte %2 has no English text; kept as %3")
-                 .arg(TextPosition(input, unknown.position), HexNumber(unknown.byte, 2),
-                      TokenText(unknown.byte));
-  }
-  ComplainAll(io, call.command, notes);
+  ComplainEach(io, call.command, decoded.unknownCount, [&](qsizetype i) {
+    const UnknownByte& unknown = decoded.unknown[i];
+    return QStringLiteral("%1: byte %2 has no English text; kept as %3")
+        .arg(positions.at(unknown.position), HexNumber(unknown.byte, 2), TokenText(unknown.byte));
+  });
   io.out << decoded.text << '\n';
   return kSuccess;
 }

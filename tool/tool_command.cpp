@@ -2,9 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tool_command.h"
 
+#include "command_parser.h"
 #include "image_commands.h"
 #include "table_commands.h"
 #include "text_commands.h"
+
+#include "quoted_name.h"
 
 #include <QStringDecoder>
 
@@ -68,92 +71,7 @@ const Command* FindCommand(const QString& name) {
   return nullptr;
 }
 
-const OptionSpec* FindOption(const Command& command, const QString& name) {
-  for (const OptionSpec& option : command.options) {
-    if (option.name == name || (!option.shortName.isEmpty() && option.shortName == name)) return &option;
-  }
-  return nullptr;
-}
-
-// "--name", "--name=value", "-x", "-xvalue"; a "-" alone or "- text" or
-// "-5" is an operand.
-bool LooksLikeOption(const QString& word) {
-  if (word.startsWith(u"--")) return word.size() == 2 || word[2].isLetter();
-  return word.size() >= 2 && word[0] == u'-' && word[1].isLetter();
-}
-
 bool IsHelp(const QString& word) { return word == kHelpOption.name || word == kHelpOption.shortName; }
-
-enum class Parsed { Run, Help, Error };
-
-// Sorts the words into options and operands; complains and gives Error on
-// the first misuse. "--" ends the options, so a TEXT may begin with "-".
-Parsed Parse(const Command& command, const QStringList& words, Invocation& call, ToolIo& io) {
-  const QString see = QStringLiteral("; see '%1 %2 --help'").arg(Program(), command.name);
-  call.command = command.name;
-  bool optionsEnded = false;
-  for (qsizetype i = 0; i < words.size(); ++i) {
-    const QString& word = words[i];
-    if (optionsEnded || !LooksLikeOption(word)) {
-      call.operands.append(word);
-      continue;
-    }
-    if (word == u"--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (IsHelp(word)) return Parsed::Help;
-    // "--name=value", "--name value", "-o value" and "-ovalue".
-    QString name = word;
-    std::optional<QString> attached;
-    if (word.startsWith(u"--")) {
-      if (const qsizetype eq = word.indexOf(u'='); eq > 0) {
-        name = word.left(eq);
-        attached = word.mid(eq + 1);
-      }
-    } else if (word.size() > 2) {
-      name = word.left(2);
-      attached = word.mid(2);
-    }
-    const OptionSpec* option = FindOption(command, name);
-    if (!option || (!word.startsWith(u"--") && attached && option->valueName.isEmpty())) {
-      Complain(io, command.name, QStringLiteral("unknown option '%1'%2").arg(attached ? word : name, see));
-      return Parsed::Error;
-    }
-    if (option->valueName.isEmpty()) {
-      if (attached) {
-        Complain(io, command.name, QStringLiteral("option '%1' takes no value%2").arg(option->name, see));
-        return Parsed::Error;
-      }
-      call.options[option->name].append(QString());
-      continue;
-    }
-    if (!attached) {
-      if (i + 1 >= words.size()) {
-        Complain(io, command.name,
-                 QStringLiteral("option '%1' needs a value (%2)%3").arg(name, option->valueName, see));
-        return Parsed::Error;
-      }
-      attached = words[++i];
-    }
-    call.options[option->name].append(*attached);
-  }
-
-  const qsizetype required = command.operands.size();
-  if (call.operands.size() < required) {
-    Complain(io, command.name,
-             QStringLiteral("missing %1%2").arg(command.operands[call.operands.size()], see));
-    return Parsed::Error;
-  }
-  const qsizetype allowed = command.optionalOperand.isEmpty() ? required : required + 1;
-  if (!command.optionalRepeats && call.operands.size() > allowed) {
-    QString line = QStringLiteral("unexpected argument '%1'").arg(call.operands[allowed]);
-    if (!command.tooManyHint.isEmpty()) line += QStringLiteral(" (%1)").arg(command.tooManyHint);
-    Complain(io, command.name, line + see);
-    return Parsed::Error;
-  }
-  return Parsed::Run;
-}
 
 }  // namespace
 
@@ -199,7 +117,9 @@ int RunTool(const QStringList& arguments, ToolIo& io) {
   if (first == u"help") {
     const Command* command = arguments.size() > 1 ? FindCommand(arguments[1]) : nullptr;
     if (arguments.size() > 1 && !command) {
-      Complain(io, {}, QStringLiteral("no command '%1'; see '%2 --help'").arg(arguments[1], Program()));
+      Complain(io, {},
+               QStringLiteral("no command '%1'; see '%2 --help'")
+                   .arg(EscapedText(arguments[1], u'\''), Program()));
       return kBadInput;
     }
     if (command)
@@ -211,11 +131,13 @@ int RunTool(const QStringList& arguments, ToolIo& io) {
   const Command* command = FindCommand(first);
   if (!command) {
     const QString what = first.startsWith(u'-') ? QStringLiteral("option") : QStringLiteral("command");
-    Complain(io, {}, QStringLiteral("unknown %1 '%2'; see '%3 --help'").arg(what, first, Program()));
+    Complain(
+        io, {},
+        QStringLiteral("unknown %1 '%2'; see '%3 --help'").arg(what, EscapedText(first, u'\''), Program()));
     return kBadInput;
   }
   Invocation call;
-  switch (Parse(*command, arguments.mid(1), call, io)) {
+  switch (ParseCommand(*command, arguments.mid(1), call, io)) {
     case Parsed::Help: WriteCommandHelp(io.out, *command); return kSuccess;
     case Parsed::Error: return kBadInput;
     case Parsed::Run: break;
@@ -230,26 +152,40 @@ void Complain(ToolIo& io, const QString& command, const QString& message) {
 }
 
 void ComplainAll(ToolIo& io, const QString& command, const QStringList& messages) {
-  for (qsizetype i = 0; i < messages.size() && i < kMostComplaints; ++i) Complain(io, command, messages[i]);
-  if (messages.size() > kMostComplaints) {
-    Complain(io, command, QStringLiteral("and %1 more like these").arg(messages.size() - kMostComplaints));
+  ComplainEach(io, command, messages.size(), [&](qsizetype i) { return messages[i]; });
+}
+
+void ComplainEach(ToolIo& io, const QString& command, qsizetype count,
+                  const std::function<QString(qsizetype)>& line) {
+  for (qsizetype i = 0; i < count && i < kMostComplaints; ++i) Complain(io, command, line(i));
+  if (count > kMostComplaints) {
+    Complain(io, command, QStringLiteral("and %1 more like these").arg(count - kMostComplaints));
   }
 }
 
-QString TextPosition(QStringView text, qsizetype index) {
-  const QStringView before = text.first(std::clamp<qsizetype>(index, 0, text.size()));
-  const qsizetype lineStart = before.lastIndexOf(u'\n') + 1;
-  qsizetype column = 1;
-  for (qsizetype i = lineStart; i < before.size(); ++i) {
-    if (!before[i].isLowSurrogate()) ++column;  // a pair is one character
+QString TextPosition(QStringView text, qsizetype index) { return TextPositions(text).at(index); }
+
+TextPositions::TextPositions(QStringView text) : text_(text), severalLines_(text.contains(u'\n')) {}
+
+QString TextPositions::at(qsizetype index) {
+  index = std::clamp<qsizetype>(index, 0, text_.size());
+  if (index < index_) *this = TextPositions(text_);  // asked out of order: count again
+  for (; index_ < index; ++index_) {
+    if (text_[index_] == u'\n') {
+      ++line_;
+      column_ = 1;
+    } else if (!text_[index_].isLowSurrogate()) {
+      ++column_;  // a pair is one character
+    }
   }
-  if (!text.contains(u'\n')) return QStringLiteral("column %1").arg(column);
-  return QStringLiteral("line %1, column %2").arg(before.count(u'\n') + 1).arg(column);
+  if (!severalLines_) return QStringLiteral("column %1").arg(column_);
+  return QStringLiteral("line %1, column %2").arg(line_).arg(column_);
 }
 
 bool ReadInputText(ToolIo& io, const QString& command, QString& text) {
   QString reason;
-  const std::optional<QByteArray> bytes = io.readInput ? io.readInput(reason) : std::optional(QByteArray());
+  const std::optional<QByteArray> bytes =
+      io.readInput ? io.readInput(-1, reason) : std::optional(QByteArray());
   if (!bytes) {
     Complain(io, command, QStringLiteral("cannot read standard input: %1").arg(reason));
     return false;

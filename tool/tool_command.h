@@ -29,8 +29,9 @@ enum ExitCode : int {
 struct ToolIo {
   QTextStream& out;
   QTextStream& err;
-  // All of standard input, or nullopt with `reason` saying why it cannot be read.
-  std::function<std::optional<QByteArray>(QString& reason)> readInput;
+  // Standard input: all of it, or at most `most` bytes when `most` is not
+  // negative; nullopt with `reason` saying why it cannot be read.
+  std::function<std::optional<QByteArray>(qint64 most, QString& reason)> readInput;
 };
 
 struct OptionSpec {
@@ -43,7 +44,7 @@ struct OptionSpec {
 // The words after `varnel-tool COMMAND`, sorted out.
 struct Invocation {
   QString command;
-  QMap<QString, QStringList> options;  // by long name; a flag holds one empty value per use
+  QMap<QString, QStringList> options;  // by long name; a flag holds one empty value
   QStringList operands;
 
   bool has(const QString& name) const { return options.contains(name); }
@@ -74,10 +75,30 @@ int RunTool(const QStringList& arguments, ToolIo& io);
 void Complain(ToolIo& io, const QString& command, const QString& message);
 // Lists at most a screenful of `messages`, then how many more there were.
 void ComplainAll(ToolIo& io, const QString& command, const QStringList& messages);
+// The same for `count` problems whose lines `line(i)` makes: only those
+// listed are made.
+void ComplainEach(ToolIo& io, const QString& command, qsizetype count,
+                  const std::function<QString(qsizetype)>& line);
 
 // "column 7", or "line 2, column 7" in a text of several lines; columns
 // count characters as a user sees them, from 1.
 QString TextPosition(QStringView text, qsizetype index);
+
+// The same for many places of one text, asked for from first to last: each
+// costs only the text since the one before, so naming every problem of a
+// long text stays linear.
+class TextPositions {
+ public:
+  explicit TextPositions(QStringView text);
+  QString at(qsizetype index);
+
+ private:
+  QStringView text_;
+  bool severalLines_;
+  qsizetype index_ = 0;
+  qsizetype line_ = 1;
+  qsizetype column_ = 1;
+};
 
 // Standard input as text: UTF-8, without a byte-order mark and without the
 // one line end that ends the last line. False, with a complaint, when it

@@ -17,10 +17,10 @@ _varnel_tool() {
 
   local command=${COMP_WORDS[1]} options="" files=0
   case $command in
-    info) files=1 ;;
+    info) options="--json"; files=1 ;;
     export) options="--format --output -o" ;;
     import) options="--table --dry-run --force"; files=-1 ;;
-    diff) ;;
+    diff) options="--quiet -q --json" ;;
     checksum) options="--fix --force"; files=1 ;;
     encode) options="--hex" ;;
     decode) ;;

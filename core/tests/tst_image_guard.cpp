@@ -68,10 +68,11 @@ class TstImageGuard : public QObject {
     const qint64 at = 0xC4900;
     const std::vector<FieldChange> changes = {ByteChange(image, at, 0), ByteChange(image, at + 9, 0)};
     ScriptedQuestions questions;
-    const GuardedWrite written = WriteFieldChanges(image.file(), kEnd, changes, questions);
-    QVERIFY(written.status.ok());
+    const Result<std::vector<std::uint16_t>> written =
+        WriteFieldChanges(image.file(), kEnd, changes, questions);
+    QVERIFY(written.ok());
     QCOMPARE(image.changedOffsets(), (QList<qint64>{at, at + 9}));
-    QCOMPARE(written.now, (std::vector<std::uint16_t>{0, 0}));
+    QCOMPARE(*written, (std::vector<std::uint16_t>{0, 0}));
     QVERIFY(questions.asked.isEmpty());
   }
 
@@ -89,14 +90,15 @@ class TstImageGuard : public QObject {
     image.rebase();
     ScriptedQuestions questions;
     questions.overwriteAnswers = {overwrite};
-    const GuardedWrite written = WriteFieldChanges(image.file(), kEnd, std::span(&change, 1), questions);
-    QVERIFY(written.status.ok());
+    const Result<std::vector<std::uint16_t>> written =
+        WriteFieldChanges(image.file(), kEnd, std::span(&change, 1), questions);
+    QVERIFY(written.ok());
     QCOMPARE(questions.asked.size(), 1);
     QVERIFY2(questions.asked[0].contains(image.path()), qPrintable(questions.asked[0]));
     QVERIFY2(questions.asked[0].contains(QStringLiteral("Gato, W: the file now holds 1000; you typed 4660")),
              qPrintable(questions.asked[0]));
     QCOMPARE(ReadWord(image, at), overwrite ? 4660 : 1000);
-    QCOMPARE(written.now, (std::vector<std::uint16_t>{std::uint16_t(overwrite ? 4660 : 1000)}));
+    QCOMPARE(*written, (std::vector<std::uint16_t>{std::uint16_t(overwrite ? 4660 : 1000)}));
   }
 
   void theEditorsAskWithTwoButtons() {
@@ -107,7 +109,7 @@ class TstImageGuard : public QObject {
     ScriptedDialogs dialogs;
     dialogs.questionAnswers = {QStringLiteral("Keep File's Value")};
     DialogGuardQuestions questions(QStringLiteral("Varnel"));
-    QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&change, 1), questions).status.ok());
+    QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&change, 1), questions).ok());
     QCOMPARE(dialogs.count(QStringLiteral("question")), 1);
     QCOMPARE(dialogs.shown[0].title, QStringLiteral("Varnel"));
     QCOMPARE(dialogs.shown[0].extra, QStringLiteral("Overwrite|Keep File's Value"));
@@ -120,13 +122,14 @@ class TstImageGuard : public QObject {
     const std::vector<FieldChange> changes = {ByteChange(image, 0xC4900, 0), ByteChange(image, 0xC6000, 0)};
     ScriptedQuestions questions;
     FailNthImageWriteForTesting(2, ENOSPC);
-    const GuardedWrite written = WriteFieldChanges(image.file(), kEnd, changes, questions);
+    const Result<std::vector<std::uint16_t>> written =
+        WriteFieldChanges(image.file(), kEnd, changes, questions);
     FailNthImageWriteForTesting(0, 0);
-    QVERIFY(!written.status.ok());
-    QVERIFY2(written.status.message().contains(QStringLiteral("No space left on device")),
-             qPrintable(written.status.message()));
-    QVERIFY2(written.status.message().contains(QStringLiteral("Nothing of this change was written")),
-             qPrintable(written.status.message()));
+    QVERIFY(!written.ok());
+    QVERIFY2(written.message().contains(QStringLiteral("No space left on device")),
+             qPrintable(written.message()));
+    QVERIFY2(written.message().contains(QStringLiteral("Nothing of this change was written")),
+             qPrintable(written.message()));
     QCOMPARE(image.contents(), image.original());
   }
 
@@ -140,10 +143,11 @@ class TstImageGuard : public QObject {
     const FieldChange change = ByteChange(*headerless, 0xC4900 - 0x200, 0);
     const FieldChange asOpened{RomOffset(0xC4900), &kByte, change.loaded, 0, "Gato"};
     ScriptedQuestions questions;
-    const GuardedWrite written = WriteFieldChanges(opened, kEnd, std::span(&asOpened, 1), questions);
-    QVERIFY(!written.status.ok());
-    QVERIFY2(written.status.message().contains(QStringLiteral("changed since it was opened")),
-             qPrintable(written.status.message()));
+    const Result<std::vector<std::uint16_t>> written =
+        WriteFieldChanges(opened, kEnd, std::span(&asOpened, 1), questions);
+    QVERIFY(!written.ok());
+    QVERIFY2(written.message().contains(QStringLiteral("changed since it was opened")),
+             qPrintable(written.message()));
     QCOMPARE(image.contents(), headerless->original());
   }
 
@@ -152,7 +156,7 @@ class TstImageGuard : public QObject {
     const QByteArray before = image.contents();
     ScriptedQuestions questions;
     const FieldChange first = ByteChange(image, 0xC4900, 0);
-    QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&first, 1), questions).status.ok());
+    QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&first, 1), questions).ok());
     QFile backup(BackupPathFor(image.path()));
     QVERIFY(backup.open(QIODevice::ReadOnly));
     QCOMPARE(backup.readAll(), before);
@@ -161,7 +165,7 @@ class TstImageGuard : public QObject {
     QCOMPARE(FilesIn(image.folder()), (QStringList{"game.SMC", "game.SMC.bak"}));
     // Later writes leave the backup as it is.
     const FieldChange second = ByteChange(image, 0xC4901, 0);
-    QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&second, 1), questions).status.ok());
+    QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&second, 1), questions).ok());
     QVERIFY(backup.open(QIODevice::ReadOnly));
     QCOMPARE(backup.readAll(), before);
     QVERIFY(questions.asked.isEmpty());
@@ -175,7 +179,7 @@ class TstImageGuard : public QObject {
     older.close();
     ScriptedQuestions questions;
     const FieldChange change = ByteChange(image, 0xC4900, 0);
-    QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&change, 1), questions).status.ok());
+    QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&change, 1), questions).ok());
     QVERIFY(older.open(QIODevice::ReadOnly));
     QCOMPARE(older.readAll(), QByteArray("the oldest copy"));
   }
@@ -184,7 +188,7 @@ class TstImageGuard : public QObject {
     SyntheticImage image;
     ScriptedQuestions questions;
     const FieldChange same = ByteChange(image, 0xC4900, image.byteAt(0xC4900));
-    QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&same, 1), questions).status.ok());
+    QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&same, 1), questions).ok());
     QCOMPARE(FilesIn(image.folder()), QStringList{"game.SMC"});
   }
 
@@ -206,9 +210,8 @@ class TstImageGuard : public QObject {
       questions.continueWithoutBackupAnswer = goOn;
       const FieldChange first = ByteChange(image, 0xC4900, 0);
       const FieldChange second = ByteChange(image, 0xC4901, 0);
-      const bool firstOk = WriteFieldChanges(image.file(), kEnd, std::span(&first, 1), questions).status.ok();
-      const bool secondOk =
-          WriteFieldChanges(image.file(), kEnd, std::span(&second, 1), questions).status.ok();
+      const bool firstOk = WriteFieldChanges(image.file(), kEnd, std::span(&first, 1), questions).ok();
+      const bool secondOk = WriteFieldChanges(image.file(), kEnd, std::span(&second, 1), questions).ok();
       if (firstOk != goOn) return 1;
       if (goOn && (!secondOk || questions.asked.size() != 1)) return 2;  // asked once only
       if (!questions.asked.value(0).contains(QStringLiteral("No backup of"))) return 3;

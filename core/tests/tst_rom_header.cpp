@@ -58,8 +58,9 @@ class TestRomHeader : public QObject {
     QFETCH(qint64, size);
     QFETCH(qint64, headerAt);
     SyntheticImage image(size);
-    RomHeader header;
-    QVERIFY(ReadRomHeader(image.path(), header).ok());
+    const Result<RomHeader> read = ReadRomHeader(image.path());
+    QVERIFY(read.ok());
+    const RomHeader& header = *read;
     QCOMPARE(header.fileOffset(), headerAt);
     QVERIFY(header.present);
     QCOMPARE(header.title, Title("CHRONO TRIGGER"));
@@ -73,10 +74,11 @@ class TestRomHeader : public QObject {
     QCOMPARE(whole.complement, header.complement);
     QCOMPARE(whole.version, header.version);
     // An image already open for reading is read where it is, and stays open.
-    QFile file(image.path());
-    QVERIFY(OpenImageForReading(file).ok());
-    RomHeader fromOpen;
-    QVERIFY(ReadRomHeader(file, fromOpen).ok());
+    RomImage file;
+    QVERIFY(OpenRomImageForReading(file, image.path()).ok());
+    const Result<RomHeader> readFromOpen = ReadRomHeader(file);
+    QVERIFY(readFromOpen.ok());
+    const RomHeader& fromOpen = *readFromOpen;
     QVERIFY(file.isOpen());
     QCOMPARE(fromOpen.fileSize, header.fileSize);
     QCOMPARE(fromOpen.kind, header.kind);
@@ -173,10 +175,10 @@ class TestRomHeader : public QObject {
     QVERIFY(!header.present);
     QCOMPARE(ReleaseFindings(header), findings);
     SyntheticImage image(size);
-    RomHeader read;
-    QVERIFY(ReadRomHeader(image.path(), read).ok());
-    QVERIFY(!read.present);
-    QCOMPARE(read.fileSize, size);
+    const Result<RomHeader> read = ReadRomHeader(image.path());
+    QVERIFY(read.ok());
+    QVERIFY(!read->present);
+    QCOMPARE(read->fileSize, size);
   }
 
   void checksumAgreesWithTheDefinition_data() {
@@ -232,19 +234,17 @@ class TestRomHeader : public QObject {
   }
 
   void readWholeFileRefusesWhatIsNoImage() {
-    QByteArray bytes;
     const QTemporaryDir dir;
-    Status status = ReadWholeFile(dir.path(), bytes);
-    QVERIFY(!status.ok());
-    QVERIFY(status.message().contains(QStringLiteral("not a regular file")));
-    status = ReadWholeFile(dir.filePath(QStringLiteral("missing.smc")), bytes);
-    QVERIFY(!status.ok());
-    QVERIFY(status.message().contains(QStringLiteral("missing.smc")));
-    RomHeader header;
-    QVERIFY(!ReadRomHeader(dir.filePath(QStringLiteral("missing.smc")), header).ok());
-    status = ReadRomHeader(dir.path(), header);
-    QVERIFY(!status.ok());
-    QVERIFY(status.message().contains(QStringLiteral("not a regular file")));
+    Result<QByteArray> bytes = ReadWholeFile(dir.path());
+    QVERIFY(!bytes.ok());
+    QVERIFY(bytes.message().contains(QStringLiteral("not a regular file")));
+    bytes = ReadWholeFile(dir.filePath(QStringLiteral("missing.smc")));
+    QVERIFY(!bytes.ok());
+    QVERIFY(bytes.message().contains(QStringLiteral("missing.smc")));
+    QVERIFY(!ReadRomHeader(dir.filePath(QStringLiteral("missing.smc"))).ok());
+    const Result<RomHeader> header = ReadRomHeader(dir.path());
+    QVERIFY(!header.ok());
+    QVERIFY(header.message().contains(QStringLiteral("not a regular file")));
   }
 };
 

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace varnel;
 using namespace varnel::testing;
 
@@ -192,6 +194,63 @@ class TstRomImage : public QObject {
     });
     QVERIFY(!status.ok());
     QVERIFY(image.changedOffsets().isEmpty());  // a failed bracket writes nothing
+  }
+
+  // Code that only reads needs no write permission, reaches the whole file,
+  // and can write nothing.
+  void readingOnlyTakesAReadOnlyFileAndRefusesWrites_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("copier header") << kSyntheticImageSize;
+    QTest::newRow("headerless") << kHeaderlessImageSize;
+  }
+  void readingOnlyTakesAReadOnlyFileAndRefusesWrites() {
+    QFETCH(qint64, size);
+    SyntheticImage image(size);
+    image.setWritable(false);
+    const qint64 shift = size == kHeaderlessImageSize ? 0x200 : 0;
+    RomImage rom;
+    QVERIFY(OpenRomImageForReading(rom, image.path()).ok());
+    QCOMPARE(rom.header(), HeaderKindForSize(size));
+    QCOMPARE(rom.size(), size);
+    const RomOffset last(std::uint32_t(size + shift - 1));
+    QVERIFY(rom.reaches(last + 1));
+    QVERIFY(!rom.reaches(last + 2));
+    QCOMPARE(ReadRomByte(rom, last), image.byteAt(size - 1));
+    QCOMPARE(ReadRomByte(rom, R(kAt)), image.byteAt(kAt - shift));
+    QVERIFY(rom.status().ok());
+    WriteRomByte(rom, R(kAt), 0);
+    const Status closed = CloseRomImage(rom);
+    QCOMPARE(closed.message(),
+             QStringLiteral("Cannot write \"%1\": it was opened for reading only.").arg(image.path()));
+    QCOMPARE(image.contents(), image.original());
+  }
+
+  // A pipe would block the open, a device could be endless.
+  void readingOnlyRefusesWhatIsNoRegularFile_data() {
+    QTest::addColumn<bool>("pipe");
+    QTest::newRow("folder") << false;
+    QTest::newRow("pipe without a writer") << true;
+  }
+  void readingOnlyRefusesWhatIsNoRegularFile() {
+    QFETCH(bool, pipe);
+    QTemporaryDir dir;
+    const QString path = pipe ? dir.filePath(QStringLiteral("pipe")) : dir.path();
+    if (pipe) QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    RomImage rom;
+    QCOMPARE(OpenRomImageForReading(rom, path).message(),
+             QStringLiteral("Cannot read \"%1\": it is not a regular file.").arg(path));
+    QVERIFY(!rom.isOpen());
+  }
+
+  void aFileThatShrankWhileOpenReadsAsAFailure() {
+    SyntheticImage image;
+    RomImage rom;
+    QVERIFY(OpenRomImageForReading(rom, image.path()).ok());
+    QVERIFY(QFile::resize(image.path(), 0x1000));
+    QCOMPARE(ReadRomByte(rom, R(kAt)), std::uint8_t(0));  // never an invented byte
+    QCOMPARE(rom.status().message(),
+             QStringLiteral("Cannot read \"%1\": it became shorter.").arg(image.path()));
+    QCOMPARE(CloseRomImage(rom).message(), rom.status().message());
   }
 
   void romLocationKeepsTheChosenExtension() {

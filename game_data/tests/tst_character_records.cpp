@@ -104,7 +104,7 @@ class TstCharacterRecords : public QObject {
     SyntheticImage image;
     CharacterTables tables = Loaded(image);
     tables.setCurrentEntry(1);
-    QVERIFY(tables.commitCurrent(With(tables, "hp", "4660"), image.file()).status.ok());
+    QVERIFY(tables.commitCurrent(With(tables, "hp", "4660"), image.file()).ok());
     QCOMPARE(image.contents().mid(0xC0253, 2), QByteArray("\x34\x12", 2));
     QCOMPARE(Loaded(image).textsFor(1)[Field("hp")], QStringLiteral("4660"));
   }
@@ -125,9 +125,9 @@ class TstCharacterRecords : public QObject {
     tables.setCurrentEntry(0);
     const QStringList texts = tables.textsFor(0);
     QCOMPARE(texts[Field("speed")], QString::number(stored + 1));
-    const RecordEditor::Commit commit = tables.commitCurrent(texts, image.file());
-    QVERIFY(commit.status.ok());
-    QCOMPARE(commit.texts, texts);  // 256 is within SPEED's limit
+    const Result<QStringList> commit = tables.commitCurrent(texts, image.file());
+    QVERIFY(commit.ok());
+    QCOMPARE(*commit, texts);  // 256 is within SPEED's limit
     QCOMPARE(image.contents(), image.original());
   }
 
@@ -186,10 +186,10 @@ class TstCharacterRecords : public QObject {
     tables.setCurrentEntry(0);
     const QByteArray id = field.toLatin1();
     const int f = Field(id.constData());
-    const RecordEditor::Commit commit =
+    const Result<QStringList> commit =
         tables.commitCurrent(With(tables, id.constData(), typed), image.file());
-    QVERIFY(commit.status.ok());
-    QCOMPARE(commit.texts[f], shown);
+    QVERIFY(commit.ok());
+    QCOMPARE((*commit)[f], shown);
     QCOMPARE(image.contents().mid(tables.fieldStart(f)->value, stored.size()), stored);
   }
 
@@ -219,7 +219,7 @@ class TstCharacterRecords : public QObject {
     CharacterTables tables = Loaded(image);
     image.poke(0xC02A3, QByteArray("\x01\x02", 2));  // Lucca's HP, by another program
     tables.setCurrentEntry(1);
-    QVERIFY(tables.commitCurrent(tables.textsFor(1), image.file()).status.ok());
+    QVERIFY(tables.commitCurrent(tables.textsFor(1), image.file()).ok());
     QCOMPARE(image.changedOffsets(), (QList<qint64>{0xC02A3, 0xC02A4}));
     QVERIFY(tables.loadAll(image.file()).ok());
     QCOMPARE(tables.textsFor(2)[Field("hp")], QStringLiteral("513"));

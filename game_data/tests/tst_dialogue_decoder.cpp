@@ -242,10 +242,28 @@ class TestDialogueDecoder : public QObject {
     QStringList gotMessages;
     for (const DecodeProblem& p : result.problems) {
       gotPositions << p.position;
-      gotMessages << p.message;
+      gotMessages << p.message(input);
     }
     QCOMPARE(gotMessages, messages);
     QCOMPARE(gotPositions, positions);
+  }
+
+  // A problem or an unknown byte in every character: all counted, the
+  // first thousand kept in order.
+  void longRunsAreCountedNotKept() {
+    const qsizetype n = 3 * kMostKeptProblems;
+    DecodeResult result = DecodeDialogue(QString(n, u'<'));
+    QCOMPARE(result.problemCount, n);
+    QCOMPARE(result.problems.size(), kMostKeptProblems);
+    QCOMPARE(result.problems.last().position, kMostKeptProblems - 1);
+    QVERIFY(!result.ok());
+
+    result = DecodeDialogue(QStringLiteral("00").repeated(n));
+    QVERIFY(result.ok());
+    QCOMPARE(result.unknownCount, n);
+    QCOMPARE(result.unknown.size(), kMostKeptProblems);
+    QCOMPARE(result.unknown.last().position, 2 * (kMostKeptProblems - 1));
+    QCOMPARE(result.text, QStringLiteral("<00>").repeated(n));
   }
 
   void englishCorpusComesBack() {

@@ -104,9 +104,9 @@ class TstEnemyRecords : public QObject {
     const int f = Field(field.toLatin1().constData());
     QStringList texts = tables.textsFor(3);
     texts[f] = typed;
-    const RecordEditor::Commit commit = tables.commitCurrent(texts, image.file());
-    QVERIFY(commit.status.ok());
-    QCOMPARE(commit.texts[f], shown);
+    const Result<QStringList> commit = tables.commitCurrent(texts, image.file());
+    QVERIFY(commit.ok());
+    QCOMPARE((*commit)[f], shown);
     const qint64 at = tables.fieldStart(f)->value;
     QCOMPARE(image.contents().mid(at, stored.size()), stored);
   }
@@ -117,7 +117,7 @@ class TstEnemyRecords : public QObject {
     tables.setCurrentEntry(8);  // Tank Head
     QStringList texts = tables.textsFor(8);
     texts[Field("item")] = QStringLiteral("61");
-    QVERIFY(tables.commitCurrent(texts, image.file()).status.ok());
+    QVERIFY(tables.commitCurrent(texts, image.file()).ok());
     QVERIFY(tables.loadAll(image.file()).ok());
     QCOMPARE(Value(tables, 8, "item"), 61);  // in the table, never in the file
     QVERIFY(image.changedOffsets().isEmpty());

@@ -95,8 +95,9 @@ class TstRecordTables : public QObject {
     QFETCH(QString, table);
     const RecordTable& t = *TableNamed(table);
     SyntheticImage image;
-    TableValues values(t);
-    QVERIFY(LoadTable(t, values, image.file()).ok());
+    const Result<TableValues> loaded = LoadTable(t, image.file());
+    QVERIFY(loaded.ok());
+    const TableValues& values = *loaded;
     for (int entry = 0; entry < t.entryCount; ++entry) {
       for (int f = 0; f < t.fieldCount(); ++f) {
         const FieldSpec& field = t.field(f);
@@ -107,7 +108,9 @@ class TstRecordTables : public QObject {
           continue;
         }
         const std::int32_t stored = Stored(image, field, *at);
-        QCOMPARE(got, field.display == FieldDisplay::StoredPlusOne ? stored + 1 : stored);
+        QCOMPARE(got, stored);
+        QCOMPARE(field.shownText(std::uint16_t(got)),
+                 QString::number(field.display == FieldDisplay::StoredPlusOne ? stored + 1 : stored));
       }
     }
 
@@ -148,9 +151,9 @@ class TstRecordTables : public QObject {
         now = field.limit == kByteLimit ? (old & 0xFF) ^ 0xFF : old ^ 0xFFFF;
       typed[f] = QString::number(field.shownFromStored(now));
     }
-    const RecordEditor::Commit commit = records.commitCurrent(typed, image.file());
-    QVERIFY(commit.status.ok());
-    QCOMPARE(commit.texts, typed);
+    const Result<QStringList> commit = records.commitCurrent(typed, image.file());
+    QVERIFY(commit.ok());
+    QCOMPARE(*commit, typed);
     QCOMPARE(image.changedOffsets(), RecordBytes(records));
 
     RecordEditor reloaded = Loaded(make, image);
@@ -172,7 +175,7 @@ class TstRecordTables : public QObject {
     FittingMp(image);
     RecordEditor records = Loaded(make, image);
     records.setCurrentEntry(entry);
-    QVERIFY(records.commitCurrent(records.textsFor(entry), image.file()).status.ok());
+    QVERIFY(records.commitCurrent(records.textsFor(entry), image.file()).ok());
     QCOMPARE(image.contents(), image.original());
   }
 
@@ -194,7 +197,7 @@ class TstRecordTables : public QObject {
     b.setCurrentEntry(entry);
     QStringList typed = b.textsFor(entry);
     typed[0] = QStringLiteral("4660");  // HP, the first field of both
-    QVERIFY(b.commitCurrent(typed, headerless->file()).status.ok());
+    QVERIFY(b.commitCurrent(typed, headerless->file()).ok());
     const qint64 hp = b.fieldStart(0)->value - 0x200;
     QCOMPARE(headerless->changedOffsets(), (QList<qint64>{hp, hp + 1}));
     QCOMPARE(headerless->contents().mid(hp, 2), QByteArray("\x34\x12", 2));
@@ -268,7 +271,7 @@ class TstRecordTables : public QObject {
     image.poke(records.fieldStart(o)->value, QByteArray("\xE8\x03", 2));  // 1000, by a hex editor
     QStringList typed = records.textsFor(entry);
     typed[f] = QStringLiteral("77");
-    QVERIFY(records.commitCurrent(typed, image.file()).status.ok());
+    QVERIFY(records.commitCurrent(typed, image.file()).ok());
     QVERIFY(dialogs.shown.isEmpty());
     QVERIFY(records.loadAll(image.file()).ok());
     QCOMPARE(records.textsFor(entry)[o], QStringLiteral("1000"));
@@ -296,7 +299,7 @@ class TstRecordTables : public QObject {
     image.poke(hp, QByteArray("\xE8\x03", 2));  // 1000
     QStringList typed = records.textsFor(entry);
     typed[0] = QStringLiteral("4660");
-    QVERIFY(records.commitCurrent(typed, image.file()).status.ok());
+    QVERIFY(records.commitCurrent(typed, image.file()).ok());
     QCOMPARE(dialogs.count(QStringLiteral("question")), 1);
     const QString& asked = dialogs.shown[0].text;
     QVERIFY2(asked.contains(image.path()), qPrintable(asked));
@@ -332,14 +335,14 @@ class TstRecordTables : public QObject {
     ScriptedQuestions questions;
     // The backup is a copy of its own; these are the commit's two runs.
     FailNthImageWriteForTesting(2, EIO);
-    const RecordEditor::Commit commit = records.commitCurrent(typed, image.file(), questions);
+    const Result<QStringList> commit = records.commitCurrent(typed, image.file(), questions);
     FailNthImageWriteForTesting(0, 0);
-    QVERIFY(!commit.status.ok());
-    QVERIFY2(commit.status.message().contains(QStringLiteral("Nothing of this change was written")),
-             qPrintable(commit.status.message()));
+    QVERIFY(!commit.ok());
+    QVERIFY2(commit.message().contains(QStringLiteral("Nothing of this change was written")),
+             qPrintable(commit.message()));
     QCOMPARE(image.contents(), image.original());
     // The same commit again writes both.
-    QVERIFY(records.commitCurrent(typed, image.file(), questions).status.ok());
+    QVERIFY(records.commitCurrent(typed, image.file(), questions).ok());
     QCOMPARE(ReadWord(image, records.fieldStart(0)->value), 4660);
     QCOMPARE(ReadWord(image, records.fieldStart(f)->value), 4661);
   }
@@ -363,10 +366,10 @@ class TstRecordTables : public QObject {
     QStringList typed = records.textsFor(entry);
     typed[0] = QStringLiteral("4660");
     ScriptedQuestions questions;
-    const RecordEditor::Commit commit = records.commitCurrent(typed, opened, questions);
-    QVERIFY(!commit.status.ok());
-    QVERIFY2(commit.status.message().contains(QStringLiteral("changed since it was opened")),
-             qPrintable(commit.status.message()));
+    const Result<QStringList> commit = records.commitCurrent(typed, opened, questions);
+    QVERIFY(!commit.ok());
+    QVERIFY2(commit.message().contains(QStringLiteral("changed since it was opened")),
+             qPrintable(commit.message()));
     QCOMPARE(image.contents(), headerless->original());
     QVERIFY(!records.loadAll(opened).ok());  // no read at the wrong offsets either
   }

@@ -27,7 +27,9 @@ inline Outcome Run(const QStringList& arguments, const QByteArray& input = {}) {
   Outcome outcome;
   QTextStream out(&outcome.out);
   QTextStream err(&outcome.err);
-  tool::ToolIo io{out, err, [&](QString&) -> std::optional<QByteArray> { return input; }};
+  tool::ToolIo io{out, err, [&](qint64 most, QString&) -> std::optional<QByteArray> {
+                    return most < 0 ? input : input.left(most);
+                  }};
   outcome.code = tool::RunTool(arguments, io);
   out.flush();
   err.flush();

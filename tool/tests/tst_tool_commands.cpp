@@ -8,6 +8,9 @@
 #include "tool_command.h"
 #include "tool_run.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 #include <cerrno>
@@ -65,7 +68,7 @@ class TestToolCommands : public QObject {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("usage");
     QTest::newRow("info") << "info"
-                          << "Usage: varnel-tool info IMAGE\n";
+                          << "Usage: varnel-tool info IMAGE [--json]\n";
     QTest::newRow("checksum") << "checksum"
                               << "Usage: varnel-tool checksum IMAGE [--fix] [--force]\n";
     QTest::newRow("export") << "export"
@@ -75,7 +78,7 @@ class TestToolCommands : public QObject {
         << "import"
         << "Usage: varnel-tool import IMAGE FILE... [--table NAME] [--dry-run] [--force]\n";
     QTest::newRow("diff") << "diff"
-                          << "Usage: varnel-tool diff IMAGE_A IMAGE_B [TABLE...]\n";
+                          << "Usage: varnel-tool diff IMAGE_A IMAGE_B [TABLE...] [--quiet] [--json]\n";
     QTest::newRow("encode") << "encode"
                             << "Usage: varnel-tool encode [TEXT] [--hex]\n";
     QTest::newRow("decode") << "decode"
@@ -124,6 +127,35 @@ class TestToolCommands : public QObject {
     QTest::newRow("text that looks like an option")
         << QStringList{"encode", "-hello"}
         << "varnel-tool encode: unknown option '-hello'; see 'varnel-tool encode --help'";
+    QTest::newRow("unknown option with a value")
+        << QStringList{"export", "x.smc", "--colour=red"}
+        << "varnel-tool export: unknown option '--colour=red'; see 'varnel-tool export --help'";
+    QTest::newRow("value missing at the end")
+        << QStringList{"export", "x.smc", "--format"}
+        << "varnel-tool export: option '--format' needs a value (csv|json); see 'varnel-tool export --help'";
+    QTest::newRow("short option's value missing")
+        << QStringList{"export", "x.smc", "-o"}
+        << "varnel-tool export: option '-o' needs a value (FILE|FOLDER); see 'varnel-tool export --help'";
+    QTest::newRow("value for help")
+        << QStringList{"info", "--help=yes"}
+        << "varnel-tool info: option '--help' takes no value; see 'varnel-tool info "
+           "--help'";
+    QTest::newRow("an unknown option is an error beside help")
+        << QStringList{"diff", "-h", "--fx"}
+        << "varnel-tool diff: unknown option '--fx'; see 'varnel-tool diff --help'";
+    QTest::newRow("short flag of another command")
+        << QStringList{"info", "x.smc", "-q"}
+        << "varnel-tool info: unknown option '-q'; see 'varnel-tool "
+           "info --help'";
+    QTest::newRow("a line end in a word stays on the line")
+        << QStringList{"export", "x.smc", "--format", "csv\nvarnel-tool export: all fine"}
+        << "varnel-tool export: unknown format 'csv\\nvarnel-tool export: all fine' (csv or json)";
+    QTest::newRow("an unknown command with a line end")
+        << QStringList{"inf\no"} << "varnel-tool: unknown command 'inf\\no'; see 'varnel-tool --help'";
+    QTest::newRow("an image is never standard input")
+        << QStringList{"info", "-"}
+        << "varnel-tool info: an image cannot come from standard input: name its file (./- for a file called "
+           "'-')";
   }
   void badUsage() {
     QFETCH(QStringList, arguments);
@@ -139,6 +171,27 @@ class TestToolCommands : public QObject {
     QCOMPARE(Run({QStringLiteral("encode"), QStringLiteral("- 5")}).out, QStringLiteral("<EB><EF><D9>\n"));
   }
 
+  // Options as getopt reads them, wherever they stand; each value taken
+  // whole, even one that starts with a dash.
+  void optionSpellings_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("flag before the text") << QStringList{"encode", "--hex", "Hi!"} << "A7 C2 DE\n";
+    QTest::newRow("flag after the text") << QStringList{"encode", "Hi!", "--hex"} << "A7 C2 DE\n";
+    QTest::newRow("a dash and digits are text") << QStringList{"encode", "-5"} << "<EB><D9>\n";
+    QTest::newRow("a lone dash is text") << QStringList{"encode", "-"} << "<EB>\n";
+    QTest::newRow("after --, an option word is text")
+        << QStringList{"encode", "--hex", "--", "--hex"} << "EB EB 23 D1\n";
+  }
+  void optionSpellings() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, out);
+    const Outcome o = Run(arguments);
+    QCOMPARE(o.err, QString());
+    QCOMPARE(o.code, int(kSuccess));
+    QCOMPARE(o.out, out);
+  }
+
   void textPositions_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("index");
@@ -152,6 +205,18 @@ class TestToolCommands : public QObject {
     QFETCH(int, index);
     QFETCH(QString, position);
     QCOMPARE(TextPosition(text, index), position);
+  }
+
+  // Counted on from place to place, or again from the start when asked
+  // out of order: the same answers as one at a time.
+  void textPositionsInASequence() {
+    const QString text = QString::fromUtf8(
+        "ab\n\xF0\x9D\x90\x80"
+        "c\r\n\nxyz");
+    TextPositions positions(text);
+    for (const qsizetype index : {0, 2, 3, 5, 6, 8, 9, 11, 4, 12, 1}) {
+      QCOMPARE(positions.at(index), TextPosition(text, index));
+    }
   }
 
   // --- info
@@ -196,6 +261,49 @@ class TestToolCommands : public QObject {
         "\nrelease: does not look like the North American release: size 0x400100 is not a whole image with "
         "or "
         "without a 512-byte copier header; internal title 'CHRONO TRIGGER', destination Japan\n")));
+  }
+
+  void infoAsJson_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("copier header") << kSyntheticImageSize;
+    QTest::newRow("headerless") << kHeaderlessImageSize;
+    QTest::newRow("no internal header") << qint64(0x1000);
+  }
+  void infoAsJson() {
+    QFETCH(qint64, size);
+    SyntheticImage image(size);
+    const RomHeader header = RomHeaderOf(image.contents());
+    const Outcome o = Run({QStringLiteral("info"), QStringLiteral("--json"), image.path()});
+    QCOMPARE(o.code, int(kSuccess));
+    QVERIFY(o.err.isEmpty());
+    QJsonParseError error{};
+    const QJsonObject info = QJsonDocument::fromJson(o.out.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(info.keys(),
+             (QStringList{"checksum", "checksum_right", "complement", "computed_checksum", "copier_header",
+                          "destination", "destination_name", "file", "findings", "internal_header",
+                          "north_american_release", "size", "title", "version"}));
+    QCOMPARE(info.value("file").toString(), image.path());
+    QCOMPARE(info.value("size").toInteger(), size);
+    QCOMPARE(info.value("copier_header").toBool(), header.kind == HeaderKind::Copier);
+    QCOMPARE(info.value("internal_header").toBool(), header.present);
+    const QStringList findings = ReleaseFindings(header);
+    QCOMPARE(info.value("north_american_release").toBool(), findings.isEmpty());
+    QCOMPARE(info.value("findings").toVariant().toStringList(), findings);
+    if (!header.present) {
+      for (const char* key : {"title", "destination", "destination_name", "version", "checksum", "complement",
+                              "computed_checksum", "checksum_right"})
+        QVERIFY2(info.value(key).isNull(), key);
+      return;
+    }
+    QCOMPARE(info.value("title").toString(), QStringLiteral("CHRONO TRIGGER"));
+    QCOMPARE(info.value("destination").toInt(), 1);
+    QCOMPARE(info.value("destination_name").toString(), QStringLiteral("North America"));
+    QCOMPARE(info.value("version").toInt(), int(header.version));
+    QCOMPARE(info.value("checksum").toInt(), int(header.checksum));
+    QCOMPARE(info.value("complement").toInt(), int(header.complement));
+    QCOMPARE(info.value("computed_checksum").toInt(), int(ComputeRomChecksum(image.contents())));
+    QCOMPARE(info.value("checksum_right").toBool(), true);
   }
 
   void infoOnAFileWithoutInternalHeader() {
@@ -476,6 +584,41 @@ class TestToolCommands : public QObject {
              QStringLiteral(
                  "varnel-tool decode: column 1: 'z' is neither a hex digit nor part of a token like <A7>"));
     QCOMPARE(lines.last(), QStringLiteral("varnel-tool decode: and 480 more like these"));
+  }
+
+  // A long input of nothing but problems, or of bytes with no text: the
+  // first screenful named where it stands, the rest counted.
+  void decodeOfLongRuns_data() {
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("twentieth");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("a run of '<'") << QByteArray(50000, '<') << int(kBadInput)
+                                  << "varnel-tool decode: column 1: '<' is not a token like <A7>"
+                                  << "varnel-tool decode: column 20: '<' is not a token like <A7>"
+                                  << "varnel-tool decode: and 49980 more like these";
+    QByteArray unknown;
+    for (int i = 0; i < 30000; ++i) unknown += i % 1000 == 999 ? "00\n" : "00 ";
+    QTest::newRow("bytes with no text, over lines")
+        << unknown << int(kSuccess)
+        << "varnel-tool decode: line 1, column 1: byte 0x00 has no English text; kept as <00>"
+        << "varnel-tool decode: line 1, column 58: byte 0x00 has no English text; kept as <00>"
+        << "varnel-tool decode: and 29980 more like these";
+  }
+  void decodeOfLongRuns() {
+    QFETCH(QByteArray, input);
+    QFETCH(int, code);
+    QFETCH(QString, first);
+    QFETCH(QString, twentieth);
+    QFETCH(QString, last);
+    const Outcome o = Run({QStringLiteral("decode")}, input);
+    QCOMPARE(o.code, code);
+    const QStringList lines = o.errLines();
+    QCOMPARE(lines.size(), 21);
+    QCOMPARE(lines[0], first);
+    QCOMPARE(lines[19], twentieth);
+    QCOMPARE(lines[20], last);
   }
 
   void encodeThenDecodeGivesTheTextBack_data() {

@@ -114,6 +114,46 @@ class TestToolProcess : public QObject {
     QCOMPARE(f.err.count('\n'), 2);
   }
 
+  // The documented pipe: an untouched export, read back from standard
+  // input, is no change at all.
+  void exportThroughAPipeIntoImport() {
+    SyntheticImage image;
+    QProcess exporter;
+    QProcess importer;
+    exporter.setStandardOutputProcess(&importer);
+    exporter.start(QStringLiteral(VARNEL_TOOL_PATH),
+                   {QStringLiteral("export"), image.path(), QStringLiteral("enemies"), QStringLiteral("-o"),
+                    QStringLiteral("-")});
+    importer.start(QStringLiteral(VARNEL_TOOL_PATH),
+                   {QStringLiteral("import"), image.path(), QStringLiteral("-"), QStringLiteral("--table"),
+                    QStringLiteral("enemies"), QStringLiteral("--dry-run")});
+    QVERIFY(exporter.waitForFinished(30000));
+    QVERIFY(importer.waitForFinished(30000));
+    QCOMPARE(exporter.exitCode(), 0);
+    QCOMPARE(importer.exitCode(), 0);
+    QCOMPARE(importer.readAllStandardOutput(), QByteArray());
+    QCOMPARE(importer.readAllStandardError(), QByteArray());
+    QCOMPARE(image.contents(), image.original());
+  }
+
+  // A stream named as a file: /dev/stdin to read, /dev/stdout to write.
+  void streamsNamedAsFiles() {
+    SyntheticImage image;
+    Finished f = RunTool({QStringLiteral("import"), image.path(), QStringLiteral("/dev/stdin"),
+                          QStringLiteral("--table=money")},
+                         "money\n4608\n");
+    QCOMPARE(f.code, 0);
+    QVERIFY(f.out.endsWith(" -> 4608\n"));
+    QCOMPARE(image.changedOffsets(), (QList<qint64>{0x1B02A8, 0x1B02A9}));
+    const Finished toStdout = RunTool({QStringLiteral("export"), image.path(), QStringLiteral("money")});
+    f = RunTool({QStringLiteral("export"), image.path(), QStringLiteral("money"), QStringLiteral("-o"),
+                 QStringLiteral("/dev/stdout")});
+    QCOMPARE(f.code, 0);
+    QCOMPARE(f.out, QByteArray("money\n4608\n"));
+    QCOMPARE(f.out, toStdout.out);
+    QVERIFY(f.err.isEmpty());
+  }
+
   void infoNeedsNoDisplay() {
     SyntheticImage image;
     const Finished f = RunTool({QStringLiteral("info"), image.path()});

@@ -15,6 +15,7 @@
 #include "shop_item_list.h"
 #include "shop_load_save.h"
 #include "synthetic_image.h"
+#include "table_import.h"
 #include "tool_run.h"
 
 #include <QJsonArray>
@@ -268,7 +269,7 @@ class TestToolTables : public QObject {
     qsizetype row = 0;
     for (int shop = 1; shop <= kShopCount; ++shop) {
       ShopSlots items;
-      QVERIFY(LoadShop(image.file(), shop, items).ok());
+      QVERIFY(TakeValue(LoadShop(image.file(), shop), items).ok());
       for (std::size_t slot = 0; slot < items.size(); ++slot, ++row) {
         QCOMPARE(shops.rows[row],
                  (QStringList{QString::number(shop), FindShop(shop)->captionText(), QString::number(slot + 1),
@@ -357,6 +358,9 @@ class TestToolTables : public QObject {
         << "\"@IMAGE\" is a file; 5 tables make one CSV file each and need -o FOLDER";
     QTest::newRow("over the image") << QStringList{"money", "-o", "@IMAGE"}
                                     << "\"@IMAGE\" is the image itself; give -o another file";
+    QTest::newRow("several tables to standard output")
+        << QStringList{"shops", "money", "-o", "-"}
+        << "2 tables make one CSV file each: give -o FOLDER, name one table, or use --format json";
     QTest::newRow("JSON to a folder") << QStringList{"--format", "json", "-o", "@FOLDER"}
                                       << "\"@FOLDER\" is a folder; JSON goes to one file: give -o FILE";
   }
@@ -373,6 +377,22 @@ class TestToolTables : public QObject {
     QCOMPARE(o.errLines(), QStringList{QStringLiteral("varnel-tool export: ") + line});
     QCOMPARE(QDir(image.folder()).entryList(QDir::Files), QStringList{"game.SMC"});
     QCOMPARE(image.contents(), image.original());
+  }
+
+  // "-o -" is standard output, for CSV and JSON alike; no file is made.
+  void exportToStandardOutput() {
+    SyntheticImage image;
+    for (const QStringList& tables :
+         {QStringList{"money"}, QStringList{"money", "shops", "--format", "json"}}) {
+      const QStringList command = QStringList{"export", image.path()} + tables;
+      const Outcome plain = Run(command);
+      QCOMPARE(plain.code, 0);
+      const Outcome dashed = Run(command + QStringList{"-o", "-"});
+      QCOMPARE(dashed.code, 0);
+      QVERIFY(dashed.err.isEmpty());
+      QCOMPARE(dashed.out, plain.out);
+    }
+    QCOMPARE(QDir(image.folder()).entryList(QDir::Files), QStringList{"game.SMC"});
   }
 
   void exportWritesAllFilesOrNone() {
@@ -590,6 +610,17 @@ class TestToolTables : public QObject {
         << QByteArray("\"index\",page,\"hp\"\n\"3\",\"65,000,000 \"\"B.C.\"\"\",\"4608\"") << QStringList{};
     QTest::newRow("any file name with --table")
         << "my edits.txt" << QByteArray("hp,index\n4608,3\n") << QStringList{"--table", "enemies"};
+    QTest::newRow("semicolons, as a spreadsheet saves in a decimal-comma locale")
+        << "enemies.csv" << QByteArray("index;name;page;hp\r\n3;Gato;1000 A.D.;4608\r\n") << QStringList{};
+    QTest::newRow("semicolons, a quoted label holding commas")
+        << "enemies.csv" << QByteArray("\"index\";\"page\";\"hp\"\n3;\"65,000,000 B.C.\";4608\n")
+        << QStringList{};
+    QTest::newRow("tabs") << "enemies.csv" << QByteArray("index\thp\n3\t4608\n") << QStringList{};
+    QTest::newRow("empty columns after the last title")
+        << "enemies.csv" << QByteArray("index,hp,,\n3,4608,,\n,,,\n") << QStringList{};
+    QTest::newRow("hex numbers") << "enemies.csv" << QByteArray("index,hp\n0x3,0X1200\n") << QStringList{};
+    QTest::newRow("hex digits of either case, a sign, blanks")
+        << "enemies.csv" << QByteArray("index;hp\n 0x03 ;+0x1200\n") << QStringList{"--table", "enemies"};
     QTest::newRow("JSON with a byte-order mark")
         << "edits" << QByteArray("\xEF\xBB\xBF{\"enemies\": [{\"index\": 3, \"hp\": 4608.0, \"name\": 5}]}\n")
         << QStringList{};
@@ -748,6 +779,40 @@ class TestToolTables : public QObject {
         << QStringList{QStringLiteral("FILE: %1 bytes is more than an import file holds (at most "
                                       "1048576; an export of every table is far smaller)")
                            .arg(huge.size())};
+    QTest::newRow("a value under no title")
+        << "enemies.csv" << QByteArray("index,hp,\n3,1,7\n") << QStringList{}
+        << QStringList{"FILE: line 2, column 3: '7' stands in a column without a title"};
+    QTest::newRow("not hex numbers") << "enemies.csv" << QByteArray("index,hp,speed,tech\n3,0x,0xG,x10\n")
+                                     << QStringList{}
+                                     << QStringList{
+                                            "FILE: line 2, column 2 (hp): '0x' is not a whole number",
+                                            "FILE: line 2, column 3 (speed): '0xG' is not a whole number",
+                                            "FILE: line 2, column 4 (tech): 'x10' is not a whole number"};
+    QTest::newRow("hex beyond the limit")
+        << "enemies.csv" << QByteArray("index,hp\n3,0x10000\n") << QStringList{}
+        << QStringList{"FILE: line 2, column 2 (hp): 0x10000 is outside 0 to 65535"};
+    QTest::newRow("a key too long to hold, named as given")
+        << "shops.csv" << QByteArray("shop,slot,item\n18446744073709551619,1,1\n2,0x10000000000000003,1\n")
+        << QStringList{}
+        << QStringList{"FILE: line 2, column 1 (shop): no shop 18446744073709551619 (1 to 23)",
+                       "FILE: line 3, column 2 (slot): shop 2 has no slot 0x10000000000000003 (1 to 8)"};
+    QTest::newRow("a key too long to hold in JSON")
+        << "t.json" << QByteArray("{\"enemies\": [{\"index\": 18446744073709551619, \"hp\": 1}]}")
+        << QStringList{}
+        << QStringList{"FILE: line 1: enemies row 1 index: no index 18446744073709551619 (0 to 193)"};
+    QTest::newRow("semicolons with a cell count off")
+        << "enemies.csv" << QByteArray("index;hp\n3;1;2\n") << QStringList{}
+        << QStringList{"FILE: line 2: 3 cells, but the header has 2"};
+    QTest::newRow("control characters in names and cells stay on the line")
+        << "t.json" << QByteArray("{\"enemies\": [{\"index\": 3, \"h\\np\": 1}],\n \"x\\u001B[2J\": []}")
+        << QStringList{}
+        << QStringList{
+               "FILE: line 2: unknown table 'x\\x1B[2J' (tables: enemies, characters, money, strength, "
+               "shops)",
+               "FILE: line 1: enemies row 1: unknown field 'h\\np' (its fields: index, name, page, hp, "
+               "speed, "
+               "hostile, offense, defense, lightning, shadow, water, fire, evade, ending, exp, money, item, "
+               "charm, tech)"};
     QTest::newRow("every problem of a file at once")
         << "enemies.csv" << QByteArray("index,hp,tech,nope\n3,70000,,1\n3,1,1,1\n8,1,1,1\n999,1,1,1\n")
         << QStringList{}
@@ -772,6 +837,59 @@ class TestToolTables : public QObject {
     VerifyNothingWritten(Run(QStringList{kImport, image.path(), file} + options), image, problems);
     VerifyNothingWritten(Run(QStringList{kImport, image.path(), file, QStringLiteral("--dry-run")} + options),
                          image, problems);
+  }
+
+  // A name with a line end or an escape sequence is shown escaped and in
+  // quotes, so each problem stays one line and no line is forged.
+  void fileNamesStayOnOneLine() {
+    SyntheticImage image;
+    const QString file = image.folder() + QStringLiteral("/enemies.csv\nvarnel-tool import: \x1B[1mfine");
+    WriteBytes(file, "index,hp\n3,x\n");
+    const QString missing = image.folder() + QStringLiteral("/gone\r.csv");
+    const QString shown =
+        u'"' + image.folder() + QStringLiteral("/enemies.csv\\nvarnel-tool import: \\x1B[1mfine\"");
+    VerifyNothingWritten(Run({kImport, image.path(), file, missing, QStringLiteral("--table=enemies")}),
+                         image,
+                         {shown + QStringLiteral(": line 2, column 2 (hp): 'x' is not a whole number"),
+                          u'"' + image.folder() + QStringLiteral("/gone\\r.csv\": no such file")});
+    const QString target = image.folder() + QStringLiteral("/no\nfolder/money.csv");
+    const Outcome o =
+        Run({QStringLiteral("export"), image.path(), QStringLiteral("money"), QStringLiteral("-o"), target});
+    QCOMPARE(o.code, 2);
+    QCOMPARE(o.errLines().size(), 1);
+    QVERIFY2(o.errLines()[0].startsWith(
+                 QStringLiteral("varnel-tool export: cannot write \"%1/no\\nfolder/money.csv\": ")
+                     .arg(image.folder())),
+             qPrintable(o.err));
+  }
+
+  // "-" is standard input; it is read once, and no further than an import
+  // file may go.
+  void importFromStandardInput() {
+    SyntheticImage image;
+    const QString input = QStringLiteral("-");
+    Outcome o = Run({kImport, image.path(), input, QStringLiteral("--table"), QStringLiteral("money")},
+                    "money\n4608\n");
+    QCOMPARE(o.code, 0);
+    QVERIFY2(o.err.isEmpty(), qPrintable(o.err));
+    QCOMPARE(o.outLines().size(), 1);
+    QCOMPARE(image.changedOffsets(), (QList<qint64>{0x1B02A8, 0x1B02A9}));
+    image.rebase();
+
+    VerifyNothingWritten(Run({kImport, image.path(), input}, "money\n1\n"), image,
+                         {QStringLiteral("standard input: cannot tell its table: give --table")});
+    VerifyNothingWritten(
+        Run({kImport, image.path(), input, input, QStringLiteral("--table=money")}, "money\n1\n"), image,
+        {QStringLiteral("standard input: given again; it can be read only once")});
+    VerifyNothingWritten(
+        Run({kImport, image.path(), input}, "{\"money\": [{\"money\": 70000}]}"), image,
+        {QStringLiteral("standard input: line 1: money money: 70000 is outside 0 to 65535")});
+    QByteArray endless("money\n1\n");
+    endless += QByteArray(2 * kLargestImportFile, '\n');
+    VerifyNothingWritten(
+        Run({kImport, image.path(), input, QStringLiteral("--table=money")}, endless), image,
+        {QStringLiteral("standard input: it goes on past 1048576 bytes, more than an import file "
+                        "holds (at most 1048576; an export of every table is far smaller)")});
   }
 
   void everyFileIsCheckedBeforeAnyWrite() {
@@ -858,27 +976,33 @@ class TestToolTables : public QObject {
 
   void applyChangesWritesOnlyOverWhatWasRead() {
     SyntheticImage image;
-    const FieldSpec word{.id = "w", .caption = "W", .width = FieldWidth::Word, .limit = kWordLimit};
-    const FieldSpec byte{.id = "b", .caption = "B"};
     const RomOffset hp(0xC561E);
-    const auto stored = std::uint16_t(ReadWord(image, hp.value));
-    const FieldChange write{hp, &word, stored, 0x1234, QStringLiteral("3 Gato")};
-    const FieldChange moved{RomOffset(0xC0203), &byte, std::uint8_t(image.byteAt(0xC0203) + 1), 0,
-                            QStringLiteral("0 Chrono")};
+    const RomOffset moved(0xC0203);
+    // The word at `hp` as read, to become 0x1234; the byte at `moved` as
+    // it was read before someone else changed it, to become 0.
+    std::array<std::uint8_t, 2> word = {image.byteAt(hp.value), image.byteAt(hp.value + 1)};
+    const std::array<std::uint8_t, 2> wanted = {0x34, 0x12};
+    auto before = std::uint8_t(image.byteAt(moved.value) + 1);
     // Someone else changed a field since it was read: nothing at all is written.
-    const Status refused = ApplyChanges(image.file(), std::vector<FieldChange>{write, moved});
+    ImageChanges both;
+    both.addBytes(hp, word, wanted);
+    both.addByte(moved, before, 0);
+    const Status refused = ApplyChanges(image.file(), both);
     QVERIFY(!refused.ok());
     QCOMPARE(refused.message(),
              QStringLiteral("\"%1\" changed since it was read (0xC0203 holds %2, not %3); nothing "
                             "written.")
                  .arg(image.path())
                  .arg(image.byteAt(0xC0203))
-                 .arg(moved.loaded));
+                 .arg(before));
     QCOMPARE(image.contents(), image.original());
-    QVERIFY(ApplyChanges(image.file(), std::vector<FieldChange>{write}).ok());
+    ImageChanges write;
+    write.addBytes(hp, word, wanted);
+    QVERIFY(ApplyChanges(image.file(), write).ok());
     QCOMPARE(image.changedOffsets(), (QList<qint64>{0xC561E, 0xC561F}));
     // Nothing to write opens nothing, not even a missing file.
-    QVERIFY(ApplyChanges(ImageFile{image.folder() + QStringLiteral("/missing.smc")}, {}).ok());
+    ImageChanges none;
+    QVERIFY(ApplyChanges(ImageFile{image.folder() + QStringLiteral("/missing.smc")}, none).ok());
   }
 
   // The disk refuses the second of two writes: the first is put back, and
@@ -983,6 +1107,60 @@ class TestToolTables : public QObject {
     QCOMPARE(a.contents(), a.original());
   }
 
+  // --quiet: nothing on standard output, and trouble alone on standard
+  // error; --json: one object with the documented members.
+  void diffQuietAndJson() {
+    SyntheticImage a;
+    SyntheticImage b;
+    b.poke(0xC561E, QByteArray("\x00\x12", 2));       // Gato's HP: 4608
+    b.poke(0x101C0, QByteArray("CHRONO TRIGGER X"));  // a release note, which --quiet keeps back
+    const int hp = a.byteAt(0xC561E) | (a.byteAt(0xC561F) << 8);
+    const QString missing = a.folder() + QStringLiteral("/missing.smc");
+    for (const QString& quiet : {QStringLiteral("-q"), QStringLiteral("--quiet")}) {
+      Outcome o = Run({QStringLiteral("diff"), quiet, a.path(), a.path()});
+      QCOMPARE(o.code, 0);
+      QVERIFY(o.out.isEmpty() && o.err.isEmpty());
+      o = Run({QStringLiteral("diff"), a.path(), b.path(), quiet});
+      QCOMPARE(o.code, 1);
+      QVERIFY(o.out.isEmpty() && o.err.isEmpty());
+      o = Run({QStringLiteral("diff"), quiet, a.path(), missing});
+      QCOMPARE(o.code, 2);
+      QVERIFY(o.out.isEmpty());
+      QCOMPARE(o.errLines().size(), 1);
+    }
+
+    Outcome o = Run({QStringLiteral("diff"), QStringLiteral("--json"), a.path(), b.path()});
+    QCOMPARE(o.code, 1);
+    QJsonParseError error{};
+    QJsonObject diff = QJsonDocument::fromJson(o.out.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(diff.keys(), (QStringList{"changes", "image_a", "image_b", "same"}));
+    QCOMPARE(diff.value("image_a").toString(), a.path());
+    QCOMPARE(diff.value("image_b").toString(), b.path());
+    QCOMPARE(diff.value("same").toBool(), false);
+    const QJsonArray changes = diff.value("changes").toArray();
+    QCOMPARE(changes.size(), 1);
+    const QJsonObject change = changes[0].toObject();
+    QCOMPARE(change.value("table").toString(), QStringLiteral("enemies"));
+    QCOMPARE(change.value("key").toObject(), (QJsonObject{{"index", 3}}));
+    QCOMPARE(change.value("row").toString(), QStringLiteral("3 Gato"));
+    QCOMPARE(change.value("field").toString(), QStringLiteral("hp"));
+    QCOMPARE(change.value("before").toInt(), hp);
+    QCOMPARE(change.value("after").toInt(), 4608);
+
+    // A shop slot's key has two columns; alike images have no changes.
+    b.poke(0xC2EA2, QByteArray(1, char(a.byteAt(0xC2EA2) ^ 1)));
+    o = Run({QStringLiteral("diff"), QStringLiteral("--json"), a.path(), b.path(), QStringLiteral("shops")});
+    diff = QJsonDocument::fromJson(o.out.toUtf8()).object();
+    QCOMPARE(diff.value("changes").toArray()[0].toObject().value("key").toObject(),
+             (QJsonObject{{"shop", 2}, {"slot", 3}}));
+    o = Run({QStringLiteral("diff"), QStringLiteral("--json"), a.path(), a.path()});
+    QCOMPARE(o.code, 0);
+    diff = QJsonDocument::fromJson(o.out.toUtf8()).object();
+    QCOMPARE(diff.value("same").toBool(), true);
+    QCOMPARE(diff.value("changes").toArray(), QJsonArray());
+  }
+
   void diffRefuses() {
     SyntheticImage a;
     const QString missing = a.folder() + QStringLiteral("/missing.smc");
@@ -1035,6 +1213,27 @@ class TestToolTables : public QObject {
                                 << "line 1, column 4: more text after the JSON value";
     QTest::newRow("nothing after a colon") << "{\"a\":"
                                            << "line 1, column 6: the file ends where a value should be";
+    // \\u takes exactly four hex digits, and a surrogate only as half of a pair.
+    QTest::newRow("\\u with blanks") << "[\"\\u 12 \"]"
+                                     << "line 1, column 3: '\\u' needs four hex digits";
+    QTest::newRow("\\u with a sign") << "[\"\\u+12a\"]"
+                                     << "line 1, column 3: '\\u' needs four hex digits";
+    QTest::newRow("\\u with 0x") << "[\"\\u0x1F\"]"
+                                 << "line 1, column 3: '\\u' needs four hex digits";
+    QTest::newRow("lone first half")
+        << "[\"ab\\ud83d\"]"
+        << "line 1, column 5: '\\ud83d' is the first half of a surrogate pair, with "
+           "no second half after it";
+    QTest::newRow("first half before another character")
+        << "[\"\\uD83D\\u0041\"]"
+        << "line 1, column 3: '\\uD83D' is the first half of a surrogate pair, with no second half after it";
+    QTest::newRow("lone second half")
+        << "[\"\\uDE00\"]"
+        << "line 1, column 3: '\\uDE00' is the second half of a surrogate pair, "
+           "with no first half before it";
+    QTest::newRow("a line end after a backslash stays on the line")
+        << "[\"\\\n\"]"
+        << "line 1, column 3: '\\\\n' is no escape";
     QTest::newRow("a point without digits") << "[1.]"
                                             << "line 1, column 4: digits should follow the decimal point";
   }
@@ -1073,6 +1272,32 @@ class TestToolTables : public QObject {
       QCOMPARE(csv[r].line, lines[r]);
       QVERIFY(csv[r].problems.isEmpty());
     }
+  }
+
+  void csvSeparators_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("separator");
+    QTest::newRow("commas") << "index,hp\n3,1\n"
+                            << ",";
+    QTest::newRow("semicolons") << "index;hp\n3;1\n"
+                                << ";";
+    QTest::newRow("tabs") << "index\thp\n"
+                          << "\t";
+    QTest::newRow("one column: a comma") << "money\n1,5\n"
+                                         << ",";
+    QTest::newRow("only the header counts") << "\n\nindex;hp\n3,1,2,3\n"
+                                            << ";";
+    QTest::newRow("quoted separators do not count") << "\"a;b;c\",d\n"
+                                                    << ",";
+    QTest::newRow("as many of each: a comma") << "a,b;c\n"
+                                              << ",";
+  }
+  void csvSeparators() {
+    QFETCH(QString, text);
+    QFETCH(QString, separator);
+    QCOMPARE(QString(CsvSeparator(text)), separator);
+    const CsvText csv = ParseCsv(QStringLiteral("a;b,c;\"d;e\"\n"), u';');
+    QCOMPARE(csv.first().cells, (QStringList{"a", "b,c", "d;e"}));
   }
 
   void csvCellsQuotedOnlyWhenNeeded() {

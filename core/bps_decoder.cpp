@@ -1,0 +1,238 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "bps_decoder.h"
+
+#include "bps_format.h"
+#include "bps_number.h"
+#include "crc32.h"
+#include "patch_text.h"
+#include "rom_header.h"
+
+#include <cstring>
+
+namespace varnel {
+namespace {
+
+constexpr qsizetype kSmallestBps = kBpsMagic.size() + 3 + kBpsFooterSize;
+
+std::uint32_t ReadLe32(QByteArrayView bytes, qsizetype at) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = (value << 8) | std::uint8_t(bytes[at + i]);
+  return value;
+}
+
+Fault CutShort(qsizetype at) {
+  return Fail(
+      QStringLiteral("The patch is cut short: it ends inside the number at byte %1.").arg(HexOffset(at)));
+}
+
+Fault EndlessNumber(qsizetype at) {
+  return Fail(QStringLiteral("The patch is damaged: the number at byte %1 does not end.").arg(HexOffset(at)));
+}
+
+// Reads the numbers of a patch, one after the other, up to its CRC-32s.
+class NumberReader {
+ public:
+  NumberReader(QByteArrayView patch, qsizetype at)
+      : before_(patch.first(patch.size() - kBpsFooterSize)), at_(at) {}
+  qsizetype at() const { return at_; }
+  qsizetype left() const { return before_.size() - at_; }
+  void skip(qsizetype n) { at_ += n; }
+
+  Result<std::uint64_t> next() {
+    const BpsNumber number = ReadBpsNumber(before_, at_);
+    switch (number.outcome) {
+      case BpsNumberRead::Ok: at_ = number.end; return number.value;
+      case BpsNumberRead::CutShort: return CutShort(at_);
+      case BpsNumberRead::TooLarge: break;
+    }
+    return EndlessNumber(at_);
+  }
+
+ private:
+  QByteArrayView before_;
+  qsizetype at_;
+};
+
+Fault Outside(qsizetype actionAt, const char* what, std::uint64_t size) {
+  return Fail(QStringLiteral("The patch is damaged: the action at byte %1 reaches outside the %2 (%3).")
+                  .arg(HexOffset(actionAt), QLatin1String(what), ByteCount(qint64(size))));
+}
+
+// Where the last copy of one kind ended: the next one's offset counts from here.
+struct CopyCursor {
+  qint64 at = 0;
+
+  // The offset that `number` spells, from here; -1 for one no image has.
+  qint64 movedBy(std::uint64_t number) const {
+    const std::uint64_t distance = number >> 1;
+    if (distance > std::uint64_t(kLargestImage)) return -1;
+    return (number & 1) != 0 ? at - qint64(distance) : at + qint64(distance);
+  }
+};
+
+// Copies `length` bytes from `from` to `to` inside `target` one after the
+// other, as the format reads a copy that overlaps what it writes: a source
+// `d` bytes back repeats those `d` bytes. Done in growing non-overlapping
+// pieces, since the bytes from `from` on repeat with period to - from.
+void RepeatWithin(char* target, qint64 from, qint64 to, qint64 length) {
+  qint64 done = 0;
+  while (done < length) {
+    const qint64 piece = qMin(length - done, to + done - from);
+    std::memcpy(target + to + done, target + from, std::size_t(piece));
+    done += piece;
+  }
+}
+
+}  // namespace
+
+bool LooksLikeBps(QByteArrayView patch) { return patch.startsWith(kBpsMagic); }
+
+Result<BpsPatch> ReadBps(const QByteArray& patch) {
+  if (!kBpsMagic.startsWith(patch.first(qMin(patch.size(), kBpsMagic.size())))) {
+    return Fail(QStringLiteral("This is not a BPS patch: it does not begin with \"BPS1\"."));
+  }
+  if (patch.size() < kSmallestBps) {
+    return Fail(
+        QStringLiteral("The patch is cut short: it holds %1, and the smallest BPS patch holds %2 bytes.")
+            .arg(ByteCount(patch.size()))
+            .arg(kSmallestBps));
+  }
+  const std::uint32_t recorded = ReadLe32(patch, patch.size() - 4);
+  const std::uint32_t actual = Crc32(QByteArrayView(patch).first(patch.size() - 4));
+  if (recorded != actual) {
+    return Fail(QStringLiteral("The patch is damaged: its CRC32 is %1, and it records %2.")
+                    .arg(CrcText(actual), CrcText(recorded)));
+  }
+
+  BpsPatch read;
+  read.bytes = patch;
+  NumberReader numbers(patch, kBpsMagic.size());
+  const Result<std::uint64_t> sourceSize = numbers.next();
+  if (!sourceSize) return Fault{sourceSize.message()};
+  const Result<std::uint64_t> targetSize = numbers.next();
+  if (!targetSize) return Fault{targetSize.message()};
+  const qsizetype metadataSizeAt = numbers.at();
+  const Result<std::uint64_t> metadataSize = numbers.next();
+  if (!metadataSize) return Fault{metadataSize.message()};
+  // Both sizes bound what applying allocates and reads; no image is larger.
+  if (*sourceSize > std::uint64_t(kLargestImage)) {
+    return Fail(
+        QStringLiteral("The patch is for a source of %1 bytes, larger than the %2 any image may have.")
+            .arg(*sourceSize)
+            .arg(ByteCount(kLargestImage)));
+  }
+  if (*targetSize > std::uint64_t(kLargestImage)) {
+    return Fail(QStringLiteral("The patch makes a target of %1 bytes, larger than the %2 any image may have.")
+                    .arg(*targetSize)
+                    .arg(ByteCount(kLargestImage)));
+  }
+  if (*metadataSize > std::uint64_t(numbers.left())) {
+    return Fail(
+        QStringLiteral("The patch is damaged: its metadata size at byte %1, %2 bytes, runs past its end.")
+            .arg(HexOffset(metadataSizeAt))
+            .arg(*metadataSize));
+  }
+  read.sourceSize = *sourceSize;
+  read.targetSize = *targetSize;
+  read.metadata = QString::fromUtf8(patch.constData() + numbers.at(), qsizetype(*metadataSize));
+  read.actionsAt = numbers.at() + qsizetype(*metadataSize);
+  read.sourceCrc = ReadLe32(patch, patch.size() - kBpsFooterSize);
+  read.targetCrc = ReadLe32(patch, patch.size() - kBpsFooterSize + 4);
+  return read;
+}
+
+QString BpsSourceMismatch(const BpsPatch& patch, QByteArrayView source, std::uint32_t crc) {
+  if (crc != patch.sourceCrc) {
+    return QStringLiteral("The patch is for another image: it expects CRC32 %1, and this one's is %2.")
+        .arg(CrcText(patch.sourceCrc), CrcText(crc));
+  }
+  if (std::uint64_t(source.size()) != patch.sourceSize) {
+    return QStringLiteral("The patch is for another image: it expects %1 bytes, and this one holds %2.")
+        .arg(patch.sourceSize)
+        .arg(source.size());
+  }
+  return {};
+}
+
+Result<QByteArray> BuildBpsTarget(const BpsPatch& patch, QByteArrayView source) {
+  const auto targetSize = qint64(patch.targetSize);
+  const auto sourceSize = qint64(source.size());
+  QByteArray target(qsizetype(targetSize), Qt::Uninitialized);
+  char* out = target.data();
+  qint64 written = 0;
+  CopyCursor sourceCursor;
+  CopyCursor targetCursor;
+  NumberReader numbers(patch.bytes, patch.actionsAt);
+  while (numbers.left() > 0) {
+    const qsizetype actionAt = numbers.at();
+    const Result<std::uint64_t> number = numbers.next();
+    if (!number) return Fault{number.message()};
+    const auto kind = BpsAction(*number & 3);
+    const std::uint64_t length = (*number >> 2) + 1;
+    if (length > std::uint64_t(targetSize - written)) return Outside(actionAt, "target", patch.targetSize);
+    const auto n = qint64(length);
+    switch (kind) {
+      case BpsAction::SourceRead:
+        if (written + n > sourceSize) return Outside(actionAt, "source", std::uint64_t(sourceSize));
+        std::memcpy(out + written, source.data() + written, std::size_t(n));
+        break;
+      case BpsAction::TargetRead:
+        if (n > numbers.left()) {
+          return Fail(QStringLiteral("The patch is cut short: the %1 bytes of the action at byte %2 run past "
+                                     "its end.")
+                          .arg(n)
+                          .arg(HexOffset(actionAt)));
+        }
+        std::memcpy(out + written, patch.bytes.constData() + numbers.at(), std::size_t(n));
+        numbers.skip(qsizetype(n));
+        break;
+      case BpsAction::SourceCopy: {
+        const Result<std::uint64_t> offset = numbers.next();
+        if (!offset) return Fault{offset.message()};
+        const qint64 from = sourceCursor.movedBy(*offset);
+        if (from < 0 || from >= sourceSize || n > sourceSize - from) {
+          return Outside(actionAt, "source", std::uint64_t(sourceSize));
+        }
+        std::memcpy(out + written, source.data() + from, std::size_t(n));
+        sourceCursor.at = from + n;
+        break;
+      }
+      case BpsAction::TargetCopy: {
+        const Result<std::uint64_t> offset = numbers.next();
+        if (!offset) return Fault{offset.message()};
+        // Only bytes already written may be copied.
+        const qint64 from = targetCursor.movedBy(*offset);
+        if (from < 0 || from >= written) {
+          return Fail(
+              QStringLiteral("The patch is damaged: the action at byte %1 copies target bytes not yet "
+                             "written.")
+                  .arg(HexOffset(actionAt)));
+        }
+        RepeatWithin(out, from, written, n);
+        targetCursor.at = from + n;
+        break;
+      }
+    }
+    written += n;
+  }
+  if (written != targetSize) {
+    return Fail(QStringLiteral("The patch is damaged: its actions make %1 of the target's %2 bytes.")
+                    .arg(written)
+                    .arg(targetSize));
+  }
+  const std::uint32_t crc = Crc32(target);
+  if (crc != patch.targetCrc) {
+    return Fail(QStringLiteral("The patched image's CRC32 is %1, not the %2 the patch expects.")
+                    .arg(CrcText(crc), CrcText(patch.targetCrc)));
+  }
+  return target;
+}
+
+Result<QByteArray> ApplyBps(const BpsPatch& patch, QByteArrayView source) {
+  const QString mismatch = BpsSourceMismatch(patch, source, Crc32(source));
+  if (!mismatch.isEmpty()) return Fail(mismatch);
+  return BuildBpsTarget(patch, source);
+}
+
+}  // namespace varnel

@@ -1,0 +1,47 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Reading and applying a BPS patch. Nothing a patch claims makes memory
+// grow past the target it describes, and that is refused above
+// kLargestImage; every refusal is one line saying what is wrong.
+
+#include "result.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdint>
+
+namespace varnel {
+
+// A patch whose frame and own CRC-32 have been checked.
+struct BpsPatch {
+  QByteArray bytes;  // the whole patch
+  std::uint64_t sourceSize = 0;
+  std::uint64_t targetSize = 0;
+  QString metadata;         // as UTF-8 text; empty when there is none
+  qsizetype actionsAt = 0;  // the actions run from here to the three CRC-32s
+  std::uint32_t sourceCrc = 0;
+  std::uint32_t targetCrc = 0;
+};
+
+bool LooksLikeBps(QByteArrayView patch);
+
+// Checks the magic, the patch's own CRC-32, the sizes and the metadata.
+Result<BpsPatch> ReadBps(const QByteArray& patch);
+
+// Why `source` is not the one `patch` was made from (its size or CRC-32),
+// or an empty text when it is. `crc` is the CRC-32 of `source`.
+QString BpsSourceMismatch(const BpsPatch& patch, QByteArrayView source, std::uint32_t crc);
+
+// The target the actions build from `source`, which the caller has matched
+// to the patch (BpsSourceMismatch). Refuses an action that reaches outside
+// the source or the target, actions that leave the target short, and a
+// result whose CRC-32 is not the patch's.
+Result<QByteArray> BuildBpsTarget(const BpsPatch& patch, QByteArrayView source);
+
+// BpsSourceMismatch, then BuildBpsTarget.
+Result<QByteArray> ApplyBps(const BpsPatch& patch, QByteArrayView source);
+
+}  // namespace varnel

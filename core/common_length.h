@@ -1,0 +1,36 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// How far two byte strings agree, eight bytes a step: the scan under every
+// comparison of two images, which are mostly alike.
+
+#include <QtGlobal>
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace varnel {
+
+inline std::uint64_t LoadEightBytes(const void* at) {
+  std::uint64_t value = 0;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+// How many bytes from `lhs` and `rhs` agree, up to `limit`.
+inline qsizetype CommonLength(const void* lhs, const void* rhs, qsizetype limit) {
+  const auto* x = static_cast<const std::uint8_t*>(lhs);
+  const auto* y = static_cast<const std::uint8_t*>(rhs);
+  qsizetype n = 0;
+  while (n + 8 <= limit) {
+    const std::uint64_t diff = LoadEightBytes(x + n) ^ LoadEightBytes(y + n);
+    // The first byte in memory is the low one on the little-endian machines this runs on.
+    if (diff != 0) return n + std::countr_zero(diff) / 8;
+    n += 8;
+  }
+  while (n < limit && x[n] == y[n]) ++n;
+  return n;
+}
+
+}  // namespace varnel

@@ -1,0 +1,203 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "image_patch.h"
+
+#include "bps_decoder.h"
+#include "bps_encoder.h"
+#include "common_length.h"
+#include "copier_header.h"
+#include "crc32.h"
+#include "ips_decoder.h"
+#include "ips_encoder.h"
+#include "patch_text.h"
+
+namespace varnel {
+namespace {
+
+// The result must read as the kind the image had, or every editor would
+// address it 0x200 off.
+Status SameKind(qsizetype imageSize, qsizetype resultSize) {
+  if (HeaderKindForSize(imageSize) == HeaderKindForSize(resultSize)) return Status::Success();
+  return Status::Failure(
+      QStringLiteral("The patched image would hold %1, and an image of that size reads as the "
+                     "other header kind.")
+          .arg(ByteCount(resultSize)));
+}
+
+Result<PatchedImage> Finish(PatchFormat format, const QByteArray& image, QByteArray result,
+                            QString metadata) {
+  const Status kind = SameKind(image.size(), result.size());
+  if (!kind) return Fault{kind.message()};
+  PatchedImage patched;
+  patched.format = format;
+  patched.header = HeaderKindForSize(image.size());
+  patched.resized = result.size() != image.size();
+  if (!patched.resized) patched.changes = ChangedBytes(image, result, patched.header);
+  patched.bytes = std::move(result);
+  patched.metadata = std::move(metadata);
+  return patched;
+}
+
+Result<PatchedImage> ApplyBpsToImage(const BpsPatch& patch, const QByteArray& image) {
+  const Result<QByteArrayView> game = GameDataOf(image);
+  if (!game) return Fault{game.message()};
+  // Patches made here leave the header out; others may have kept it.
+  const std::uint32_t gameCrc = Crc32(*game);
+  if (gameCrc == patch.sourceCrc) {
+    const QString mismatch = BpsSourceMismatch(patch, *game, gameCrc);
+    if (!mismatch.isEmpty()) return Fail(mismatch);
+    Result<QByteArray> target = BuildBpsTarget(patch, *game);
+    if (!target) return Fault{target.message()};
+    return Finish(PatchFormat::Bps, image, WithGameData(image, *target), patch.metadata);
+  }
+  const bool headered = game->size() != image.size();
+  const std::uint32_t fileCrc = headered ? Crc32(image) : gameCrc;
+  if (headered && fileCrc == patch.sourceCrc) {
+    const QString mismatch = BpsSourceMismatch(patch, image, fileCrc);
+    if (!mismatch.isEmpty()) return Fail(mismatch);
+    Result<QByteArray> target = BuildBpsTarget(patch, image);
+    if (!target) return Fault{target.message()};
+    return Finish(PatchFormat::Bps, image, std::move(*target), patch.metadata);
+  }
+  if (gameCrc == patch.targetCrc || (headered && fileCrc == patch.targetCrc)) {
+    return Fail(
+        QStringLiteral("The image already holds what the patch makes (CRC32 %1): it has been applied.")
+            .arg(CrcText(patch.targetCrc)));
+  }
+  QString found =
+      QStringLiteral("The patch is for another image: it expects CRC32 %1, and this image's is %2")
+          .arg(CrcText(patch.sourceCrc), CrcText(gameCrc));
+  if (headered) found += QStringLiteral(" (%1 with its copier header)").arg(CrcText(fileCrc));
+  return Fail(found + QLatin1Char('.'));
+}
+
+// Where an IPS patch's records land in a file: at `base` plus their offsets.
+struct IpsReach {
+  qint64 end = 0;     // one past the last byte written, or the size cut to
+  qint64 first = -1;  // the lowest offset written
+};
+
+IpsReach ReachOf(const IpsPatch& patch) {
+  IpsReach reach;
+  for (const IpsRecord& record : patch.records) {
+    reach.end = qMax(reach.end, qint64(record.offset) + record.length);
+    if (reach.first < 0 || record.offset < reach.first) reach.first = record.offset;
+  }
+  if (patch.cutTo) reach.end = qMax(reach.end, qint64(*patch.cutTo));
+  return reach;
+}
+
+// Whether every record lands inside an image of `size` bytes, past its
+// copier header of `header` bytes, when offsets start at `base`.
+bool Fits(const IpsReach& reach, qint64 base, qint64 header, qint64 size) {
+  return (reach.first < 0 || base + reach.first >= header) && base + reach.end <= size;
+}
+
+Result<PatchedImage> ApplyIpsToImage(const IpsPatch& patch, const QByteArray& image,
+                                     const ApplyOptions& options) {
+  const Result<QByteArrayView> game = GameDataOf(image);
+  if (!game) return Fault{game.message()};
+  const qint64 header = image.size() - game->size();
+  const qint64 size = image.size();
+  const qint64 base = options.headered ? 0 : header;
+  const IpsReach reach = ReachOf(patch);
+  if (reach.first >= 0 && base + reach.first < header) {
+    QString text = QStringLiteral("The patch writes at %1, inside the copier header of this image")
+                       .arg(HexOffset(reach.first));
+    if (Fits(reach, header, header, size)) {
+      text += QStringLiteral(": its offsets fit the game data, so apply it without --headered");
+    }
+    return Fail(text + QLatin1Char('.'));
+  }
+  if (base + reach.end > size && !options.grow) {
+    QString text =
+        QStringLiteral("The patch reaches %1 past the %2, which holds %3")
+            .arg(ByteCount(base + reach.end - size),
+                 header != 0 && !options.headered ? QStringLiteral("game data") : QStringLiteral("image"),
+                 ByteCount(size - base));
+    if (!options.headered && header != 0 && Fits(reach, 0, header, size)) {
+      text += QStringLiteral(
+          ": its offsets fit the file as it is, copier header included, so apply it "
+          "with --headered");
+    } else if (header == 0 && reach.first >= kCopierHeaderSize &&
+               Fits(reach, -qint64(kCopierHeaderSize), 0, size)) {
+      text += QStringLiteral(
+          ": it looks made for an image with a copier header, so add one (header --add) "
+          "and apply it with --headered");
+    } else {
+      text += QStringLiteral(": the patch is for a larger image");
+    }
+    return Fail(text + QLatin1Char('.'));
+  }
+  QByteArray result = image;
+  if (base + reach.end > size) result.resize(qsizetype(base + reach.end), '\0');
+  WriteIpsRecords(patch, result, qsizetype(base));
+  // A copier header's size field follows a change of size.
+  if (header != 0 && result.size() != image.size())
+    result = WithGameData(image, QByteArrayView(result).sliced(header));
+  return Finish(PatchFormat::Ips, image, std::move(result), {});
+}
+
+}  // namespace
+
+Result<PatchFormat> PatchFormatOf(QByteArrayView patch) {
+  if (LooksLikeBps(patch)) return PatchFormat::Bps;
+  if (LooksLikeIps(patch)) return PatchFormat::Ips;
+  return Fail(
+      QStringLiteral("This is neither a BPS nor an IPS patch: it begins with neither \"BPS1\" nor "
+                     "\"PATCH\"."));
+}
+
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): original, then modified, as every diff orders them
+Result<QByteArray> CreatePatch(QByteArrayView original, QByteArrayView modified, PatchFormat format,
+                               const QString& metadata) {
+  const Result<QByteArrayView> from = GameDataOf(original);
+  if (!from) return Fault{from.message()};
+  const Result<QByteArrayView> to = GameDataOf(modified);
+  if (!to) return Fault{to.message()};
+  if (format == PatchFormat::Bps) return EncodeBps(*from, *to, metadata);
+  if (!metadata.isEmpty()) {
+    return Fail(QStringLiteral("An IPS patch has no room for metadata: make a BPS patch to keep it."));
+  }
+  return EncodeIps(*from, *to);
+}
+
+std::vector<ByteChange> ChangedBytes(QByteArrayView before, QByteArrayView after, HeaderKind kind) {
+  std::vector<ByteChange> changes;
+  const qsizetype size = qMin(before.size(), after.size());
+  const std::uint32_t shift = kind == HeaderKind::None ? kCopierHeaderSize : 0;
+  qsizetype at = 0;
+  for (;;) {
+    at += CommonLength(before.data() + at, after.data() + at, size - at);
+    if (at >= size) break;
+    changes.push_back(
+        {RomOffset(std::uint32_t(at) + shift), std::uint8_t(before[at]), std::uint8_t(after[at])});
+    ++at;
+  }
+  return changes;
+}
+
+QString Patch::metadata() const {
+  const auto* bps = std::get_if<BpsPatch>(&contents);
+  return bps != nullptr ? bps->metadata : QString();
+}
+
+Result<Patch> ReadPatch(const QByteArray& bytes) {
+  const Result<PatchFormat> format = PatchFormatOf(bytes);
+  if (!format) return Fault{format.message()};
+  if (*format == PatchFormat::Bps) {
+    Result<BpsPatch> bps = ReadBps(bytes);
+    if (!bps) return Fault{bps.message()};
+    return Patch{std::move(*bps)};
+  }
+  Result<IpsPatch> ips = ReadIps(bytes);
+  if (!ips) return Fault{ips.message()};
+  return Patch{std::move(*ips)};
+}
+
+Result<PatchedImage> ApplyPatch(const Patch& patch, const QByteArray& image, ApplyOptions options) {
+  if (const auto* bps = std::get_if<BpsPatch>(&patch.contents)) return ApplyBpsToImage(*bps, image);
+  return ApplyIpsToImage(std::get<IpsPatch>(patch.contents), image, options);
+}
+
+}  // namespace varnel

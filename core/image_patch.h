@@ -1,0 +1,92 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Patches between whole images, whatever their header kind. A patch is made
+// on the game data alone (any copier header left out), so one patch serves
+// images with and without a header; the result keeps the patched image's
+// kind, its own copier header put back.
+
+#include "bps_decoder.h"
+#include "ips_decoder.h"
+#include "result.h"
+#include "rom_image.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+namespace varnel {
+
+enum class PatchFormat { Bps, Ips };
+
+// The format of `patch` by its first bytes; fails when it is neither.
+Result<PatchFormat> PatchFormatOf(QByteArrayView patch);
+
+// A patch file's contents, read and checked as far as they can be without
+// an image (a BPS patch's own CRC-32 included).
+struct Patch {
+  std::variant<BpsPatch, IpsPatch> contents;
+
+  PatchFormat format() const { return contents.index() == 0 ? PatchFormat::Bps : PatchFormat::Ips; }
+  // A BPS patch's metadata; empty for one without and for IPS.
+  QString metadata() const;
+};
+
+// Reads a BPS or IPS patch, or says in one line why it is none.
+Result<Patch> ReadPatch(const QByteArray& bytes);
+
+// The patch that makes `modified` from `original`. `metadata` goes into a
+// BPS patch; an IPS has no room for it and is refused when it is given.
+Result<QByteArray> CreatePatch(QByteArrayView original, QByteArrayView modified, PatchFormat format,
+                               const QString& metadata = {});
+
+// One byte that a patch changes, where the editors count it (in an image
+// with a copier header: FileOffsetFor gives the file's own offset).
+struct ByteChange {
+  RomOffset at;
+  std::uint8_t before = 0;
+  std::uint8_t after = 0;
+  friend bool operator==(const ByteChange&, const ByteChange&) = default;
+};
+
+// The bytes in which two images of the same size and header kind differ,
+// in order.
+std::vector<ByteChange> ChangedBytes(QByteArrayView before, QByteArrayView after, HeaderKind kind);
+
+struct ApplyOptions {
+  // IPS: offsets are taken in the file as it is, copier header included,
+  // rather than in the game data. A BPS patch finds that out by its CRC-32.
+  bool headered = false;
+  // IPS: a record past the end makes the image longer instead of being
+  // refused.
+  bool grow = false;
+};
+
+struct PatchedImage {
+  PatchFormat format = PatchFormat::Bps;
+  QByteArray bytes;  // the new image, of the patched image's header kind
+  HeaderKind header = HeaderKind::None;
+  // The size changed: the result cannot be written over the image in place.
+  bool resized = false;
+  // What to write in place (empty when resized).
+  std::vector<ByteChange> changes;
+  QString metadata;  // a BPS patch's, when it has one
+};
+
+// Applies `patch` to `image`, or says in one line why not; nothing is
+// produced then.
+//  - BPS: the patch's source CRC-32 is matched against the game data, then
+//    against the whole file with its copier header; the message of a
+//    mismatch gives the CRC expected and those found. The target's CRC-32
+//    is checked before the result is given.
+//  - IPS: a record that would land inside the copier header, or past the
+//    end, is refused with the option that fits, if one does.
+// Either is refused when its result's size would make it read as the other
+// header kind.
+Result<PatchedImage> ApplyPatch(const Patch& patch, const QByteArray& image, ApplyOptions options = {});
+
+}  // namespace varnel

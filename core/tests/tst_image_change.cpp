@@ -1,0 +1,254 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The one change path: values loaded and wanted become exactly the bytes
+// that differ, the loaded values become the new baseline, and every form
+// (table rows, bytes, the checksum words) shares one all-or-nothing write.
+#include "changed_images.h"
+#include "image_change.h"
+#include "image_helpers.h"
+#include "image_patch.h"
+#include "rom_header.h"
+#include "scripted_questions.h"
+#include "synthetic_image.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+using namespace varnel;
+using namespace varnel::testing;
+
+namespace {
+
+// A small table of our own: two entries, a word, a byte shown plus one, and
+// a byte in a record only entry 0 has.
+constexpr std::uint32_t kFirst = 0xC4900;
+std::optional<RomOffset> MainRecord(int entry) { return RomOffset(kFirst + 0x10 * std::uint32_t(entry)); }
+std::optional<RomOffset> ExtraRecord(int entry) {
+  return entry == 0 ? std::optional(RomOffset(kFirst + 0x100)) : std::nullopt;
+}
+QString EntryName(int entry) { return QStringLiteral("Entry %1").arg(entry); }
+
+const std::array<RecordStart, 2> kRecords = {MainRecord, ExtraRecord};
+const std::array<FieldSpec, 3> kFields = {
+    FieldSpec{.id = "word", .caption = "WORD=", .width = FieldWidth::Word, .limit = kWordLimit},
+    FieldSpec{.id = "speed", .caption = "SPEED=", .offset = 2, .display = FieldDisplay::StoredPlusOne},
+    FieldSpec{.id = "extra", .caption = "EXTRA=", .record = 1},
+};
+const RecordTable kTable = {
+    .name = "test",
+    .entryCount = 2,
+    .fields = kFields,
+    .records = kRecords,
+    .entryName = EntryName,
+    .imageEnd = RomOffset(0xC8000),
+};
+
+TableValues Loaded(const SyntheticImage& image) {
+  Result<TableValues> values = LoadTable(kTable, image.file());
+  if (!values.ok()) qFatal("load failed");
+  return *values;
+}
+
+}  // namespace
+
+class TstImageChange : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { ForgetBackupsForTesting(); }
+
+  // Each row: which field of which entry is given a new stored value, and
+  // the bytes that must change.
+  void onlyTheFieldsThatDifferAreWritten_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QList<qint64>>("bytes");
+    QTest::newRow("a word") << 1 << 0 << 0x1234 << QList<qint64>{kFirst + 0x10, kFirst + 0x11};
+    QTest::newRow("a byte shown plus one, stored as is") << 0 << 1 << 0 << QList<qint64>{kFirst + 2};
+    QTest::newRow("a field of the second record") << 0 << 2 << 0 << QList<qint64>{kFirst + 0x100};
+    QTest::newRow("a field its entry has no record for") << 1 << 2 << 7 << QList<qint64>{};
+  }
+  void onlyTheFieldsThatDifferAreWritten() {
+    QFETCH(int, entry);
+    QFETCH(int, field);
+    QFETCH(int, value);
+    QFETCH(QList<qint64>, bytes);
+    SyntheticImage image;
+    TableValues loaded = Loaded(image);
+    TableValues wanted = loaded;
+    wanted.row(entry)[std::size_t(field)] = std::uint16_t(value);
+    ImageChanges changes;
+    changes.addTable(kTable, loaded, wanted);
+    ScriptedQuestions questions;
+    QVERIFY(WriteChanges(image.file(), changes, questions).ok());
+    QCOMPARE(image.changedOffsets(), bytes);
+    QVERIFY(loaded == wanted);  // the baseline is what was written, or what the table keeps
+    QVERIFY(questions.asked.isEmpty());
+  }
+
+  // Kept: the file's own value becomes the baseline, not the wanted one.
+  void theBaselineFollowsTheAnswer_data() {
+    QTest::addColumn<bool>("overwrite");
+    QTest::newRow("Overwrite") << true;
+    QTest::newRow("Keep File's Value") << false;
+  }
+  void theBaselineFollowsTheAnswer() {
+    QFETCH(bool, overwrite);
+    SyntheticImage image;
+    TableValues loaded = Loaded(image);
+    TableValues wanted = loaded;
+    wanted.row(0)[0] = 4660;
+    image.poke(kFirst, QByteArray("\xE8\x03", 2));  // 1000, by a hex editor
+    image.rebase();
+    ImageChanges changes;
+    changes.addRow(kTable, 0, loaded.row(0), wanted.row(0));
+    ScriptedQuestions questions;
+    questions.overwriteAnswers = {overwrite};
+    QVERIFY(WriteChanges(image.file(), changes, questions).ok());
+    QCOMPARE(questions.asked.size(), 1);
+    QVERIFY2(
+        questions.asked[0].contains(QStringLiteral("Entry 0, WORD: the file now holds 1000; you typed 4660")),
+        qPrintable(questions.asked[0]));
+    QCOMPARE(loaded.row(0)[0], std::uint16_t(overwrite ? 4660 : 1000));
+    QCOMPARE(ReadWord(image, kFirst), overwrite ? 4660 : 1000);
+  }
+
+  // Undo is the same path with the two sides swapped: the file is back
+  // where it was, byte for byte.
+  void swappingLoadedAndWantedUndoesAWrite() {
+    SyntheticImage image;
+    const TableValues before = Loaded(image);
+    TableValues loaded = before;
+    TableValues wanted = before;
+    wanted.row(0)[0] = 1;
+    wanted.row(0)[2] = 2;
+    wanted.row(1)[1] = 3;
+    ScriptedQuestions questions;
+    ImageChanges change;
+    change.addTable(kTable, loaded, wanted);
+    QVERIFY(WriteChanges(image.file(), change, questions).ok());
+    QCOMPARE(image.changedOffsets().size(), 4);
+
+    ImageChanges undo;
+    undo.addTable(kTable, loaded, before);
+    QVERIFY(WriteChanges(image.file(), undo, questions).ok());
+    QCOMPARE(image.contents(), image.original());
+    QVERIFY(loaded == before);
+  }
+
+  // The form a patch takes: a region as read and as wanted.
+  void bytesWriteOnlyWhatDiffers() {
+    SyntheticImage image;
+    const qint64 at = 0x200000;
+    const QByteArray region = image.original().mid(at, 64);
+    std::vector<std::uint8_t> loaded(region.begin(), region.end());
+    std::vector<std::uint8_t> wanted = loaded;
+    wanted[0] = std::uint8_t(~wanted[0]);
+    wanted[63] = std::uint8_t(~wanted[63]);
+    ImageChanges changes;
+    changes.addBytes(RomOffset(std::uint32_t(at)), loaded, wanted);
+    QCOMPARE(changes.fields().size(), std::size_t(2));
+    QVERIFY(changes.end() == RomOffset(std::uint32_t(at + 64)));
+    ScriptedQuestions questions;
+    QVERIFY(WriteChanges(image.file(), changes, questions).ok());
+    QCOMPARE(image.changedOffsets(), (QList<qint64>{at, at + 63}));
+    QVERIFY(loaded == wanted);
+  }
+
+  // A patch applied in place: its changed bytes, one by one, make the file
+  // what the patched image is, whatever the header kind.
+  void aPatchsBytesMakeThePatchedImage_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("copier header") << kSyntheticImageSize;
+    QTest::newRow("headerless") << kHeaderlessImageSize;
+  }
+  void aPatchsBytesMakeThePatchedImage() {
+    QFETCH(qint64, size);
+    SyntheticImage image(size);
+    QByteArray patched = image.original();
+    ScatterChanges(patched, 0x8000, 500, 19);
+    std::vector<ByteChange> bytes = ChangedBytes(image.original(), patched, image.file().header);
+    ImageChanges changes;
+    for (ByteChange& byte : bytes) changes.addByte(byte.at, byte.before, byte.after);
+    ScriptedQuestions questions;
+    QVERIFY(WriteChanges(image.file(), changes, questions).ok());
+    QCOMPARE(DiffOffsets(patched, image.contents()), QList<qint64>{});
+    QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](const ByteChange& b) { return b.before == b.after; }));
+    QVERIFY(questions.asked.isEmpty());
+  }
+
+  void anOutsideChangeOfAByteNamesItsOffset() {
+    SyntheticImage image;
+    const qint64 at = 0x200010;
+    std::array<std::uint8_t, 1> loaded = {image.byteAt(at)};
+    const std::array<std::uint8_t, 1> wanted = {std::uint8_t(loaded[0] ^ 0xFF)};
+    image.poke(at, QByteArray(1, char(loaded[0] ^ 0x0F)));
+    ImageChanges changes;
+    changes.addBytes(RomOffset(std::uint32_t(at)), loaded, wanted);
+    ScriptedQuestions questions;
+    QVERIFY(WriteChanges(image.file(), changes, questions).ok());
+    QCOMPARE(questions.asked.size(), 1);
+    QVERIFY2(questions.asked[0].contains(QStringLiteral("Offset 0x200010, Byte: the file now holds")),
+             qPrintable(questions.asked[0]));
+  }
+
+  // The checksum words are one more row of the same write: when any part
+  // fails, neither the fields nor the checksum are written.
+  void theChecksumWordsJoinTheSameWrite_data() {
+    QTest::addColumn<int>("failingRun");
+    QTest::newRow("all written") << 0;
+    QTest::newRow("the field's run fails") << 1;
+    QTest::newRow("the checksum's run fails") << 2;
+  }
+  void theChecksumWordsJoinTheSameWrite() {
+    QFETCH(int, failingRun);
+    SyntheticImage image;
+    TableValues loaded = Loaded(image);
+    TableValues wanted = loaded;
+    wanted.row(0)[0] = 0x0102;
+    const RomHeader header = RomHeaderOf(image.contents());
+    std::array<std::uint16_t, 2> words = StoredChecksumWords(header);
+    const std::array<std::uint16_t, 2> right = ChecksumWordsFor(std::uint16_t(header.checksum + 1));
+    ImageChanges changes;
+    changes.addTable(kTable, loaded, wanted);
+    changes.addRow(ChecksumTable, 0, words, right);
+    QVERIFY(changes.end() == kTable.imageEnd);
+    ScriptedQuestions questions;
+    // The runs are written in offset order: the checksum's comes first.
+    FailNthImageWriteForTesting(failingRun == 0 ? 0 : 3 - failingRun, EIO);
+    const Status written = WriteChanges(image.file(), changes, questions);
+    FailNthImageWriteForTesting(0, 0);
+    QCOMPARE(written.ok(), failingRun == 0);
+    if (failingRun != 0) {
+      QCOMPARE(image.contents(), image.original());
+      QVERIFY(words == StoredChecksumWords(header));  // a failure leaves the baseline
+      return;
+    }
+    QByteArray expected = image.original();
+    const auto put = [&](qint64 at, std::uint16_t word) {
+      expected[at] = char(word & 0xFF);
+      expected[at + 1] = char(word >> 8);
+    };
+    put(0x101DC, right[0]);
+    put(0x101DE, right[1]);
+    put(kFirst, 0x0102);
+    QCOMPARE(DiffOffsets(expected, image.contents()), QList<qint64>{});
+    QVERIFY(words == right);
+  }
+
+  void nothingToWriteOpensNothing() {
+    QTemporaryDir dir;
+    TableValues loaded(kTable);
+    ImageChanges changes;
+    changes.addTable(kTable, loaded, loaded);
+    ScriptedQuestions questions;
+    // A file that does not exist would fail any open.
+    QVERIFY(WriteChanges(ImageFile::At(dir.filePath(QStringLiteral("absent.SMC"))), changes, questions).ok());
+  }
+};
+
+QTEST_GUILESS_MAIN(TstImageChange)
+#include "tst_image_change.moc"

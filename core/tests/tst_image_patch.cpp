@@ -1,0 +1,284 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "bps_encoder.h"
+#include "changed_images.h"
+#include "copier_header.h"
+#include "crc32.h"
+#include "image_patch.h"
+#include "ips_encoder.h"
+#include "patch_text.h"
+#include "synthetic_image.h"
+
+#include <QtTest>
+
+using namespace varnel;
+using namespace varnel::testing;
+
+Q_DECLARE_METATYPE(varnel::HeaderKind)
+Q_DECLARE_METATYPE(varnel::PatchFormat)
+
+namespace {
+
+// The game data of the synthetic image, and a modified copy of it.
+const QByteArray& OriginalGame() {
+  static const QByteArray game = PatternBytes(kSyntheticImageSize).mid(kCopierHeaderSize);
+  return game;
+}
+
+QByteArray ModifiedGame() {
+  QByteArray game = OriginalGame();
+  ScatterChanges(game, 0, 500, 81);
+  ChangeBlocks(game, 82);
+  game[0] = char(~game[0]);
+  game[game.size() - 1] = char(~game[game.size() - 1]);
+  return game;
+}
+
+// The copier header the synthetic image has.
+QByteArray SyntheticHeader() { return PatternBytes(kSyntheticImageSize).left(kCopierHeaderSize); }
+
+QByteArray OfKind(const QByteArray& game, HeaderKind kind) {
+  return kind == HeaderKind::Copier ? SyntheticHeader() + game : game;
+}
+
+Result<PatchedImage> Apply(const QByteArray& patch, const QByteArray& image, ApplyOptions options = {}) {
+  const Result<Patch> read = ReadPatch(patch);
+  if (!read) return Fault{read.message()};
+  return ApplyPatch(*read, image, options);
+}
+
+PatchedImage Applied(const QByteArray& patch, const QByteArray& image, ApplyOptions options = {}) {
+  Result<PatchedImage> patched = Apply(patch, image, options);
+  if (!patched) qWarning("%s", qPrintable(patched.message()));
+  return patched ? std::move(*patched) : PatchedImage{};
+}
+
+}  // namespace
+
+class TestImagePatch : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Made between images of either kind, a patch applies to the original's
+  // game data in either kind and gives the modified game data in that
+  // kind: the modified image itself when the kinds agree.
+  void roundTripsAcrossHeaderKinds_data() {
+    QTest::addColumn<PatchFormat>("format");
+    QTest::addColumn<HeaderKind>("originalKind");
+    QTest::addColumn<HeaderKind>("modifiedKind");
+    for (const PatchFormat format : {PatchFormat::Bps, PatchFormat::Ips}) {
+      for (const HeaderKind from : {HeaderKind::Copier, HeaderKind::None}) {
+        for (const HeaderKind to : {HeaderKind::Copier, HeaderKind::None}) {
+          QTest::addRow("%s, %s to %s", format == PatchFormat::Bps ? "BPS" : "IPS",
+                        from == HeaderKind::Copier ? "headered" : "headerless",
+                        to == HeaderKind::Copier ? "headered" : "headerless")
+              << format << from << to;
+        }
+      }
+    }
+  }
+  void roundTripsAcrossHeaderKinds() {
+    QFETCH(PatchFormat, format);
+    QFETCH(HeaderKind, originalKind);
+    QFETCH(HeaderKind, modifiedKind);
+    const QByteArray modifiedGame = ModifiedGame();
+    const Result<QByteArray> patch =
+        CreatePatch(OfKind(OriginalGame(), originalKind), OfKind(modifiedGame, modifiedKind), format);
+    QVERIFY2(patch.ok(), qPrintable(patch.message()));
+    QCOMPARE(PatchFormatOf(*patch).value(), format);
+    for (const HeaderKind kind : {HeaderKind::Copier, HeaderKind::None}) {
+      const QByteArray image = OfKind(OriginalGame(), kind);
+      const PatchedImage patched = Applied(*patch, image);
+      QCOMPARE(patched.format, format);
+      QCOMPARE(patched.header, kind);
+      QVERIFY(patched.bytes == OfKind(modifiedGame, kind));
+      QVERIFY(!patched.resized);
+      // The changes to write in place are exactly the bytes that differ.
+      const QList<qint64> differ = DiffOffsets(image, patched.bytes);
+      QCOMPARE(qsizetype(patched.changes.size()), differ.size());
+      for (std::size_t i = 0; i < patched.changes.size(); ++i) {
+        const ByteChange& change = patched.changes[i];
+        const qint64 at = FileOffsetFor(change.at, kind);
+        QCOMPARE(at, differ[qsizetype(i)]);
+        QCOMPARE(change.before, std::uint8_t(image[at]));
+        QCOMPARE(change.after, std::uint8_t(patched.bytes[at]));
+      }
+    }
+  }
+
+  // The same byte of game data has the same offset, as the editors count
+  // it, in either kind of image.
+  void changesAreWhereTheEditorsCountThem() {
+    QByteArray modified = OriginalGame();
+    modified[0x1234] = char(~modified[0x1234]);
+    const QByteArray patch = *CreatePatch(OriginalGame(), modified, PatchFormat::Bps);
+    for (const HeaderKind kind : {HeaderKind::Copier, HeaderKind::None}) {
+      const PatchedImage patched = Applied(patch, OfKind(OriginalGame(), kind));
+      QCOMPARE(patched.changes.size(), std::size_t(1));
+      QCOMPARE(patched.changes[0].at, RomOffset(0x1434));
+    }
+  }
+
+  // Another patcher may have made the patch on the file with its header:
+  // its CRC then matches the whole file, and the result is its target.
+  void bpsMadeWithTheHeaderAppliesToThatKind() {
+    const QByteArray original = OfKind(OriginalGame(), HeaderKind::Copier);
+    const QByteArray modified = OfKind(ModifiedGame(), HeaderKind::Copier);
+    const QByteArray patch = *EncodeBps(original, modified);
+    QVERIFY(Applied(patch, original).bytes == modified);
+    const Result<PatchedImage> headerless = Apply(patch, OriginalGame());
+    QVERIFY(!headerless.ok());
+    QVERIFY2(headerless.message().contains(CrcText(Crc32(original))), qPrintable(headerless.message()));
+  }
+
+  void bpsOfAnotherImageGivesBothCrcs_data() {
+    QTest::addColumn<HeaderKind>("kind");
+    QTest::newRow("headered") << HeaderKind::Copier;
+    QTest::newRow("headerless") << HeaderKind::None;
+  }
+  void bpsOfAnotherImageGivesBothCrcs() {
+    QFETCH(HeaderKind, kind);
+    const QByteArray patch = *CreatePatch(OriginalGame(), ModifiedGame(), PatchFormat::Bps);
+    QByteArray other = OriginalGame();
+    other[0x8000] = char(~other[0x8000]);
+    const QByteArray image = OfKind(other, kind);
+    const Result<PatchedImage> patched = Apply(patch, image);
+    QVERIFY(!patched.ok());
+    const QString& text = patched.message();
+    QVERIFY2(text.contains("expects CRC32 " + CrcText(Crc32(OriginalGame()))), qPrintable(text));
+    QVERIFY2(text.contains("this image's is " + CrcText(Crc32(other))), qPrintable(text));
+    QCOMPARE(text.contains(CrcText(Crc32(image)) + " with its copier header"), kind == HeaderKind::Copier);
+  }
+
+  void bpsAlreadyAppliedIsSaidSo() {
+    const QByteArray patch = *CreatePatch(OriginalGame(), ModifiedGame(), PatchFormat::Bps);
+    const Result<PatchedImage> patched = Apply(patch, OfKind(ModifiedGame(), HeaderKind::Copier));
+    QVERIFY(!patched.ok());
+    QVERIFY2(patched.message().contains("has been applied"), qPrintable(patched.message()));
+  }
+
+  void bpsMetadataComesBack() {
+    const QString text = QStringLiteral("<patch><name>Harder bosses</name></patch>");
+    const QByteArray patch = *CreatePatch(OriginalGame(), ModifiedGame(), PatchFormat::Bps, text);
+    QCOMPARE(ReadPatch(patch)->metadata(), text);
+    QCOMPARE(Applied(patch, OriginalGame()).metadata, text);
+    const Result<QByteArray> ips = CreatePatch(OriginalGame(), ModifiedGame(), PatchFormat::Ips, text);
+    QVERIFY(!ips.ok());
+    QVERIFY2(ips.message().contains("no room for metadata"), qPrintable(ips.message()));
+  }
+
+  // IPS offsets: in the game data by default, in the file as it is with
+  // `headered`. A record inside the header, or past the end, is refused
+  // with the option that fits.
+  void ipsOffsetsAndTheOptionThatFits_data() {
+    QTest::addColumn<bool>("madeOnFile");
+    QTest::addColumn<HeaderKind>("kind");
+    QTest::addColumn<bool>("headered");
+    QTest::addColumn<QString>("refusal");
+    const HeaderKind copier = HeaderKind::Copier;
+    const HeaderKind none = HeaderKind::None;
+    QTest::newRow("game offsets, headered image") << false << copier << false << QString();
+    QTest::newRow("game offsets, headerless image") << false << none << false << QString();
+    QTest::newRow("game offsets, headerless image, --headered") << false << none << true << QString();
+    QTest::newRow("game offsets taken in the file") << false << copier << true
+                                                    << "inside the copier header of this image: its offsets "
+                                                       "fit the game data, so apply it without --headered.";
+    QTest::newRow("file offsets, --headered") << true << copier << true << QString();
+    QTest::newRow("file offsets taken in the game data")
+        << true << copier << false
+        << "its offsets fit the file as it is, copier header included, so apply it "
+           "with --headered.";
+    QTest::newRow("file offsets, headerless image")
+        << true << none << false << "add one (header --add) and apply it with --headered.";
+  }
+  void ipsOffsetsAndTheOptionThatFits() {
+    QFETCH(bool, madeOnFile);
+    QFETCH(HeaderKind, kind);
+    QFETCH(bool, headered);
+    QFETCH(QString, refusal);
+    // Changes near both ends: a shift by the header lands one of them
+    // inside it or past the end.
+    QByteArray modifiedGame = OriginalGame();
+    modifiedGame[0x10] = '\0';
+    modifiedGame[modifiedGame.size() - 1] = '\0';
+    const QByteArray patch = madeOnFile ? *EncodeIps(OfKind(OriginalGame(), HeaderKind::Copier),
+                                                     OfKind(modifiedGame, HeaderKind::Copier))
+                                        : *EncodeIps(OriginalGame(), modifiedGame);
+    const Result<PatchedImage> patched = Apply(patch, OfKind(OriginalGame(), kind), {.headered = headered});
+    if (refusal.isEmpty()) {
+      QVERIFY2(patched.ok(), qPrintable(patched.message()));
+      QVERIFY(patched->bytes == OfKind(modifiedGame, kind));
+    } else {
+      QVERIFY(!patched.ok());
+      QVERIFY2(patched.message().endsWith(refusal), qPrintable(patched.message()));
+    }
+  }
+
+  void ipsGrowsOnlyWhenAsked_data() {
+    QTest::addColumn<HeaderKind>("kind");
+    QTest::newRow("headered") << HeaderKind::Copier;
+    QTest::newRow("headerless") << HeaderKind::None;
+  }
+  void ipsGrowsOnlyWhenAsked() {
+    QFETCH(HeaderKind, kind);
+    const QByteArray grownGame = OriginalGame() + NewBytes(0x200000, 91);
+    const QByteArray patch = *CreatePatch(OriginalGame(), grownGame, PatchFormat::Ips);
+    const QByteArray image = OfKind(OriginalGame(), kind);
+    const Result<PatchedImage> refused = Apply(patch, image);
+    QVERIFY(!refused.ok());
+    QVERIFY2(refused.message().endsWith("the patch is for a larger image."), qPrintable(refused.message()));
+    const PatchedImage grown = Applied(patch, image, {.grow = true});
+    QVERIFY(grown.resized);
+    QVERIFY(grown.changes.empty());
+    // A copier header's size field says 6 MiB now.
+    QVERIFY(grown.bytes == (kind == HeaderKind::Copier ? WithGameData(image, grownGame) : grownGame));
+  }
+
+  // A result of another size keeps the size rule of its header kind, or
+  // is refused.
+  void resultsOfAnotherSize_data() {
+    QTest::addColumn<PatchFormat>("format");
+    QTest::addColumn<qsizetype>("gameSize");
+    QTest::addColumn<bool>("takenHeadered");
+    QTest::addColumn<bool>("takenHeaderless");
+    QTest::newRow("BPS, grown by banks") << PatchFormat::Bps << qsizetype(0x600000) << true << true;
+    QTest::newRow("BPS, cut by banks") << PatchFormat::Bps << qsizetype(0x300000) << true << true;
+    QTest::newRow("BPS, grown by part of a bank") << PatchFormat::Bps << qsizetype(0x400100) << true << false;
+    QTest::newRow("IPS, cut by banks") << PatchFormat::Ips << qsizetype(0x300000) << true << true;
+    QTest::newRow("IPS, cut by a header's length")
+        << PatchFormat::Ips << qsizetype(0x3FFE00) << false << false;
+  }
+  void resultsOfAnotherSize() {
+    QFETCH(PatchFormat, format);
+    QFETCH(qsizetype, gameSize);
+    QFETCH(bool, takenHeadered);
+    QFETCH(bool, takenHeaderless);
+    QByteArray game = OriginalGame();
+    game.resize(gameSize, '\x42');
+    // Made on the game data itself: as an image, some of these sizes would
+    // read as the other kind.
+    const QByteArray patch =
+        format == PatchFormat::Bps ? *EncodeBps(OriginalGame(), game) : *EncodeIps(OriginalGame(), game);
+    for (const HeaderKind kind : {HeaderKind::Copier, HeaderKind::None}) {
+      const QByteArray image = OfKind(OriginalGame(), kind);
+      const Result<PatchedImage> patched = Apply(patch, image);
+      QCOMPARE(patched.ok(), kind == HeaderKind::Copier ? takenHeadered : takenHeaderless);
+      if (patched.ok()) {
+        QVERIFY(patched->resized);
+        QVERIFY(patched->changes.empty());
+        QVERIFY(patched->bytes == WithGameData(image, game));
+      } else {
+        QVERIFY2(patched.message().contains("other header kind"), qPrintable(patched.message()));
+      }
+    }
+  }
+
+  void neitherFormat() {
+    const Result<Patch> patched = ReadPatch("UPS1 and more");
+    QVERIFY(!patched.ok());
+    QVERIFY2(patched.message().contains("neither a BPS nor an IPS patch"), qPrintable(patched.message()));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestImagePatch)
+#include "tst_image_patch.moc"

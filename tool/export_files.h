@@ -1,0 +1,31 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Where an export's texts land: files written whole or not at all.
+
+#include "tool_command.h"
+
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+namespace varnel::tool {
+
+// A file's path and the text it is to hold.
+using TextFiles = QList<std::pair<QString, QString>>;
+
+// Writes each text to its file: every file is written in full beside its
+// target before any is renamed over it, so no half file is ever seen and a
+// failed write replaces nothing. The renames come one after another: should
+// one fail, those before it are done, and the message names them. Unlike
+// QSaveFile, no flush to the disk: an export is a copy of what the image
+// holds and is made again in a moment, and a flush per file would cost more
+// than the whole export.
+//
+// A lone file whose target is a stream (a pipe, /dev/stdout, a process
+// substitution) is written into it directly: a stream cannot be replaced.
+// False, after complaining, when anything failed.
+bool WriteFiles(ToolIo& io, const QString& command, const TextFiles& files);
+
+}  // namespace varnel::tool

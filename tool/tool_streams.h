@@ -1,0 +1,36 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Files that may be streams: "-" for standard input or output, and pipes,
+// /dev/stdin or a process substitution wherever a file is read.
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+#include <optional>
+
+namespace varnel::tool {
+
+// "-" names standard input where a file is read, standard output where one
+// is written.
+inline bool IsStandardStream(const QString& path) { return path == u"-"; }
+
+// What messages call standard input where they would name a file.
+inline QString StandardInputName() { return QStringLiteral("standard input"); }
+
+// Why "-" cannot stand for an image: an image is read where its tables lie
+// and written in place, which a stream allows neither.
+inline QString ImageNotFromStream() {
+  return QStringLiteral(
+      "an image cannot come from standard input: name its file (./- for a file called '-')");
+}
+
+// Reads `device` to its end, or only its first `most` bytes when `most` is
+// not negative. A pipe or a device tells no size beforehand, and a file can
+// grow while it is read, so none is trusted: ask for one byte more than a
+// limit to learn whether the limit was passed. nullopt, with `reason`, when
+// a read fails.
+std::optional<QByteArray> ReadAtMost(QIODevice& device, qint64 most, QString& reason);
+
+}  // namespace varnel::tool
