@@ -48,11 +48,13 @@ Run RunOnce(const std::string& program, const std::vector<std::string>& argument
   env.emplace_back("VARNEL_EXIT_AFTER_FIRST_PAINT=1");
   env.emplace_back("QT_QPA_PLATFORM=offscreen");
   std::vector<char*> envp;
+  envp.reserve(env.size() + 1);
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
   std::vector<std::string> args{program};
   args.insert(args.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 

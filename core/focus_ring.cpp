@@ -40,10 +40,12 @@ class FocusRings final : public QObject {
   bool paintRing(QObject* watched, QEvent* event) {
     QWidget* focus = QApplication::focusWidget();
     if (!focus || watched != RingHolder(focus) || painting_ == watched) return false;
-    // The control paints first, straight, so the ring lies on top.
+    // The control paints first, so the ring lies on top: sent again, past
+    // this filter, through the filters that paint for it (a scroll area
+    // paints its viewport from one).
     auto* holder = static_cast<QWidget*>(watched);
     painting_ = holder;
-    static_cast<QObject*>(holder)->event(event);
+    QCoreApplication::sendEvent(holder, event);
     painting_ = nullptr;
     QPainter painter(holder);
     DrawFocusRing(painter, holder->rect());

@@ -79,6 +79,20 @@ int FocusPixels(QWidget* control, QWidget* elsewhere) {
   return seen;
 }
 
+// Pixels inside `viewport`, off its two-pixel edge where the ring lies,
+// that are not its background: its rows, its text.
+int InkPixels(QWidget* viewport) {
+  const QImage image = viewport->grab().toImage();
+  const QColor background = viewport->palette().color(viewport->backgroundRole());
+  int ink = 0;
+  for (int y = 2; y < image.height() - 2; ++y) {
+    for (int x = 2; x < image.width() - 2; ++x) {
+      if (image.pixelColor(x, y) != background) ++ink;
+    }
+  }
+  return ink;
+}
+
 }  // namespace
 
 class TstWindowAccessibility : public QObject {
@@ -210,6 +224,32 @@ class TstWindowAccessibility : public QObject {
         problems << QStringLiteral("%1: %2 of %3 pixels").arg(Describe(stop)).arg(pixels).arg(needed);
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+  }
+
+  // The ring is drawn over a list's or a text box's contents, not instead
+  // of them: the scroll area paints its viewport from a filter of its own.
+  void theRingKeepsWhatItCovers() {
+    ScriptedDialogs dialogs;
+    SyntheticImage image;
+    int checked = 0;
+    for (const WindowCase& maker : SuiteWindows()) {
+      const std::unique_ptr<QWidget> shown = maker.make(image);
+      shown->show();
+      QVERIFY(QTest::qWaitForWindowActive(shown.get()));
+      for (QWidget* stop : TabStops(shown.get())) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(stop);
+        if (!area) continue;
+        stop->clearFocus();
+        QApplication::processEvents();
+        const int unfocused = InkPixels(area->viewport());
+        if (unfocused == 0) continue;  // nothing in it to lose
+        stop->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QVERIFY2(InkPixels(area->viewport()) * 2 >= unfocused, qPrintable(Describe(stop)));
+        ++checked;
+      }
+    }
+    QVERIFY(checked > 0);  // the chooser's lists at least
   }
 };
 
