@@ -34,15 +34,18 @@ QString Bytes(qint64 n) {
   return CountText(n) + (n == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
 }
 
-// The -o a command needs; false after complaining when it is missing.
-bool HasOutput(const Invocation& call, ToolIo& io, const QString& what) {
-  if (!call.value(kOutput).isEmpty()) return true;
-  Complain(io, call.command, QStringLiteral("give -o %1, the file to write").arg(what));
-  return false;
+// The -o a command needs, and one it may write: not one of `inputs`; false
+// after complaining.
+bool HasOutput(const Invocation& call, ToolIo& io, const QString& what, const QStringList& inputs) {
+  if (call.value(kOutput).isEmpty()) {
+    Complain(io, call.command, QStringLiteral("give -o %1, the file to write").arg(what));
+    return false;
+  }
+  return !RefusedOutput(io, call.command, call.value(kOutput), inputs);
 }
 
 int RunPatchCreate(const Invocation& call, ToolIo& io) {
-  if (!HasOutput(call, io, QStringLiteral("PATCH"))) return kBadInput;
+  if (!HasOutput(call, io, QStringLiteral("PATCH"), call.operands)) return kBadInput;
   const QString output = call.value(kOutput);
   const PatchFormat format = call.has(kIps) || output.endsWith(QStringLiteral(".ips"), Qt::CaseInsensitive)
                                  ? PatchFormat::Ips
@@ -103,7 +106,8 @@ int RunPatchApply(const Invocation& call, ToolIo& io) {
     Complain(io, call.command, QStringLiteral("give -o OUTPUT or --in-place, not both"));
     return kBadInput;
   }
-  if (!inPlace && !HasOutput(call, io, QStringLiteral("OUTPUT (or --in-place to write IMAGE itself)")))
+  if (!inPlace &&
+      !HasOutput(call, io, QStringLiteral("OUTPUT (or --in-place to write IMAGE itself)"), call.operands))
     return kBadInput;
   const QString& patchPath = call.operands[0];
   const QString& imagePath = call.operands[1];
@@ -131,7 +135,7 @@ int RunHeader(const Invocation& call, ToolIo& io) {
     Complain(io, call.command, QStringLiteral("give --strip or --add, one of them"));
     return kBadInput;
   }
-  if (!HasOutput(call, io, QStringLiteral("OUTPUT"))) return kBadInput;
+  if (!HasOutput(call, io, QStringLiteral("OUTPUT"), call.operands)) return kBadInput;
   const std::optional<QByteArray> image = ReadImageFile(io, call.command, call.operands[0]);
   if (!image) return kBadInput;
   const Result<QByteArray> converted = strip ? StripCopierHeader(*image) : AddCopierHeader(*image);

@@ -70,20 +70,25 @@ bool LooksLikePatchFile(const QString& path) {
   return PatchFormatOf(file.read(8)).ok();
 }
 
-bool WriteOutputFile(ToolIo& io, const QString& command, const QString& output, const QByteArray& bytes,
-                     const QStringList& inputs) {
+bool RefusedOutput(ToolIo& io, const QString& command, const QString& output, const QStringList& inputs) {
   if (IsStandardStream(output)) {
     Complain(io, command,
              QStringLiteral("give -o a file: an image or a patch is not written to standard output"));
-    return false;
+    return true;
   }
   for (const QString& input : inputs) {
     if (!SameFile(output, input)) continue;
     Complain(io, command,
              QStringLiteral("%1 is %2, which this command reads; give -o another file; nothing written")
                  .arg(QuotedName(output), QuotedName(input)));
-    return false;
+    return true;
   }
+  return false;
+}
+
+bool WriteOutputFile(ToolIo& io, const QString& command, const QString& output, const QByteArray& bytes,
+                     const QStringList& inputs) {
+  if (RefusedOutput(io, command, output, inputs)) return false;
   QSaveFile file(output);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
     Complain(

@@ -30,9 +30,13 @@ std::optional<QByteArray> ReadPatchFile(ToolIo& io, const QString& command, cons
 // Whether the file at `path` begins as a BPS or IPS patch does.
 bool LooksLikePatchFile(const QString& path);
 
+// Whether `output` may not be written: "-", or one of `inputs` by any name.
+// Complains when so. Commands ask first, before reading anything.
+bool RefusedOutput(ToolIo& io, const QString& command, const QString& output, const QStringList& inputs);
+
 // Writes `bytes` to `output` through a temporary file renamed over it, so a
-// failure leaves whatever was there. Refuses, before anything is written,
-// an output that is one of `inputs`, or "-". False after complaining.
+// failure leaves whatever was there; RefusedOutput is asked again right
+// before. False after complaining.
 bool WriteOutputFile(ToolIo& io, const QString& command, const QString& output, const QByteArray& bytes,
                      const QStringList& inputs);
 

@@ -379,6 +379,8 @@ class TestToolPatch : public QObject {
     QTest::newRow("apply over the image, another spelling") << apply << "sub/../game.smc";
     QTest::newRow("apply over the image, a symbolic link") << apply << "link.smc";
     QTest::newRow("apply over the patch, a hard link") << apply << "hard.bps";
+    QTest::newRow("apply over the image, before what the patch says of it")
+        << Args({"patch", "apply", "hack.bps", "other.smc"}) << "other.smc";
     QTest::newRow("create over the modified image")
         << Args({"patch", "create", "other.smc", "game.smc"}) << "./game.smc";
     QTest::newRow("header over the image") << Args({"header", "--strip", "game.smc"}) << "link.smc";
