@@ -14,7 +14,6 @@
 namespace varnel::tool {
 namespace {
 
-const QString kOutput = QStringLiteral("--output");
 const QString kIps = QStringLiteral("--ips");
 const QString kMetadata = QStringLiteral("--metadata");
 const QString kInPlace = QStringLiteral("--in-place");
@@ -23,8 +22,8 @@ const QString kAdd = QStringLiteral("--add");
 const QString kQuiet = QStringLiteral("--quiet");
 const QString kJson = QStringLiteral("--json");
 
-const OptionSpec kOutputOption{kOutput, QStringLiteral("-o"), QStringLiteral("FILE"),
-                               QStringLiteral("the file to write (never one this command reads)")};
+const OptionSpec kOutputSpec{kOutputOption, QStringLiteral("-o"), QStringLiteral("FILE"),
+                             QStringLiteral("the file to write (never one this command reads)")};
 
 QString FormatName(PatchFormat format) {
   return format == PatchFormat::Bps ? QStringLiteral("BPS") : QStringLiteral("IPS");
@@ -34,31 +33,31 @@ QString Bytes(qint64 n) {
   return CountText(n) + (n == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
 }
 
-// The -o a command needs, and one it may write: not one of `inputs`; false
-// after complaining.
-bool HasOutput(const Invocation& call, ToolIo& io, const QString& what, const QStringList& inputs) {
-  if (call.value(kOutput).isEmpty()) {
+// The -o a command needs, and one it may write: none of its operands;
+// false after complaining.
+bool HasOutput(const Invocation& call, ToolIo& io, const QString& what) {
+  if (call.value(kOutputOption).isEmpty()) {
     Complain(io, call.command, QStringLiteral("give -o %1, the file to write").arg(what));
     return false;
   }
-  return !RefusedOutput(io, call.command, call.value(kOutput), inputs);
+  return !RefusedOutput(io, call);
 }
 
 int RunPatchCreate(const Invocation& call, ToolIo& io) {
-  if (!HasOutput(call, io, QStringLiteral("PATCH"), call.operands)) return kBadInput;
-  const QString output = call.value(kOutput);
+  if (!HasOutput(call, io, QStringLiteral("PATCH"))) return kBadInput;
+  const QString output = call.value(kOutputOption);
   const PatchFormat format = call.has(kIps) || output.endsWith(QStringLiteral(".ips"), Qt::CaseInsensitive)
                                  ? PatchFormat::Ips
                                  : PatchFormat::Bps;
-  const std::optional<QByteArray> original = ReadImageFile(io, call.command, call.operands[0]);
-  const std::optional<QByteArray> modified = ReadImageFile(io, call.command, call.operands[1]);
+  const std::optional<QByteArray> original = ReadImageFile(io, call, 0);
+  const std::optional<QByteArray> modified = ReadImageFile(io, call, 1);
   if (!original || !modified) return kBadInput;
   const Result<QByteArray> patch = CreatePatch(*original, *modified, format, call.value(kMetadata));
   if (!patch.ok()) {
     Complain(io, call.command, patch.message() + QStringLiteral("; nothing written"));
     return kBadInput;
   }
-  if (!WriteOutputFile(io, call.command, output, *patch, call.operands)) return kBadInput;
+  if (!WriteOutputFile(io, call, *patch)) return kBadInput;
   io.out << QStringLiteral("%1: %2 patch, %3\n")
                 .arg(ShownName(output), FormatName(format), Bytes(patch->size()));
   return kSuccess;
@@ -102,23 +101,20 @@ int WriteInPlace(const Invocation& call, ToolIo& io, const QByteArray& image, co
 
 int RunPatchApply(const Invocation& call, ToolIo& io) {
   const bool inPlace = call.has(kInPlace);
-  if (inPlace && call.has(kOutput)) {
+  if (inPlace && call.has(kOutputOption)) {
     Complain(io, call.command, QStringLiteral("give -o OUTPUT or --in-place, not both"));
     return kBadInput;
   }
-  if (!inPlace &&
-      !HasOutput(call, io, QStringLiteral("OUTPUT (or --in-place to write IMAGE itself)"), call.operands))
+  if (!inPlace && !HasOutput(call, io, QStringLiteral("OUTPUT (or --in-place to write IMAGE itself)")))
     return kBadInput;
-  const QString& patchPath = call.operands[0];
-  const QString& imagePath = call.operands[1];
-  const std::optional<QByteArray> image = ReadImageFile(io, call.command, imagePath);
+  const std::optional<QByteArray> image = ReadImageFile(io, call, 1);
   if (!image) return kBadInput;
   const std::optional<PatchedImage> patched =
-      PatchInMemory(io, call.command, patchPath, *image, {.headered = call.has(kHeaderedOption)});
+      PatchInMemory(io, call, 0, *image, {.headered = call.has(kHeaderedOption)});
   if (!patched) return kBadInput;
   if (inPlace) return WriteInPlace(call, io, *image, *patched);
-  const QString output = call.value(kOutput);
-  if (!WriteOutputFile(io, call.command, output, patched->bytes, {imagePath, patchPath})) return kBadInput;
+  const QString output = call.value(kOutputOption);
+  if (!WriteOutputFile(io, call, patched->bytes)) return kBadInput;
   io.out << ChangedLine(output, *patched) << '\n';
   return kSuccess;
 }
@@ -135,8 +131,8 @@ int RunHeader(const Invocation& call, ToolIo& io) {
     Complain(io, call.command, QStringLiteral("give --strip or --add, one of them"));
     return kBadInput;
   }
-  if (!HasOutput(call, io, QStringLiteral("OUTPUT"), call.operands)) return kBadInput;
-  const std::optional<QByteArray> image = ReadImageFile(io, call.command, call.operands[0]);
+  if (!HasOutput(call, io, QStringLiteral("OUTPUT"))) return kBadInput;
+  const std::optional<QByteArray> image = ReadImageFile(io, call, 0);
   if (!image) return kBadInput;
   const Result<QByteArray> converted = strip ? StripCopierHeader(*image) : AddCopierHeader(*image);
   if (!converted.ok()) {
@@ -144,8 +140,8 @@ int RunHeader(const Invocation& call, ToolIo& io) {
              QStringLiteral("%1: %2; nothing written").arg(ShownName(call.operands[0]), converted.message()));
     return kBadInput;
   }
-  const QString output = call.value(kOutput);
-  if (!WriteOutputFile(io, call.command, output, *converted, call.operands)) return kBadInput;
+  const QString output = call.value(kOutputOption);
+  if (!WriteOutputFile(io, call, *converted)) return kBadInput;
   io.out << QStringLiteral("%1: %2, %3\n")
                 .arg(ShownName(output),
                      strip ? QStringLiteral("no copier header") : QStringLiteral("copier header"),
@@ -172,7 +168,7 @@ Command PatchCreateCommand() {
       "MODIFIED.\n");
   c.operands = {QStringLiteral("ORIGINAL"), QStringLiteral("MODIFIED")};
   c.options = {
-      kOutputOption,
+      kOutputSpec,
       {kIps, {}, {}, QStringLiteral("an IPS patch rather than BPS")},
       {kMetadata, {}, QStringLiteral("TEXT"), QStringLiteral("text kept in a BPS patch (author, notes)")}};
   c.run = RunPatchCreate;
@@ -201,7 +197,7 @@ Command PatchApplyCommand() {
       "not fit) is refused with one line and exit status 2; nothing is written.\n"
       "OUTPUT is never IMAGE or PATCH, whatever its name.\n");
   c.operands = {QStringLiteral("PATCH"), QStringLiteral("IMAGE")};
-  c.options = {kOutputOption,
+  c.options = {kOutputSpec,
                {kInPlace, {}, {}, QStringLiteral("write into IMAGE itself, after a backup")},
                {kHeaderedOption, {}, {}, QStringLiteral("an IPS patch's offsets count the copier header")}};
   c.run = RunPatchApply;
@@ -246,7 +242,7 @@ Command HeaderCommand() {
   c.operands = {QStringLiteral("IMAGE")};
   c.options = {{kStrip, {}, {}, QStringLiteral("take the copier header off")},
                {kAdd, {}, {}, QStringLiteral("put a copier header on")},
-               kOutputOption};
+               kOutputSpec};
   c.run = RunHeader;
   return c;
 }

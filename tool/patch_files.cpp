@@ -22,7 +22,7 @@ constexpr qint64 kLargestPatch = kLargestImage + 0x100000;
 
 }  // namespace
 
-bool SameFile(const QString& a, const QString& b) {
+bool SameFile(const QString& a, const QString& b) {  // NOLINT(bugprone-easily-swappable-parameters)
   struct stat first {};
   struct stat second {};
   if (::stat(QFile::encodeName(a).constData(), &first) != 0) return false;
@@ -30,20 +30,22 @@ bool SameFile(const QString& a, const QString& b) {
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-std::optional<QByteArray> ReadImageFile(ToolIo& io, const QString& command, const QString& path) {
+std::optional<QByteArray> ReadImageFile(ToolIo& io, const Invocation& call, qsizetype operand) {
+  const QString& path = call.operands[operand];
   if (IsStandardStream(path)) {
-    Complain(io, command, ImageNotFromStream());
+    Complain(io, call.command, ImageNotFromStream());
     return std::nullopt;
   }
   Result<QByteArray> bytes = ReadWholeFile(path);
   if (!bytes.ok()) {
-    Complain(io, command, bytes.message());
+    Complain(io, call.command, bytes.message());
     return std::nullopt;
   }
   return std::move(*bytes);
 }
 
-std::optional<QByteArray> ReadPatchFile(ToolIo& io, const QString& command, const QString& path) {
+std::optional<QByteArray> ReadPatchFile(ToolIo& io, const Invocation& call, qsizetype operand) {
+  const QString& path = call.operands[operand];
   QFile file(path);
   QString reason;
   std::optional<QByteArray> bytes;
@@ -52,11 +54,11 @@ std::optional<QByteArray> ReadPatchFile(ToolIo& io, const QString& command, cons
   else
     reason = file.errorString();
   if (!bytes) {
-    Complain(io, command, QStringLiteral("cannot read %1: %2").arg(QuotedName(path), reason));
+    Complain(io, call.command, QStringLiteral("cannot read %1: %2").arg(QuotedName(path), reason));
     return std::nullopt;
   }
   if (bytes->size() > kLargestPatch) {
-    Complain(io, command,
+    Complain(io, call.command,
              QStringLiteral("%1 is larger than any patch of an image: more than %2 bytes")
                  .arg(QuotedName(path), CountText(kLargestPatch)));
     return std::nullopt;
@@ -70,15 +72,16 @@ bool LooksLikePatchFile(const QString& path) {
   return PatchFormatOf(file.read(8)).ok();
 }
 
-bool RefusedOutput(ToolIo& io, const QString& command, const QString& output, const QStringList& inputs) {
+bool RefusedOutput(ToolIo& io, const Invocation& call) {
+  const QString output = call.value(kOutputOption);
   if (IsStandardStream(output)) {
-    Complain(io, command,
+    Complain(io, call.command,
              QStringLiteral("give -o a file: an image or a patch is not written to standard output"));
     return true;
   }
-  for (const QString& input : inputs) {
+  for (const QString& input : call.operands) {
     if (!SameFile(output, input)) continue;
-    Complain(io, command,
+    Complain(io, call.command,
              QStringLiteral("%1 is %2, which this command reads; give -o another file; nothing written")
                  .arg(QuotedName(output), QuotedName(input)));
     return true;
@@ -86,13 +89,13 @@ bool RefusedOutput(ToolIo& io, const QString& command, const QString& output, co
   return false;
 }
 
-bool WriteOutputFile(ToolIo& io, const QString& command, const QString& output, const QByteArray& bytes,
-                     const QStringList& inputs) {
-  if (RefusedOutput(io, command, output, inputs)) return false;
+bool WriteOutputFile(ToolIo& io, const Invocation& call, const QByteArray& bytes) {
+  if (RefusedOutput(io, call)) return false;
+  const QString output = call.value(kOutputOption);
   QSaveFile file(output);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
     Complain(
-        io, command,
+        io, call.command,
         QStringLiteral("cannot write %1: %2; nothing written").arg(QuotedName(output), file.errorString()));
     return false;
   }

@@ -7,6 +7,7 @@
 #include "table_sheets.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace varnel::tool {
@@ -29,28 +30,29 @@ void MarkTable(const RecordTable& table, HeaderKind kind, std::vector<bool>& mar
 
 }  // namespace
 
-std::optional<PatchedImage> PatchInMemory(ToolIo& io, const QString& command, const QString& patchPath,
+std::optional<PatchedImage> PatchInMemory(ToolIo& io, const Invocation& call, qsizetype operand,
                                           const QByteArray& image, ApplyOptions options) {
-  const std::optional<QByteArray> bytes = ReadPatchFile(io, command, patchPath);
+  const std::optional<QByteArray> bytes = ReadPatchFile(io, call, operand);
   if (!bytes) return std::nullopt;
   const Result<Patch> patch = ReadPatch(*bytes);
   if (!patch.ok()) {
-    Complain(io, command, QStringLiteral("%1: %2").arg(ShownName(patchPath), patch.message()));
+    Complain(io, call.command,
+             QStringLiteral("%1: %2").arg(ShownName(call.operands[operand]), patch.message()));
     return std::nullopt;
   }
   Result<PatchedImage> patched = ApplyPatch(*patch, image, options);
   if (!patched.ok()) {
-    Complain(io, command, QStringLiteral("%1: %2").arg(ShownName(patchPath), patched.message()));
+    Complain(io, call.command,
+             QStringLiteral("%1: %2").arg(ShownName(call.operands[operand]), patched.message()));
     return std::nullopt;
   }
   return std::move(*patched);
 }
 
-std::optional<PatchComparison> ComparePatch(ToolIo& io, const QString& command, const QString& imagePath,
-                                            const QString& patchPath, ApplyOptions options) {
-  std::optional<QByteArray> image = ReadImageFile(io, command, imagePath);
+std::optional<PatchComparison> ComparePatch(ToolIo& io, const Invocation& call, ApplyOptions options) {
+  std::optional<QByteArray> image = ReadImageFile(io, call, 0);
   if (!image) return std::nullopt;
-  std::optional<PatchedImage> patched = PatchInMemory(io, command, patchPath, *image, options);
+  std::optional<PatchedImage> patched = PatchInMemory(io, call, 1, *image, options);
   if (!patched) return std::nullopt;
   PatchComparison comparison{std::move(*image), std::move(*patched), 0};
   comparison.outsideTables = BytesOutsideTables(comparison.image, comparison.patched.bytes);
@@ -63,8 +65,14 @@ qint64 BytesOutsideTables(QByteArrayView before, QByteArrayView after) {
   const HeaderKind kind = HeaderKindForSize(after.size());
   for (const Sheet& sheet : Sheets()) MarkTable(*sheet.table, kind, tables);
   qint64 count = std::max(before.size(), after.size()) - common;
-  for (qsizetype i = 0; i < common; ++i) {
-    if (before[i] != after[i] && !tables[std::size_t(i)]) ++count;
+  // Most of an image is unchanged: whole blocks are compared first.
+  constexpr qsizetype kBlock = 4096;
+  for (qsizetype block = 0; block < common; block += kBlock) {
+    const qsizetype end = std::min(common, block + kBlock);
+    if (std::memcmp(before.data() + block, after.data() + block, std::size_t(end - block)) == 0) continue;
+    for (qsizetype i = block; i < end; ++i) {
+      if (before[i] != after[i] && !tables[std::size_t(i)]) ++count;
+    }
   }
   return count;
 }

@@ -25,15 +25,14 @@ struct PatchComparison {
   qint64 outsideTables = 0;  // bytes changed that no table holds
 };
 
-// Reads the patch at `patchPath` and applies it to `image` in memory;
-// nullopt after complaining, one line, naming the patch.
-std::optional<PatchedImage> PatchInMemory(ToolIo& io, const QString& command, const QString& patchPath,
+// Reads the patch that `call`'s operand `operand` names and applies it to
+// `image` in memory; nullopt after complaining, one line, naming the patch.
+std::optional<PatchedImage> PatchInMemory(ToolIo& io, const Invocation& call, qsizetype operand,
                                           const QByteArray& image, ApplyOptions options);
 
-// The image at `imagePath` and what the patch at `patchPath` makes of it;
-// nullopt after complaining.
-std::optional<PatchComparison> ComparePatch(ToolIo& io, const QString& command, const QString& imagePath,
-                                            const QString& patchPath, ApplyOptions options);
+// The image `call`'s first operand names and what the patch its second
+// names makes of it; nullopt after complaining.
+std::optional<PatchComparison> ComparePatch(ToolIo& io, const Invocation& call, ApplyOptions options);
 
 // How many bytes differ between `before` and `after` (each byte one is
 // longer counted too) where no field of the tool's tables lies: code,

@@ -285,7 +285,7 @@ bool ReadSides(const Invocation& call, ToolIo& io, DiffSecond second, ImageTable
                std::optional<PatchComparison>& patch) {
   const QString& other = call.operands[1];
   if (second == DiffSecond::Patch || (!IsStandardStream(other) && LooksLikePatchFile(other))) {
-    patch = ComparePatch(io, call.command, call.operands[0], other, {.headered = call.has(kHeaderedOption)});
+    patch = ComparePatch(io, call, {.headered = call.has(kHeaderedOption)});
     if (!patch) return false;
     sides[0].take(call.operands[0], patch->image);
     sides[1].take(other, patch->patched.bytes);
