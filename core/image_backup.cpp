@@ -3,6 +3,7 @@
 #include "image_backup.h"
 
 #include "file_descriptor.h"
+#include "image_journal.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -69,6 +70,7 @@ Result<Backup> BackUpImage(const QString& imagePath) {
   if (error != 0) return Failure(imagePath, error);
   const FileDescriptor directory(QFile::decodeName(folder), O_RDONLY | O_DIRECTORY);
   if (directory.isOpen()) (void)directory.sync();  // the new name on disk too
+  WriteStepDone();
   return Backup::Made;
 }
 

@@ -21,6 +21,12 @@ QSet<QString>& HandledImages() {
   return handled;
 }
 
+// Images the user chose to write without a backup.
+QSet<QString>& WithoutBackup() {
+  static QSet<QString> without;
+  return without;
+}
+
 // A question stays answered only for the value the user saw.
 struct Decision {
   std::uint16_t inFile;
@@ -103,9 +109,14 @@ Status RunRound(const ImageFile& image, RomOffset romEnd, std::span<const FieldC
       round.backupFirst = true;  // the copy is taken of the file before this bracket writes
       return;
     }
+    int fields = 0;
     for (std::size_t i = 0; i < changes.size(); ++i) {
-      if (round.now[i] != round.inFile[i]) WriteStored(rom, changes[i]);
+      if (round.now[i] == round.inFile[i]) continue;
+      WriteStored(rom, changes[i]);
+      ++fields;
     }
+    rom.setFields(fields);
+    if (WithoutBackup().contains(image.path)) rom.allowWithoutJournal();
   });
 }
 
@@ -132,6 +143,7 @@ Status BackUpFirst(const ImageFile& image, GuardQuestions& questions) {
   if (!backup.ok() && !questions.continueWithoutBackup(backup.message())) {
     return Fail(backup.message() + QStringLiteral(" Nothing was written to \"%1\".").arg(image.path));
   }
+  if (!backup.ok()) WithoutBackup().insert(image.path);
   HandledImages().insert(image.path);
   return Status::Success();
 }
@@ -196,6 +208,9 @@ int FlushImagesAtExit(const QString& title, int exitCode) {
   return EXIT_FAILURE;
 }
 
-void ForgetBackupsForTesting() { HandledImages().clear(); }
+void ForgetBackupsForTesting() {
+  HandledImages().clear();
+  WithoutBackup().clear();
+}
 
 }  // namespace varnel
