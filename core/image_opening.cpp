@@ -3,6 +3,7 @@
 #include "image_opening.h"
 
 #include "dialogs.h"
+#include "image_journal.h"
 #include "rom_header.h"
 #include "rom_image.h"
 
@@ -17,6 +18,10 @@ std::optional<ImageFile> CheckAndReportImage(const QString& path, RomOffset romE
     return std::nullopt;
   };
   if (const Status status = CheckRomImage(path, romEnd); !status.ok()) return refuse(status.message());
+  // A change a killed program left half made is undone before anything is read.
+  const Result<JournalRecovery> recovered = RecoverImage(path);
+  if (!recovered.ok()) return refuse(recovered.message());
+  if (!recovered->text.isEmpty()) CurrentDialogs().Message(title, recovered->text);
   // The right file: any file long enough would take writes at this game's
   // offsets, so another game or release is named and must be confirmed.
   const Result<RomHeader> header = ReadRomHeader(path);

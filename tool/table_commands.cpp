@@ -8,6 +8,7 @@
 #include "json_writer.h"
 #include "quoted_name.h"
 #include "table_export.h"
+#include "recover_command.h"
 #include "table_import.h"
 #include "tool_streams.h"
 
@@ -192,6 +193,7 @@ int RunImport(const Invocation& call, ToolIo& io) {
     }
   }
   const QString& path = call.operands[0];
+  if (!IsStandardStream(path) && !RecoverFirst(io, call.command, path)) return kBadInput;
   ImageTables image;
   if (!ReadImage(call, 0, io, image)) return kBadInput;
 
@@ -209,6 +211,7 @@ int RunImport(const Invocation& call, ToolIo& io) {
   if (!ReportProblems(io, call.command, problems)) return kBadInput;
 
   if (!call.has(kDryRun)) {
+    image.close();  // its lock would keep out the write
     ImageChanges writes;
     for (SheetEdit& edit : edits) writes.addTable(*edit.sheet->table, edit.loaded, edit.wanted);
     if (const Status status = ApplyChanges(image.file(), writes); !status.ok()) {

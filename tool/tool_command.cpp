@@ -4,6 +4,7 @@
 
 #include "command_parser.h"
 #include "image_commands.h"
+#include "recover_command.h"
 #include "table_commands.h"
 #include "text_commands.h"
 
@@ -96,7 +97,8 @@ QString Command::synopsis() const {
 
 const QList<Command>& ToolCommands() {
   static const QList<Command> commands = {InfoCommand(),     ExportCommand(), ImportCommand(), DiffCommand(),
-                                          ChecksumCommand(), EncodeCommand(), DecodeCommand()};
+                                          ChecksumCommand(), EncodeCommand(), DecodeCommand(),
+                                          RecoverCommand()};
   return commands;
 }
 
