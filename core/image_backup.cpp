@@ -4,7 +4,10 @@
 
 #include "file_descriptor.h"
 #include "image_journal.h"
+#include "image_lock.h"
+#include "quoted_name.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -19,8 +22,8 @@ namespace varnel {
 namespace {
 
 Fault Failure(const QString& imagePath, int error) {
-  return Fail(QStringLiteral("No backup of \"%1\" could be made at \"%2\": %3.")
-                  .arg(imagePath, BackupPathFor(imagePath), SystemReason(error)));
+  return Fail(QStringLiteral("No backup of %1 could be made at %2: %3.")
+                  .arg(QuotedName(imagePath), QuotedName(BackupPathFor(imagePath)), SystemReason(error)));
 }
 
 // Fills the new `copy` with what `source` holds, with its permissions, on
@@ -48,21 +51,75 @@ int NameWithoutReplacing(const QByteArray& temporary, const QByteArray& backup) 
   return errno == EINVAL || errno == ENOSYS ? linkError : errno;
 }
 
+// Why what lies at the backup's name is no backup.
+Fault NoBackup(const QString& imagePath, const struct stat& seen, qint64 imageSize) {
+  QString what;
+  if (S_ISLNK(seen.st_mode)) {
+    what = QStringLiteral("a symbolic link");
+  } else if (S_ISDIR(seen.st_mode)) {
+    what = QStringLiteral("a folder");
+  } else if (!S_ISREG(seen.st_mode)) {
+    what = QStringLiteral("not a regular file");
+  } else {
+    what = QStringLiteral("%1 bytes long, and the image %2").arg(seen.st_size).arg(imageSize);
+  }
+  return Fail(QStringLiteral("No backup of %1 could be made: %2 is %3, so it is no copy of the image, and it "
+                             "is left as it is.")
+                  .arg(QuotedName(imagePath), QuotedName(BackupPathFor(imagePath)), what));
+}
+
+// An exclusive lock on the temporary copy, without waiting: true when taken.
+bool Claim(const FileDescriptor& copy) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  return ::fcntl(copy.native(), F_OFD_SETLK, &lock) == 0;
+}
+
+// Temporary copies a killed run left ("`prefix`XXXXXX" in `folder`); one
+// that another run is still writing is locked, and stays.
+void RemoveStaleCopies(const QByteArray& folder, const QByteArray& prefix) {
+  const QDir dir(QFile::decodeName(folder));
+  const QStringList names = dir.entryList({QFile::decodeName(prefix) + QStringLiteral("??????")},
+                                          QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& name : names) {
+    const QString path = dir.filePath(name);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    const FileDescriptor stale(path, O_RDWR);
+    if (stale.isOpen() && Claim(stale)) ::unlink(QFile::encodeName(path).constData());
+  }
+}
+
 }  // namespace
 
 QString BackupPathFor(const QString& imagePath) { return imagePath + QStringLiteral(".bak"); }
 
 Result<Backup> BackUpImage(const QString& imagePath) {
   const QByteArray backup = QFile::encodeName(BackupPathFor(imagePath));
-  struct stat seen {};
-  if (::lstat(backup.constData(), &seen) == 0) return Backup::AlreadyThere;
-
   const FileDescriptor source(imagePath, O_RDONLY);
   if (!source.isOpen()) return Failure(imagePath, source.openError());
+  struct stat image {};
+  if (const int error = source.status(image); error != 0) return Failure(imagePath, error);
+  struct stat seen {};
+  if (::lstat(backup.constData(), &seen) == 0) {
+    // Only a regular file of the image's size can be a copy of it.
+    if (S_ISREG(seen.st_mode) && seen.st_size == image.st_size) return Backup::AlreadyThere;
+    return NoBackup(imagePath, seen, image.st_size);
+  }
   const QByteArray folder = QFile::encodeName(QFileInfo(imagePath).absolutePath());
-  QByteArray temporary = folder + "/." + QFile::encodeName(QFileInfo(imagePath).fileName()) + ".bak-XXXXXX";
+  const QByteArray prefix = "." + QFile::encodeName(QFileInfo(imagePath).fileName()) + ".bak-";
+  RemoveStaleCopies(folder, prefix);
+  QByteArray temporary = folder + "/" + prefix + "XXXXXX";
   const FileDescriptor copy(::mkostemp(temporary.data(), O_CLOEXEC));
   if (!copy.isOpen()) return Failure(imagePath, errno);
+  // Held while the copy is made: a run that finds it locked leaves it be.
+  (void)Claim(copy);
+  // The image as a whole, never half of another program's change.
+  if (Status locked = LockImage(source, imagePath, LockKind::Shared); !locked.ok()) {
+    ::unlink(temporary.constData());
+    return Fail(locked.message());
+  }
   int error = CopyImage(source, copy);
   if (error == 0) error = NameWithoutReplacing(temporary, backup);
   if (error != 0) ::unlink(temporary.constData());

@@ -4,6 +4,7 @@
 
 #include "dialogs.h"
 #include "image_backup.h"
+#include "quoted_name.h"
 #include "rom_header.h"
 
 #include <QSet>
@@ -128,8 +129,8 @@ Status Ask(const ImageFile& image, std::span<const FieldChange> changes, const R
     const OutsideChange choice = questions.outsideChange(image.path, changes[i], round.inFile[i]);
     if (choice == OutsideChange::WriteNothing) {
       return Fail(
-          QStringLiteral("\"%1\" was changed by another program after it was read; nothing was written.")
-              .arg(image.path));
+          QStringLiteral("%1 was changed by another program after it was read; nothing was written.")
+              .arg(QuotedName(image.path)));
     }
     decisions[i] = Decision{round.inFile[i], choice == OutsideChange::Overwrite};
   }
@@ -141,7 +142,7 @@ Status Ask(const ImageFile& image, std::span<const FieldChange> changes, const R
 Status BackUpFirst(const ImageFile& image, GuardQuestions& questions) {
   const Result<Backup> backup = BackUpImage(image.path);
   if (!backup.ok() && !questions.continueWithoutBackup(backup.message())) {
-    return Fail(backup.message() + QStringLiteral(" Nothing was written to \"%1\".").arg(image.path));
+    return Fail(backup.message() + QStringLiteral(" Nothing was written to %1.").arg(QuotedName(image.path)));
   }
   if (!backup.ok()) WithoutBackup().insert(image.path);
   HandledImages().insert(image.path);
@@ -169,17 +170,17 @@ Result<std::vector<std::uint16_t>> WriteFieldChanges(const ImageFile& image, Rom
     }
     if (!next.ok()) return Fail(next.message());
   }
-  return Fail(QStringLiteral("\"%1\" kept changing while it was being written; nothing was written.")
-                  .arg(image.path));
+  return Fail(QStringLiteral("%1 kept changing while it was being written; nothing was written.")
+                  .arg(QuotedName(image.path)));
 }
 
 QString OutsideChangeText(const QString& imagePath, const FieldChange& change, std::uint16_t inFile) {
   const FieldSpec& field = *change.field;
   return QStringLiteral(
-             "\"%1\" was changed by another program after it was read.\n\n"
+             "%1 was changed by another program after it was read.\n\n"
              "%2, %3: the file now holds %4; you typed %5.\n\n"
              "Overwrite writes your value over the file's; Keep File's Value leaves the file's as it is.")
-      .arg(imagePath, RecordName(change), Caption(field), QString::number(field.shownFromStored(inFile)),
+      .arg(QuotedName(imagePath), RecordName(change), Caption(field), QString::number(field.shownFromStored(inFile)),
            QString::number(field.shownFromStored(change.wanted)));
 }
 
@@ -187,7 +188,7 @@ OutsideChange DialogGuardQuestions::outsideChange(const QString& imagePath, cons
                                                   std::uint16_t inFile) {
   const int chosen =
       CurrentDialogs().Question(title_, OutsideChangeText(imagePath, change, inFile),
-                                {QStringLiteral("Overwrite"), QStringLiteral("Keep File's Value")});
+                                {QStringLiteral("Overwrite"), QStringLiteral("Keep File's Value")}, 1);
   return chosen == 0 ? OutsideChange::Overwrite : OutsideChange::KeepFile;
 }
 
@@ -196,8 +197,8 @@ bool DialogGuardQuestions::continueWithoutBackup(const QString& reason) {
       title_,
       reason +
           QStringLiteral("\n\nWithout a backup, your changes go straight into the only copy of the image."),
-      {QStringLiteral("Continue Without Backup"), QStringLiteral("Quit")});
-  if (chosen == 1) CurrentDialogs().Quit(EXIT_FAILURE);
+      {QStringLiteral("Continue Without Backup"), QStringLiteral("Quit")}, 1);
+  if (chosen == 1) RequestQuit(EXIT_FAILURE);
   return chosen == 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "dialogs.h"
 #include "image_journal.h"
+#include "quoted_name.h"
 #include "rom_header.h"
 #include "rom_image.h"
 
@@ -30,12 +31,11 @@ std::optional<ImageFile> CheckAndReportImage(const QString& path, RomOffset romE
   const QStringList findings = ReleaseFindings(*header);
   if (findings.isEmpty()) return image;
   const QString text = QStringLiteral(
-                           "\"%1\" does not look like the North American release of Chrono Trigger, "
+                           "%1 does not look like the North American release of Chrono Trigger, "
                            "whose offsets these editors use: %2.\n\nEditing it writes bytes at those fixed "
                            "offsets, where this file may hold something else.")
-                           .arg(path, findings.join(QStringLiteral("; ")));
-  if (CurrentDialogs().Question(title, text, {QStringLiteral("Open Anyway"), QStringLiteral("Cancel")}) !=
-      0) {
+                           .arg(QuotedName(path), findings.join(QStringLiteral("; ")));
+  if (CurrentDialogs().Question(title, text, {QStringLiteral("Open Anyway"), QStringLiteral("Cancel")}, 1) != 0) {
     return std::nullopt;
   }
   return image;

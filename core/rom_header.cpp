@@ -4,6 +4,7 @@
 
 #include "image_journal.h"
 #include "image_lock.h"
+#include "quoted_name.h"
 
 #include <array>
 #include <bit>
@@ -18,7 +19,7 @@ namespace {
 constexpr qint64 kBankSize = 0x8000;
 constexpr std::uint32_t kHeaderBytes = kInternalHeaderEnd - kInternalHeaderAt;
 
-QString Quoted(const QString& path) { return QStringLiteral("\"%1\"").arg(path); }
+QString Quoted(const QString& path) { return QuotedName(path); }
 
 QByteArray ExpectedTitle() { return QByteArray(kExpectedTitle).leftJustified(kTitleLength, ' '); }
 

@@ -6,6 +6,7 @@
 #include "export_files.h"
 #include "image_tables.h"
 #include "json_writer.h"
+#include "output_guard.h"
 #include "quoted_name.h"
 #include "table_export.h"
 #include "recover_command.h"
@@ -140,13 +141,13 @@ bool ExportFiles(const ExportPlan& plan, const QList<SheetValues>& values, ToolI
   return true;
 }
 
-// A slip of the keyboard must not turn the image into a CSV file.
+// A slip of the keyboard must not turn the image, its backup or its
+// journal into a CSV file, by name or through any link.
 bool WritesOverImage(const TextFiles& files, const ImageTables& image, ToolIo& io, const QString& command) {
-  const QString imageFile = QFileInfo(image.path()).canonicalFilePath();
   for (const auto& [path, text] : files) {
-    if (QFileInfo(path).canonicalFilePath() != imageFile) continue;
-    Complain(io, command,
-             QStringLiteral("%1 is the image itself; give -o another file").arg(QuotedName(path)));
+    const QString refusal = OutputRefusal(path, image.path());
+    if (refusal.isEmpty()) continue;
+    Complain(io, command, refusal);
     return true;
   }
   return false;

@@ -37,11 +37,13 @@ QString ScriptedDialogs::OpenFile(const QString& title, const QString& filter) {
   return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
 }
 
-int ScriptedDialogs::Question(const QString& title, const QString& text, const QStringList& buttons) {
-  shown.append({QStringLiteral("question"), title, text, buttons.join(u'|')});
+int ScriptedDialogs::Question(const QString& title, const QString& text, const QStringList& buttons,
+                              int defaultButton) {
+  shown.append({QStringLiteral("question"), title, text, buttons.join(u'|'), buttons.value(defaultButton)});
   if (questionAnswers.isEmpty()) return -1;
   const QString answer = questionAnswers.takeFirst();
   if (answer.isEmpty()) return -1;
+  if (answer == kEnter) return defaultButton;
   const qsizetype chosen = buttons.indexOf(answer);
   if (chosen < 0)
     qFatal("scripted answer \"%s\" is not a button of \"%s\"", qPrintable(answer), qPrintable(text));

@@ -1348,6 +1348,58 @@ class TestToolTables : public QObject {
     QVERIFY(steps > 9);
     QCOMPARE(undone, steps - 1);  // all but the journal's removal
   }
+
+  // The backup (and the journal) are no place for an export, whatever name
+  // or link leads there: refused, and the backup stays byte for byte.
+  void exportNeverOverTheBackup_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("the backup by name") << "name";
+    QTest::newRow("a symbolic link to the backup") << "symlink";
+    QTest::newRow("a hard link to the backup") << "hardlink";
+    QTest::newRow("a backup not made yet") << "missing";
+    QTest::newRow("the journal's name") << "journal";
+  }
+  void exportNeverOverTheBackup() {
+    QFETCH(QString, way);
+    SyntheticImage image;
+    const QString backup = image.path() + QStringLiteral(".bak");
+    if (way != QLatin1String("missing")) QVERIFY(QFile::copy(image.path(), backup));
+    QString output = image.folder() + QStringLiteral("/out.csv");
+    QString what = QStringLiteral("the image's backup");
+    if (way == QLatin1String("name") || way == QLatin1String("missing")) output = backup;
+    if (way == QLatin1String("symlink")) QVERIFY(QFile::link(backup, output));
+    if (way == QLatin1String("hardlink"))
+      QCOMPARE(::link(QFile::encodeName(backup).constData(), QFile::encodeName(output).constData()), 0);
+    if (way == QLatin1String("journal")) {
+      output = image.path() + QStringLiteral("-journal");
+      what = QStringLiteral("the image's journal");
+    }
+    const Outcome o = Run({QStringLiteral("export"), image.path(), QStringLiteral("money"), QStringLiteral("-o"), output});
+    QCOMPARE(o.code, 2);
+    QCOMPARE(o.errLines(), QStringList{QStringLiteral("varnel-tool export: \"%1\" is %2; give -o another file")
+                                           .arg(output, what)});
+    if (way == QLatin1String("missing") || way == QLatin1String("journal"))
+      QVERIFY(!QFile::exists(output));
+    else
+      QCOMPARE(ReadBytes(backup), image.original());
+  }
+
+  // A backup's name taken by something that is no copy of the image: the
+  // tool never writes without a backup, so it writes nothing and says why.
+  void importWithoutAUsableBackupWritesNothing() {
+    SyntheticImage image;
+    QVERIFY(QDir(image.folder()).mkdir(QStringLiteral("game.SMC.bak")));
+    const QString money = image.folder() + QStringLiteral("/money.csv");
+    WriteBytes(money, "money\n4608\n");
+    const Outcome o = Run({kImport, image.path(), money});
+    QCOMPARE(o.code, 2);
+    QCOMPARE(o.errLines(),
+             QStringList{QStringLiteral("varnel-tool import: No backup of \"%1\" could be made: \"%1.bak\" is a folder, "
+                                        "so it is no copy of the image, and it is left as it is. Nothing was "
+                                        "written to \"%1\".")
+                             .arg(image.path())});
+    QCOMPARE(image.contents(), image.original());
+  }
 };
 
 QTEST_GUILESS_MAIN(TestToolTables)
