@@ -76,6 +76,14 @@ bool Claim(const FileDescriptor& copy) {
   return ::fcntl(copy.native(), F_OFD_SETLK, &lock) == 0;
 }
 
+// The file open as `fd` is still the one at `path`.
+bool StillNamed(const FileDescriptor& fd, const QByteArray& path) {
+  struct stat open {};
+  struct stat named {};
+  return fd.status(open) == 0 && ::lstat(path.constData(), &named) == 0 && open.st_dev == named.st_dev &&
+         open.st_ino == named.st_ino;
+}
+
 // Temporary copies a killed run left ("`prefix`XXXXXX" in `folder`); one
 // that another run is still writing is locked, and stays.
 void RemoveStaleCopies(const QByteArray& folder, const QByteArray& prefix) {
@@ -110,11 +118,17 @@ Result<Backup> BackUpImage(const QString& imagePath) {
   const QByteArray folder = QFile::encodeName(QFileInfo(imagePath).absolutePath());
   const QByteArray prefix = "." + QFile::encodeName(QFileInfo(imagePath).fileName()) + ".bak-";
   RemoveStaleCopies(folder, prefix);
-  QByteArray temporary = folder + "/" + prefix + "XXXXXX";
-  const FileDescriptor copy(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (!copy.isOpen()) return Failure(imagePath, errno);
-  // Held while the copy is made: a run that finds it locked leaves it be.
-  (void)Claim(copy);
+  QByteArray temporary;
+  FileDescriptor copy;
+  // Locked while the copy is made, so another run's clean-up leaves it be;
+  // one that took it in the moment before the lock makes us start again.
+  for (int attempt = 0; attempt < 8 && !copy.isOpen(); ++attempt) {
+    temporary = folder + "/" + prefix + "XXXXXX";
+    copy = FileDescriptor(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!copy.isOpen()) return Failure(imagePath, errno);
+    if (!Claim(copy) || !StillNamed(copy, temporary)) copy.close();
+  }
+  if (!copy.isOpen()) return Failure(imagePath, EBUSY);
   // The image as a whole, never half of another program's change.
   if (Status locked = LockImage(source, imagePath, LockKind::Shared); !locked.ok()) {
     ::unlink(temporary.constData());

@@ -128,9 +128,8 @@ Status Ask(const ImageFile& image, std::span<const FieldChange> changes, const R
   for (const std::size_t i : round.undecided) {
     const OutsideChange choice = questions.outsideChange(image.path, changes[i], round.inFile[i]);
     if (choice == OutsideChange::WriteNothing) {
-      return Fail(
-          QStringLiteral("%1 was changed by another program after it was read; nothing was written.")
-              .arg(QuotedName(image.path)));
+      return Fail(QStringLiteral("%1 was changed by another program after it was read; nothing was written.")
+                      .arg(QuotedName(image.path)));
     }
     decisions[i] = Decision{round.inFile[i], choice == OutsideChange::Overwrite};
   }
@@ -180,7 +179,8 @@ QString OutsideChangeText(const QString& imagePath, const FieldChange& change, s
              "%1 was changed by another program after it was read.\n\n"
              "%2, %3: the file now holds %4; you typed %5.\n\n"
              "Overwrite writes your value over the file's; Keep File's Value leaves the file's as it is.")
-      .arg(QuotedName(imagePath), RecordName(change), Caption(field), QString::number(field.shownFromStored(inFile)),
+      .arg(QuotedName(imagePath), RecordName(change), Caption(field),
+           QString::number(field.shownFromStored(inFile)),
            QString::number(field.shownFromStored(change.wanted)));
 }
 

@@ -109,16 +109,17 @@ std::optional<Journal> Decode(std::span<const std::uint8_t> bytes) {
   std::uint64_t fields = 0;
   std::uint64_t count = 0;
   Journal journal;
-  if (!in.number(skip, 8) || !in.number(journal.identity.device, 8) || !in.number(journal.identity.inode, 8) ||
-      !in.number(journal.identity.size, 8) || !in.number(fields, 4) || !in.number(count, 4))
+  if (!in.number(skip, 8) || !in.number(journal.identity.device, 8) ||
+      !in.number(journal.identity.inode, 8) || !in.number(journal.identity.size, 8) ||
+      !in.number(fields, 4) || !in.number(count, 4))
     return std::nullopt;
   journal.fields = int(fields);
   for (std::uint64_t r = 0; r < count; ++r) {
     JournalRun run;
     std::uint64_t at = 0;
     std::uint64_t length = 0;
-    if (!in.number(at, 8) || !in.number(length, 4) || at + length > journal.identity.size ||
-        !in.bytes(run.before, length) || !in.bytes(run.after, length))
+    if (!in.number(at, 8) || !in.number(length, 4) || at > journal.identity.size ||
+        length > journal.identity.size - at || !in.bytes(run.before, length) || !in.bytes(run.after, length))
       return std::nullopt;
     run.at = qint64(at);
     journal.runs.push_back(std::move(run));
@@ -139,7 +140,8 @@ Result<std::vector<std::uint8_t>> ReadJournal(const QString& journalPath, bool& 
   const FileDescriptor file(journalPath, O_RDONLY | O_NOFOLLOW);
   if (!file.isOpen()) return Fail(CannotText(FileAction::Open, journalPath, file.openError()));
   struct stat st {};
-  if (const int error = file.status(st); error != 0) return Fail(CannotText(FileAction::Read, journalPath, error));
+  if (const int error = file.status(st); error != 0)
+    return Fail(CannotText(FileAction::Read, journalPath, error));
   regular = S_ISREG(st.st_mode);
   if (!regular || st.st_size > kLargestJournal) return std::vector<std::uint8_t>();
   std::vector<std::uint8_t> bytes(std::size_t(st.st_size));
@@ -149,13 +151,15 @@ Result<std::vector<std::uint8_t>> ReadJournal(const QString& journalPath, bool& 
 }
 
 QString LeftAlone(const QString& imagePath, const QString& why) {
-  return QStringLiteral("%1 was left alone: %2. %3 was not changed; move the journal away if it is not needed.")
+  return QStringLiteral(
+             "%1 was left alone: %2. %3 was not changed; move the journal away if it is not needed.")
       .arg(QuotedName(JournalPathFor(imagePath)), why, QuotedName(imagePath));
 }
 
 // Every byte of each run is still the old one or the new one: nothing else
 // wrote there since.
-bool OnlyThisChange(const FileDescriptor& image, const Journal& journal, std::vector<std::vector<std::uint8_t>>& now) {
+bool OnlyThisChange(const FileDescriptor& image, const Journal& journal,
+                    std::vector<std::vector<std::uint8_t>>& now) {
   for (const JournalRun& run : journal.runs) {
     std::vector<std::uint8_t>& bytes = now.emplace_back(run.before.size());
     if (image.readAt(run.at, bytes) != 0) return false;
@@ -181,11 +185,13 @@ QString JournalPathFor(const QString& imagePath) { return imagePath + QStringLit
 Status WriteJournal(const QString& imagePath, const FileDescriptor& image, std::span<const JournalRun> runs,
                     int fields) {
   struct stat st {};
-  if (const int error = image.status(st); error != 0) return Fail(CannotText(FileAction::Read, imagePath, error));
+  if (const int error = image.status(st); error != 0)
+    return Fail(CannotText(FileAction::Read, imagePath, error));
   const QString path = JournalPathFor(imagePath);
   const QByteArray name = QFile::encodeName(path);
   // Never over another journal: that one still holds a change to undo.
-  const FileDescriptor journal(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+  const FileDescriptor journal(
+      ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
   if (!journal.isOpen()) {
     const int error = errno;
     if (error == EEXIST) {
@@ -209,8 +215,10 @@ Status WriteJournal(const QString& imagePath, const FileDescriptor& image, std::
 
 Status RemoveJournal(const QString& imagePath) {
   const QString path = JournalPathFor(imagePath);
-  if (::unlink(QFile::encodeName(path).constData()) != 0) return Fail(CannotText(FileAction::Write, path, errno));
-  if (const int error = SyncFolder(imagePath); error != 0) return Fail(CannotText(FileAction::Flush, path, error));
+  if (::unlink(QFile::encodeName(path).constData()) != 0)
+    return Fail(CannotText(FileAction::Write, path, errno));
+  if (const int error = SyncFolder(imagePath); error != 0)
+    return Fail(CannotText(FileAction::Flush, path, error));
   WriteStepDone();
   return Status::Success();
 }
@@ -223,14 +231,16 @@ Result<JournalRecovery> RecoverJournal(const QString& imagePath, const FileDescr
   Result<std::vector<std::uint8_t>> bytes = ReadJournal(path, regular);
   if (!bytes.ok()) return Fail(bytes.message());
   if (!regular) {
-    return JournalRecovery{JournalOutcome::OtherFile, 0, LeftAlone(imagePath, QStringLiteral("it is not a regular file"))};
+    return JournalRecovery{JournalOutcome::OtherFile, 0,
+                           LeftAlone(imagePath, QStringLiteral("it is not a regular file"))};
   }
   const std::optional<Journal> journal = Decode(*bytes);
   // Cut short or damaged: it was never complete on the disk, and the image
   // is written only after it is.
   if (!journal) return Discard(imagePath);
   struct stat st {};
-  if (const int error = image.status(st); error != 0) return Fail(CannotText(FileAction::Read, imagePath, error));
+  if (const int error = image.status(st); error != 0)
+    return Fail(CannotText(FileAction::Read, imagePath, error));
   std::vector<std::vector<std::uint8_t>> now;
   if (IdentityOf(st) != journal->identity || !OnlyThisChange(image, *journal, now)) {
     return JournalRecovery{JournalOutcome::OtherFile, 0,
@@ -243,7 +253,8 @@ Result<JournalRecovery> RecoverJournal(const QString& imagePath, const FileDescr
     if (const int error = image.writeAt(run.at, run.before); error != 0)
       return Fail(CannotText(FileAction::Write, imagePath, error));
   }
-  if (const int error = image.sync(); error != 0) return Fail(CannotText(FileAction::Flush, imagePath, error));
+  if (const int error = image.sync(); error != 0)
+    return Fail(CannotText(FileAction::Flush, imagePath, error));
   if (Status removed = RemoveJournal(imagePath); !removed.ok()) return Fail(removed.message());
   const int fields = journal->fields;
   return JournalRecovery{JournalOutcome::Undone, fields,
@@ -259,9 +270,11 @@ Result<JournalRecovery> RecoverImage(const QString& imagePath) {
   const FileDescriptor image(imagePath, O_RDWR);
   if (!image.isOpen()) return Fail(CannotText(FileAction::OpenForWriting, imagePath, image.openError()));
   struct stat st {};
-  if (const int error = image.status(st); error != 0) return Fail(CannotText(FileAction::Open, imagePath, error));
+  if (const int error = image.status(st); error != 0)
+    return Fail(CannotText(FileAction::Open, imagePath, error));
   if (!S_ISREG(st.st_mode)) return Fail(CannotText(FileAction::Open, imagePath, kNotRegularFile));
-  if (Status locked = LockImage(image, imagePath, LockKind::Exclusive); !locked.ok()) return Fail(locked.message());
+  if (Status locked = LockImage(image, imagePath, LockKind::Exclusive); !locked.ok())
+    return Fail(locked.message());
   return RecoverJournal(imagePath, image);
 }
 

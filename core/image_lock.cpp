@@ -48,6 +48,8 @@ Status LockImage(const FileDescriptor& fd, const QString& path, LockKind kind) {
                   .arg(QuotedName(path)));
 }
 
-void SetImageLockWaitForTesting(int milliseconds) { lockWait = milliseconds > 0 ? milliseconds : kDefaultWait; }
+void SetImageLockWaitForTesting(int milliseconds) {
+  lockWait = milliseconds > 0 ? milliseconds : kDefaultWait;
+}
 
 }  // namespace varnel

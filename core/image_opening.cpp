@@ -35,7 +35,8 @@ std::optional<ImageFile> CheckAndReportImage(const QString& path, RomOffset romE
                            "whose offsets these editors use: %2.\n\nEditing it writes bytes at those fixed "
                            "offsets, where this file may hold something else.")
                            .arg(QuotedName(path), findings.join(QStringLiteral("; ")));
-  if (CurrentDialogs().Question(title, text, {QStringLiteral("Open Anyway"), QStringLiteral("Cancel")}, 1) != 0) {
+  if (CurrentDialogs().Question(title, text, {QStringLiteral("Open Anyway"), QStringLiteral("Cancel")}, 1) !=
+      0) {
     return std::nullopt;
   }
   return image;

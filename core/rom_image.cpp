@@ -268,7 +268,8 @@ void RomImage::writePending() {
   // A folder that takes no new files has room for no journal either; the
   // user who chose to write without a backup there writes without one.
   const bool journaled = !withoutJournal_ || FolderTakesNewFiles(path_);
-  if (Status journal = journaled ? WriteJournal(path_, fd_, runs, fields) : Status::Success(); !journal.ok()) {
+  if (Status journal = journaled ? WriteJournal(path_, fd_, runs, fields) : Status::Success();
+      !journal.ok()) {
     status_ = Fail(journal.message() + QStringLiteral(" Nothing of this change was written."));
     return;
   }
@@ -311,12 +312,13 @@ void RomImage::abandon(const std::vector<JournalRun>& runs, const QString& faile
     status_ = Fail(failed + QStringLiteral(" Nothing of this change was written."));
     return;
   }
-  status_ = Fail(failed + QStringLiteral(" Putting the old bytes back failed too: the file still differs at %1 "
-                                         "(file offsets). Its journal %2 keeps the old bytes; opening the image "
-                                         "again puts them back.")
-                              .arg(differing.mid(0, 8).join(QStringLiteral(", ")) +
-                                       (differing.size() > 8 ? QStringLiteral("…") : QString()),
-                                   QuotedName(JournalPathFor(path_))));
+  status_ =
+      Fail(failed + QStringLiteral(" Putting the old bytes back failed too: the file still differs at %1 "
+                                   "(file offsets). Its journal %2 keeps the old bytes; opening the image "
+                                   "again puts them back.")
+                        .arg(differing.mid(0, 8).join(QStringLiteral(", ")) +
+                                 (differing.size() > 8 ? QStringLiteral("…") : QString()),
+                             QuotedName(JournalPathFor(path_))));
 }
 
 Status CloseRomImage(RomImage& image) {

@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-
 namespace varnel {
 
 void WidgetDialogs::Message(const QString& title, const QString& text) {

@@ -25,7 +25,8 @@ int RunRecover(const Invocation& call, ToolIo& io) {
       io.out << QStringLiteral("%1: no interrupted change, nothing to undo\n").arg(ShownName(path));
       return kSuccess;
     case JournalOutcome::Discarded:
-      io.out << QStringLiteral("%1: nothing to undo; a journal cut short before the image changed was removed\n")
+      io.out << QStringLiteral(
+                    "%1: nothing to undo; a journal cut short before the image changed was removed\n")
                     .arg(ShownName(path));
       return kSuccess;
     case JournalOutcome::Undone: io.out << recovered->text << '\n'; return kSuccess;

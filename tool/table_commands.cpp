@@ -8,8 +8,8 @@
 #include "json_writer.h"
 #include "output_guard.h"
 #include "quoted_name.h"
-#include "table_export.h"
 #include "recover_command.h"
+#include "table_export.h"
 #include "table_import.h"
 #include "tool_streams.h"
 

@@ -96,9 +96,9 @@ QString Command::synopsis() const {
 }
 
 const QList<Command>& ToolCommands() {
-  static const QList<Command> commands = {InfoCommand(),     ExportCommand(), ImportCommand(), DiffCommand(),
-                                          ChecksumCommand(), EncodeCommand(), DecodeCommand(),
-                                          RecoverCommand()};
+  static const QList<Command> commands = {InfoCommand(),   ExportCommand(),   ImportCommand(),
+                                          DiffCommand(),   ChecksumCommand(), EncodeCommand(),
+                                          DecodeCommand(), RecoverCommand()};
   return commands;
 }
 

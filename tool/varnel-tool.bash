@@ -7,7 +7,7 @@
 _varnel_tool() {
   local cur=${COMP_WORDS[COMP_CWORD]}
   local prev=${COMP_WORDS[COMP_CWORD - 1]}
-  local commands="info export import diff checksum encode decode help"
+  local commands="info export import diff checksum recover encode decode help"
   local tables="enemies characters money strength shops"
 
   if [ "$COMP_CWORD" -eq 1 ]; then
@@ -22,6 +22,7 @@ _varnel_tool() {
     import) options="--table --dry-run --force"; files=-1 ;;
     diff) options="--quiet -q --json" ;;
     checksum) options="--fix --force"; files=1 ;;
+    recover) files=1 ;;
     encode) options="--hex" ;;
     decode) ;;
     help)

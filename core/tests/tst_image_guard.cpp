@@ -296,11 +296,16 @@ class TstImageGuard : public QObject {
   void whatIsNoBackupAsks_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("what");
-    QTest::newRow("a folder") << "folder" << "a folder";
-    QTest::newRow("a FIFO") << "fifo" << "not a regular file";
-    QTest::newRow("a dangling symbolic link") << "dangling" << "a symbolic link";
-    QTest::newRow("a symbolic link to a whole copy") << "link" << "a symbolic link";
-    QTest::newRow("a file of another size") << "short" << "15 bytes long, and the image 4194816";
+    QTest::newRow("a folder") << "folder"
+                              << "a folder";
+    QTest::newRow("a FIFO") << "fifo"
+                            << "not a regular file";
+    QTest::newRow("a dangling symbolic link") << "dangling"
+                                              << "a symbolic link";
+    QTest::newRow("a symbolic link to a whole copy") << "link"
+                                                     << "a symbolic link";
+    QTest::newRow("a file of another size") << "short"
+                                            << "15 bytes long, and the image 4194816";
   }
   void whatIsNoBackupAsks() {
     QFETCH(QString, kind);
@@ -310,7 +315,8 @@ class TstImageGuard : public QObject {
     const QByteArray name = QFile::encodeName(backup);
     if (kind == QLatin1String("folder")) QVERIFY(QDir().mkdir(backup));
     if (kind == QLatin1String("fifo")) QCOMPARE(::mkfifo(name.constData(), 0600), 0);
-    if (kind == QLatin1String("dangling")) QVERIFY(QFile::link(image.folder() + QStringLiteral("/gone"), backup));
+    if (kind == QLatin1String("dangling"))
+      QVERIFY(QFile::link(image.folder() + QStringLiteral("/gone"), backup));
     if (kind == QLatin1String("link")) {
       QVERIFY(QFile::copy(image.path(), image.folder() + QStringLiteral("/copy")));
       QVERIFY(QFile::link(image.folder() + QStringLiteral("/copy"), backup));

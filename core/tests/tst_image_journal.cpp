@@ -97,17 +97,18 @@ class TstImageJournal : public QObject {
 
   void recoverySaysWhatItUndid() {
     SyntheticImage image;
-    ForEachKillPoint([&] { return WriteThree(image).ok(); },
-                     [&](int n, bool) {
-                       if (n != 3) return;
-                       QCOMPARE_NE(image.contents(), image.original());  // torn: two runs of three
-                       const Result<JournalRecovery> recovered = RecoverImage(image.path());
-                       QVERIFY(recovered.ok());
-                       QCOMPARE(recovered->outcome, JournalOutcome::Undone);
-                       QCOMPARE(recovered->text, QStringLiteral("An interrupted change to \"%1\" was undone: 3 fields.")
-                                                     .arg(image.path()));
-                       QCOMPARE(image.contents(), image.original());
-                     });
+    ForEachKillPoint(
+        [&] { return WriteThree(image).ok(); },
+        [&](int n, bool) {
+          if (n != 3) return;
+          QCOMPARE_NE(image.contents(), image.original());  // torn: two runs of three
+          const Result<JournalRecovery> recovered = RecoverImage(image.path());
+          QVERIFY(recovered.ok());
+          QCOMPARE(recovered->outcome, JournalOutcome::Undone);
+          QCOMPARE(recovered->text,
+                   QStringLiteral("An interrupted change to \"%1\" was undone: 3 fields.").arg(image.path()));
+          QCOMPARE(image.contents(), image.original());
+        });
     const Result<JournalRecovery> again = RecoverImage(image.path());
     QVERIFY(again.ok());
     QCOMPARE(again->outcome, JournalOutcome::None);
@@ -228,9 +229,10 @@ class TstImageJournal : public QObject {
     const Status read = OpenRomImageForReading(reader, image.path());
     SetImageLockWaitForTesting(0);
     QVERIFY(!blocked.ok());
-    QCOMPARE(blocked.message(), QStringLiteral("Another program is writing \"%1\"; nothing was read or written. "
-                                               "Try again when it has finished.")
-                                    .arg(image.path()));
+    QCOMPARE(blocked.message(),
+             QStringLiteral("Another program is writing \"%1\"; nothing was read or written. "
+                            "Try again when it has finished.")
+                 .arg(image.path()));
     QVERIFY(!read.ok());
     QCOMPARE(image.changedOffsets(), QList<qint64>{});
     // Within the default wait, the write goes ahead once the holder is done.

@@ -194,22 +194,21 @@ class TstShopLoadSave : public QObject {
     SyntheticImage image;
     const QString backup = image.path() + QStringLiteral(".bak");
     int undone = 0;
-    const int steps = ForEachKillPoint([&] { return Save(image.path(), 7, chosen).ok(); },
-                                       [&](int n, bool killed) {
-                                         const ShopSlots now = Loaded(image.path(), 7);
-                                         QVERIFY2(now == before || now == chosen,
-                                                  qPrintable(QStringLiteral("torn after step %1").arg(n)));
-                                         QVERIFY(image.contents() == image.original() ||
-                                                 image.contents() == changed.contents());
-                                         undone += killed && now == before ? 1 : 0;
-                                         if (QFile::exists(backup)) {
-                                           QFile file(backup);
-                                           QVERIFY(file.open(QIODevice::ReadOnly));
-                                           QCOMPARE(file.readAll(), image.original());
-                                         }
-                                         ResetFile(image.path(), image.original());
-                                         QFile::remove(backup);
-                                       });
+    const int steps = ForEachKillPoint(
+        [&] { return Save(image.path(), 7, chosen).ok(); },
+        [&](int n, bool killed) {
+          const ShopSlots now = Loaded(image.path(), 7);
+          QVERIFY2(now == before || now == chosen, qPrintable(QStringLiteral("torn after step %1").arg(n)));
+          QVERIFY(image.contents() == image.original() || image.contents() == changed.contents());
+          undone += killed && now == before ? 1 : 0;
+          if (QFile::exists(backup)) {
+            QFile file(backup);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), image.original());
+          }
+          ResetFile(image.path(), image.original());
+          QFile::remove(backup);
+        });
     QCOMPARE(steps, 6);  // the backup, the journal, two runs, the flush, the removal
     QCOMPARE(undone, steps - 1);
   }

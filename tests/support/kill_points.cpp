@@ -13,7 +13,8 @@
 
 namespace varnel::testing {
 
-int ForEachKillPoint(const std::function<bool()>& write, const std::function<void(int n, bool killed)>& check) {
+int ForEachKillPoint(const std::function<bool()>& write,
+                     const std::function<void(int n, bool killed)>& check) {
   for (int n = 1; n <= 100; ++n) {
     const pid_t child = ::fork();
     if (child == 0) {

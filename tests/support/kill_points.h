@@ -16,7 +16,8 @@ namespace varnel::testing {
 // killed)` in this process; stops after the first child that was not
 // killed. Gives how many steps a whole write has, or -1 when a child failed
 // (its write gave false) or ran into a hundred steps.
-int ForEachKillPoint(const std::function<bool()>& write, const std::function<void(int n, bool killed)>& check);
+int ForEachKillPoint(const std::function<bool()>& write,
+                     const std::function<void(int n, bool killed)>& check);
 
 // Puts `bytes` back as the whole file at `path`, and removes its journal.
 void ResetFile(const QString& path, const QByteArray& bytes);

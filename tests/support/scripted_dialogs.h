@@ -20,7 +20,7 @@ class ScriptedDialogs final : public Dialogs {
     QString kind;  // "message", "input", "open", "question", "failure"
     QString title;
     QString text;
-    QString extra;  // input: the default answer; open: the filter; question: the buttons, "|" between
+    QString extra;          // input: the default answer; open: the filter; question: the buttons, "|" between
     QString defaultButton;  // question: the default button's text
   };
 

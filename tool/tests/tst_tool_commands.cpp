@@ -662,14 +662,16 @@ class TestToolCommands : public QObject {
     const QByteArray torn = image.contents();
     QCOMPARE(image.changedOffsets().size(), 1);
     const QString journal = JournalPathFor(image.path());
-    const QString refusal = QStringLiteral(
-                                "\"%1\" has a journal beside it (\"%2\"): a change to it was interrupted. Nothing "
-                                "was read; 'varnel-tool recover' or opening it in an editor undoes the change.")
-                                .arg(image.path(), journal);
+    const QString refusal =
+        QStringLiteral(
+            "\"%1\" has a journal beside it (\"%2\"): a change to it was interrupted. Nothing "
+            "was read; 'varnel-tool recover' or opening it in an editor undoes the change.")
+            .arg(image.path(), journal);
     const QString other = image.folder() + QStringLiteral("/other.smc");
     QVERIFY(QFile::copy(image.path(), other));
     for (const QStringList& words :
-         {QStringList{QStringLiteral("info"), image.path()}, QStringList{QStringLiteral("checksum"), image.path()},
+         {QStringList{QStringLiteral("info"), image.path()},
+          QStringList{QStringLiteral("checksum"), image.path()},
           QStringList{QStringLiteral("export"), image.path(), QStringLiteral("money")},
           QStringList{QStringLiteral("diff"), other, image.path()}}) {
       const Outcome o = Run(words);
@@ -680,13 +682,15 @@ class TestToolCommands : public QObject {
     }
     Outcome o = Run({QStringLiteral("recover"), image.path()});
     QCOMPARE(o.code, 0);
-    QCOMPARE(o.outLines(), QStringList{QStringLiteral("An interrupted change to \"%1\" was undone: 2 fields.")
-                                           .arg(image.path())});
+    QCOMPARE(o.outLines(),
+             QStringList{
+                 QStringLiteral("An interrupted change to \"%1\" was undone: 2 fields.").arg(image.path())});
     QCOMPARE(image.contents(), image.original());
     QVERIFY(!QFile::exists(journal));
     o = Run({QStringLiteral("recover"), image.path()});
     QCOMPARE(o.code, 0);
-    QCOMPARE(o.outLines(), QStringList{QStringLiteral("%1: no interrupted change, nothing to undo").arg(image.path())});
+    QCOMPARE(o.outLines(),
+             QStringList{QStringLiteral("%1: no interrupted change, nothing to undo").arg(image.path())});
   }
 };
 

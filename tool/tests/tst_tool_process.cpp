@@ -238,8 +238,8 @@ class TestToolProcess : public QObject {
       first.start(QStringLiteral(VARNEL_TOOL_PATH), {QStringLiteral("import"), image.path(), paths[0]});
       second.start(QStringLiteral(VARNEL_TOOL_PATH), {QStringLiteral("import"), image.path(), paths[1]});
       QVERIFY(first.waitForFinished(30000) && second.waitForFinished(30000));
-      QCOMPARE(first.exitCode(), 0);
-      QCOMPARE(second.exitCode(), 0);
+      QVERIFY2(first.exitCode() == 0, first.readAllStandardError().constData());
+      QVERIFY2(second.exitCode() == 0, second.readAllStandardError().constData());
       QCOMPARE(image.changedOffsets(), expected.changedOffsets());
       QCOMPARE(image.contents(), expected.contents());
     }

@@ -1332,19 +1332,22 @@ class TestToolTables : public QObject {
     const QString file = image.folder() + QStringLiteral("/enemies.csv");
     WriteBytes(file, csv);
     int undone = 0;
-    const int steps = ForEachKillPoint([&] { return Run({kImport, image.path(), file}).code == 0; },
-                                       [&](int n, bool killed) {
-                                         const Outcome recovered = Run({QStringLiteral("recover"), image.path()});
-                                         QCOMPARE(recovered.code, 0);
-                                         const QByteArray now = image.contents();
-                                         QVERIFY2(now == image.original() || now == changed.contents(),
-                                                  qPrintable(QStringLiteral("torn after step %1").arg(n)));
-                                         undone += killed && now == image.original() ? 1 : 0;
-                                         const QString backup = image.path() + QStringLiteral(".bak");
-                                         if (QFile::exists(backup)) QCOMPARE(ReadBytes(backup), image.original());
-                                         ResetFile(image.path(), image.original());
-                                         QFile::remove(backup);
-                                       });
+    const int steps = ForEachKillPoint(
+        [&] {
+          return Run({kImport, image.path(), file}).code == 0;
+        },
+        [&](int n, bool killed) {
+          const Outcome recovered = Run({QStringLiteral("recover"), image.path()});
+          QCOMPARE(recovered.code, 0);
+          const QByteArray now = image.contents();
+          QVERIFY2(now == image.original() || now == changed.contents(),
+                   qPrintable(QStringLiteral("torn after step %1").arg(n)));
+          undone += killed && now == image.original() ? 1 : 0;
+          const QString backup = image.path() + QStringLiteral(".bak");
+          if (QFile::exists(backup)) QCOMPARE(ReadBytes(backup), image.original());
+          ResetFile(image.path(), image.original());
+          QFile::remove(backup);
+        });
     QVERIFY(steps > 9);
     QCOMPARE(undone, steps - 1);  // all but the journal's removal
   }
@@ -1374,10 +1377,12 @@ class TestToolTables : public QObject {
       output = image.path() + QStringLiteral("-journal");
       what = QStringLiteral("the image's journal");
     }
-    const Outcome o = Run({QStringLiteral("export"), image.path(), QStringLiteral("money"), QStringLiteral("-o"), output});
+    const Outcome o =
+        Run({QStringLiteral("export"), image.path(), QStringLiteral("money"), QStringLiteral("-o"), output});
     QCOMPARE(o.code, 2);
-    QCOMPARE(o.errLines(), QStringList{QStringLiteral("varnel-tool export: \"%1\" is %2; give -o another file")
-                                           .arg(output, what)});
+    QCOMPARE(o.errLines(),
+             QStringList{
+                 QStringLiteral("varnel-tool export: \"%1\" is %2; give -o another file").arg(output, what)});
     if (way == QLatin1String("missing") || way == QLatin1String("journal"))
       QVERIFY(!QFile::exists(output));
     else
@@ -1394,9 +1399,10 @@ class TestToolTables : public QObject {
     const Outcome o = Run({kImport, image.path(), money});
     QCOMPARE(o.code, 2);
     QCOMPARE(o.errLines(),
-             QStringList{QStringLiteral("varnel-tool import: No backup of \"%1\" could be made: \"%1.bak\" is a folder, "
-                                        "so it is no copy of the image, and it is left as it is. Nothing was "
-                                        "written to \"%1\".")
+             QStringList{QStringLiteral(
+                             "varnel-tool import: No backup of \"%1\" could be made: \"%1.bak\" is a folder, "
+                             "so it is no copy of the image, and it is left as it is. Nothing was "
+                             "written to \"%1\".")
                              .arg(image.path())});
     QCOMPARE(image.contents(), image.original());
   }
