@@ -21,9 +21,11 @@ class QListWidget;
 
 namespace varnel {
 
+class ChoiceGroup;
 class ItemPicker;
 class PictureToggle;
 class PortraitView;
+class WindowHelp;
 
 // Outer widths of the window in twips: the client area plus a 105-twip border.
 inline constexpr int kNarrowWindowTwips = 5550;
@@ -52,20 +54,25 @@ class CharacterWindow : public QWidget {
   void buildFields();
   void addField(int f);
   void buildItemPane();
+  void orderTabStops();
   void hidePickers();
   void setWide(bool wide);
+  void editItemStrength(int row);
 
   RomLocation location_;
   RecordFields fields_;
 
   QGroupBox* portraitFrame_ = nullptr;
   QList<PortraitView*> portraits_;  // by character
+  ChoiceGroup* portraitGroup_ = nullptr;
   QLabel* preview_ = nullptr;
+  QList<QWidget*> fieldOrder_;  // buttons and fields, as the table lists them
   std::vector<ItemPicker*> pickers_;
   QCheckBox* showAddresses_ = nullptr;
   PictureToggle* paneToggle_ = nullptr;
   QGroupBox* itemPane_ = nullptr;
   QListWidget* itemList_ = nullptr;
+  WindowHelp* help_ = nullptr;
 };
 
 }  // namespace varnel

@@ -21,8 +21,10 @@ class QScrollBar;
 
 namespace varnel {
 
+class ChoiceGroup;
 class EnemyPicture;
 class ItemPicker;
+class WindowHelp;
 
 class EnemyWindow : public QWidget {
   Q_OBJECT
@@ -36,13 +38,19 @@ class EnemyWindow : public QWidget {
 
   const EnemyTables& tables() const { return fields_.records(); }
 
+  // The era page in front: its pictures drawn, and the gallery's keyboard
+  // stop on the selected enemy when it is on that page.
+  void showPage(int page);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void buildGallery();
   void buildFieldGroups();
   void buildPreview();
+  void orderTabStops();
   void addField(int f, QGroupBox* group);
   void hidePickers();
   void showAddresses(int entry);
@@ -50,14 +58,17 @@ class EnemyWindow : public QWidget {
 
   RomLocation location_;
   RecordFields fields_;
-  QList<EnemyPicture*> pictures_;  // by entry
-  QList<QGroupBox*> pages_;        // by era page
+  QList<EnemyPicture*> pictures_;   // by entry
+  QList<QGroupBox*> pages_;         // by era page
+  ChoiceGroup* gallery_ = nullptr;  // the front page's pictures
+  QList<QWidget*> fieldOrder_;      // captions' buttons and fields, by group and row
   std::vector<ItemPicker*> pickers_;
   QScrollBar* pageScroll_ = nullptr;
   QCheckBox* showAddresses_ = nullptr;
   QGroupBox* preview_ = nullptr;
   QLineEdit* previewName_ = nullptr;
   QLabel* previewPicture_ = nullptr;
+  WindowHelp* help_ = nullptr;
 };
 
 }  // namespace varnel

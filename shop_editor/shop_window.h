@@ -51,6 +51,7 @@ class ShopWindow : public QMainWindow {
  private:
   void buildControls();
   void buildMenu();
+  void nameControls();
   void populateLists();
 
   // Before the shown shop's choices would be dropped: "Save the changes to
