@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The file work of one selection in the enemy editor: commit the shown
-// enemy, then reload all 194.
+// enemy with a changed value (its journal, the write, the flushes of the
+// journal, its folder and the image, the journal's removal), then reload
+// all 194.
 #include "enemy_records.h"
 #include "synthetic_image.h"
 

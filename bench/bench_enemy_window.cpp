@@ -28,3 +28,14 @@ static void BM_PictureClick(benchmark::State& state) {
   benchmark::DoNotOptimize(window.tables().values(0).row(3)[0]);
 }
 BENCHMARK(BM_PictureClick)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A click that commits no change: no journal, no write, no flush; the
+// reload still opens the image under its lock.
+static void BM_PictureClickWithoutChange(benchmark::State& state) {
+  testing::SyntheticImage image;
+  EnemyWindow window(RomLocation::FromChosenFile(image.path()));
+  int round = 0;
+  for (auto _ : state) window.selectEnemy(++round % 2 ? 3 : 5);
+  benchmark::DoNotOptimize(window.tables().values(0).row(3)[0]);
+}
+BENCHMARK(BM_PictureClickWithoutChange)->Repetitions(5)->ReportAggregatesOnly(true);

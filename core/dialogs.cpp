@@ -18,7 +18,7 @@ class StderrDialogs final : public Dialogs {
     return std::nullopt;
   }
   QString OpenFile(const QString&, const QString&) override { return {}; }
-  int Question(const QString& title, const QString& text, const QStringList&) override {
+  int Question(const QString& title, const QString& text, const QStringList&, int) override {
     Message(title, text);
     return -1;
   }
@@ -26,11 +26,13 @@ class StderrDialogs final : public Dialogs {
     Message(title, text);
     return FailureChoice::Quit;
   }
-  void Quit(int exitCode) override { std::exit(exitCode); }
+  // The caller returns, and main ends the program.
+  void Quit(int) override {}
 };
 
 StderrDialogs fallback;
 Dialogs* installed = nullptr;
+bool quitRequested = false;
 
 }  // namespace
 
@@ -39,15 +41,24 @@ Dialogs& CurrentDialogs() { return installed ? *installed : fallback; }
 Dialogs* InstallDialogs(Dialogs* dialogs) {
   Dialogs* previous = installed;
   installed = dialogs;
+  quitRequested = false;  // a new seam, a new run
   return previous;
 }
+
+void RequestQuit(int exitCode) {
+  quitRequested = true;
+  CurrentDialogs().Quit(exitCode);
+}
+
+bool QuitRequested() { return quitRequested; }
 
 bool RunGuarded(const QString& title, const std::function<Status()>& operation) {
   for (;;) {
     const Status status = operation();
     if (status.ok()) return true;
+    if (QuitRequested()) return false;
     if (CurrentDialogs().Failure(title, status.message()) == FailureChoice::Quit) {
-      CurrentDialogs().Quit(EXIT_FAILURE);
+      RequestQuit(EXIT_FAILURE);
       return false;
     }
   }

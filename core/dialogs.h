@@ -28,13 +28,17 @@ class Dialogs {
   // A file-open dialog; an empty text when cancelled. `filter` uses Qt's
   // "Description (*.a *.b)" form.
   virtual QString OpenFile(const QString& title, const QString& filter) = 0;
-  // A modal question with the given buttons, the first one the default.
+  // A modal question with the given buttons; Enter chooses
+  // `defaultButton`, which callers make the answer that writes nothing.
   // Gives the index of the button chosen, or -1 when the box was closed
   // (Escape): callers take that as their safest answer.
-  virtual int Question(const QString& title, const QString& text, const QStringList& buttons) = 0;
+  virtual int Question(const QString& title, const QString& text, const QStringList& buttons,
+                       int defaultButton) = 0;
   // A failed open, read or write: Retry runs the whole load or save again.
   virtual FailureChoice Failure(const QString& title, const QString& text) = 0;
-  // Ends the program.
+  // Asks the program to end with `exitCode` once its event loop runs again:
+  // the code that asked returns first, and main flushes every image the
+  // run wrote. Never ends the process from here.
   virtual void Quit(int exitCode) = 0;
 };
 
@@ -44,8 +48,14 @@ Dialogs& CurrentDialogs();
 // restores the fallback.
 Dialogs* InstallDialogs(Dialogs* dialogs);
 
+// The user chose Quit: asks the installed seam to end the program, and
+// remembers it, so no later failure of the same step is reported.
+void RequestQuit(int exitCode);
+bool QuitRequested();
+
 // Runs `operation` until it succeeds, reporting each failure with a choice
-// of Retry or Quit. Returns false when the user quit.
+// of Retry or Quit. Returns false when the user quit (RequestQuit), also
+// when a question inside the operation was answered Quit.
 bool RunGuarded(const QString& title, const std::function<Status()>& operation);
 
 }  // namespace varnel

@@ -57,6 +57,8 @@ class FileDescriptor {
   ~FileDescriptor();
 
   bool isOpen() const { return fd_ >= 0; }
+  // The system's descriptor, for calls this class does not wrap (fcntl).
+  int native() const { return fd_; }
   int openError() const { return openError_; }
 
   // Each of these gives 0 or the system's error number.

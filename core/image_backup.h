@@ -17,7 +17,10 @@ QString BackupPathFor(const QString& imagePath);
 enum class Backup : std::uint8_t { Made, AlreadyThere };
 
 // Copies the image to BackupPathFor(imagePath) unless that already exists
-// (it keeps the oldest copy and is never overwritten). The copy is written
+// (it keeps the oldest copy and is never overwritten). Only a regular file
+// of the image's size counts as one: a folder, a pipe, any symbolic link or
+// a file of another size at that name is a failure, and is left as it is.
+// Temporary copies a killed run left behind are removed first. The copy is written
 // to a temporary file in the same folder, flushed, and only then given its
 // name, so a half backup never exists under it. A failure says, for the
 // user, what went wrong.

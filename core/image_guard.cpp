@@ -4,6 +4,7 @@
 
 #include "dialogs.h"
 #include "image_backup.h"
+#include "quoted_name.h"
 #include "rom_header.h"
 
 #include <QSet>
@@ -19,6 +20,12 @@ namespace {
 QSet<QString>& HandledImages() {
   static QSet<QString> handled;
   return handled;
+}
+
+// Images the user chose to write without a backup.
+QSet<QString>& WithoutBackup() {
+  static QSet<QString> without;
+  return without;
 }
 
 // A question stays answered only for the value the user saw.
@@ -103,9 +110,14 @@ Status RunRound(const ImageFile& image, RomOffset romEnd, std::span<const FieldC
       round.backupFirst = true;  // the copy is taken of the file before this bracket writes
       return;
     }
+    int fields = 0;
     for (std::size_t i = 0; i < changes.size(); ++i) {
-      if (round.now[i] != round.inFile[i]) WriteStored(rom, changes[i]);
+      if (round.now[i] == round.inFile[i]) continue;
+      WriteStored(rom, changes[i]);
+      ++fields;
     }
+    rom.setFields(fields);
+    if (WithoutBackup().contains(image.path)) rom.allowWithoutJournal();
   });
 }
 
@@ -116,9 +128,8 @@ Status Ask(const ImageFile& image, std::span<const FieldChange> changes, const R
   for (const std::size_t i : round.undecided) {
     const OutsideChange choice = questions.outsideChange(image.path, changes[i], round.inFile[i]);
     if (choice == OutsideChange::WriteNothing) {
-      return Fail(
-          QStringLiteral("\"%1\" was changed by another program after it was read; nothing was written.")
-              .arg(image.path));
+      return Fail(QStringLiteral("%1 was changed by another program after it was read; nothing was written.")
+                      .arg(QuotedName(image.path)));
     }
     decisions[i] = Decision{round.inFile[i], choice == OutsideChange::Overwrite};
   }
@@ -130,8 +141,9 @@ Status Ask(const ImageFile& image, std::span<const FieldChange> changes, const R
 Status BackUpFirst(const ImageFile& image, GuardQuestions& questions) {
   const Result<Backup> backup = BackUpImage(image.path);
   if (!backup.ok() && !questions.continueWithoutBackup(backup.message())) {
-    return Fail(backup.message() + QStringLiteral(" Nothing was written to \"%1\".").arg(image.path));
+    return Fail(backup.message() + QStringLiteral(" Nothing was written to %1.").arg(QuotedName(image.path)));
   }
+  if (!backup.ok()) WithoutBackup().insert(image.path);
   HandledImages().insert(image.path);
   return Status::Success();
 }
@@ -157,17 +169,18 @@ Result<std::vector<std::uint16_t>> WriteFieldChanges(const ImageFile& image, Rom
     }
     if (!next.ok()) return Fail(next.message());
   }
-  return Fail(QStringLiteral("\"%1\" kept changing while it was being written; nothing was written.")
-                  .arg(image.path));
+  return Fail(QStringLiteral("%1 kept changing while it was being written; nothing was written.")
+                  .arg(QuotedName(image.path)));
 }
 
 QString OutsideChangeText(const QString& imagePath, const FieldChange& change, std::uint16_t inFile) {
   const FieldSpec& field = *change.field;
   return QStringLiteral(
-             "\"%1\" was changed by another program after it was read.\n\n"
+             "%1 was changed by another program after it was read.\n\n"
              "%2, %3: the file now holds %4; you typed %5.\n\n"
              "Overwrite writes your value over the file's; Keep File's Value leaves the file's as it is.")
-      .arg(imagePath, RecordName(change), Caption(field), QString::number(field.shownFromStored(inFile)),
+      .arg(QuotedName(imagePath), RecordName(change), Caption(field),
+           QString::number(field.shownFromStored(inFile)),
            QString::number(field.shownFromStored(change.wanted)));
 }
 
@@ -175,7 +188,7 @@ OutsideChange DialogGuardQuestions::outsideChange(const QString& imagePath, cons
                                                   std::uint16_t inFile) {
   const int chosen =
       CurrentDialogs().Question(title_, OutsideChangeText(imagePath, change, inFile),
-                                {QStringLiteral("Overwrite"), QStringLiteral("Keep File's Value")});
+                                {QStringLiteral("Overwrite"), QStringLiteral("Keep File's Value")}, 1);
   return chosen == 0 ? OutsideChange::Overwrite : OutsideChange::KeepFile;
 }
 
@@ -184,8 +197,8 @@ bool DialogGuardQuestions::continueWithoutBackup(const QString& reason) {
       title_,
       reason +
           QStringLiteral("\n\nWithout a backup, your changes go straight into the only copy of the image."),
-      {QStringLiteral("Continue Without Backup"), QStringLiteral("Quit")});
-  if (chosen == 1) CurrentDialogs().Quit(EXIT_FAILURE);
+      {QStringLiteral("Continue Without Backup"), QStringLiteral("Quit")}, 1);
+  if (chosen == 1) RequestQuit(EXIT_FAILURE);
   return chosen == 0;
 }
 
@@ -196,6 +209,9 @@ int FlushImagesAtExit(const QString& title, int exitCode) {
   return EXIT_FAILURE;
 }
 
-void ForgetBackupsForTesting() { HandledImages().clear(); }
+void ForgetBackupsForTesting() {
+  HandledImages().clear();
+  WithoutBackup().clear();
+}
 
 }  // namespace varnel

@@ -3,6 +3,8 @@
 #include "image_opening.h"
 
 #include "dialogs.h"
+#include "image_journal.h"
+#include "quoted_name.h"
 #include "rom_header.h"
 #include "rom_image.h"
 
@@ -17,6 +19,10 @@ std::optional<ImageFile> CheckAndReportImage(const QString& path, RomOffset romE
     return std::nullopt;
   };
   if (const Status status = CheckRomImage(path, romEnd); !status.ok()) return refuse(status.message());
+  // A change a killed program left half made is undone before anything is read.
+  const Result<JournalRecovery> recovered = RecoverImage(path);
+  if (!recovered.ok()) return refuse(recovered.message());
+  if (!recovered->text.isEmpty()) CurrentDialogs().Message(title, recovered->text);
   // The right file: any file long enough would take writes at this game's
   // offsets, so another game or release is named and must be confirmed.
   const Result<RomHeader> header = ReadRomHeader(path);
@@ -25,11 +31,11 @@ std::optional<ImageFile> CheckAndReportImage(const QString& path, RomOffset romE
   const QStringList findings = ReleaseFindings(*header);
   if (findings.isEmpty()) return image;
   const QString text = QStringLiteral(
-                           "\"%1\" does not look like the North American release of Chrono Trigger, "
+                           "%1 does not look like the North American release of Chrono Trigger, "
                            "whose offsets these editors use: %2.\n\nEditing it writes bytes at those fixed "
                            "offsets, where this file may hold something else.")
-                           .arg(path, findings.join(QStringLiteral("; ")));
-  if (CurrentDialogs().Question(title, text, {QStringLiteral("Open Anyway"), QStringLiteral("Cancel")}) !=
+                           .arg(QuotedName(path), findings.join(QStringLiteral("; ")));
+  if (CurrentDialogs().Question(title, text, {QStringLiteral("Open Anyway"), QStringLiteral("Cancel")}, 1) !=
       0) {
     return std::nullopt;
   }

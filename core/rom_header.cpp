@@ -2,6 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rom_header.h"
 
+#include "image_journal.h"
+#include "image_lock.h"
+#include "quoted_name.h"
+
 #include <array>
 #include <bit>
 #include <span>
@@ -15,7 +19,7 @@ namespace {
 constexpr qint64 kBankSize = 0x8000;
 constexpr std::uint32_t kHeaderBytes = kInternalHeaderEnd - kInternalHeaderAt;
 
-QString Quoted(const QString& path) { return QStringLiteral("\"%1\"").arg(path); }
+QString Quoted(const QString& path) { return QuotedName(path); }
 
 QByteArray ExpectedTitle() { return QByteArray(kExpectedTitle).leftJustified(kTitleLength, ' '); }
 
@@ -77,6 +81,8 @@ Result<QByteArray> ReadWholeFile(const QString& path) {
   struct stat st {};
   if (const int error = file.status(st); error != 0) return Fail(CannotText(FileAction::Read, path, error));
   if (!S_ISREG(st.st_mode)) return Fail(CannotText(FileAction::Read, path, kNotRegularFile));
+  if (Status locked = LockImage(file, path, LockKind::Shared); !locked.ok()) return Fail(locked.message());
+  if (Status clean = NoJournal(path); !clean.ok()) return Fail(clean.message());
   if (st.st_size > kLargestImage) {
     return Fail(QStringLiteral("Cannot read %1: at %2 bytes it is too large to be a Super NES image.")
                     .arg(Quoted(path), HexNumber(st.st_size)));

@@ -2,7 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rom_image.h"
 
+#include "image_journal.h"
+#include "image_lock.h"
+#include "quoted_name.h"
+
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <limits>
@@ -10,13 +16,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace varnel {
 namespace {
 
 constexpr qint64 kHeaderlessModulus = 0x8000;
 
-QString Quoted(const QString& path) { return QStringLiteral("\"%1\"").arg(path); }
+QString Quoted(const QString& path) { return QuotedName(path); }
 
 QString Bytes(qint64 n) {
   return QStringLiteral("%1 bytes (0x%2)").arg(n).arg(QString::number(n, 16).toUpper());
@@ -44,6 +51,11 @@ Status Examine(const QString& path, const struct stat& st, RomOffset romEnd, Hea
   return Status::Success();
 }
 
+bool FolderTakesNewFiles(const QString& path) {
+  const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+  return ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 // The images this run wrote to, flushed when the program ends.
 QStringList& WrittenImages() {
   static QStringList written;
@@ -54,11 +66,15 @@ QStringList& WrittenImages() {
 struct InjectedFailure {
   int countdown = 0;  // 0: off
   int error = 0;
+  bool lasting = false;  // every write from the countdown's end on fails
 };
 InjectedFailure injected;
 
 int WriteAt(const FileDescriptor& fd, qint64 at, std::span<const std::uint8_t> bytes) {
-  if (injected.countdown > 0 && --injected.countdown == 0) return injected.error;
+  if (injected.countdown > 0 && --injected.countdown == 0) {
+    if (injected.lasting) injected.countdown = 1;
+    return injected.error;
+  }
   return fd.writeAt(at, bytes);
 }
 
@@ -160,6 +176,13 @@ Status OpenRomImage(RomImage& image, const ImageFile& file, RomOffset romEnd) {
   if (!fd.isOpen()) return Fail(CannotText(FileAction::Open, path, fd.openError()));
   struct stat st {};
   if (const int error = fd.status(st); error != 0) return Fail(CannotText(FileAction::Open, path, error));
+  if (!S_ISREG(st.st_mode)) return NotRegular(FileAction::Open, path);
+  // Read, compare and write without another program of the suite between;
+  // a change another one left cut short is undone first.
+  if (Status locked = LockImage(fd, path, LockKind::Exclusive); !locked.ok()) return locked;
+  if (Result<JournalRecovery> recovered = RecoverJournal(path, fd); !recovered.ok())
+    return Fail(recovered.message());
+  if (const int error = fd.status(st); error != 0) return Fail(CannotText(FileAction::Open, path, error));
   if (Status checked = Examine(path, st, romEnd, file.header); !checked.ok()) return checked;
   if (Status same = SameLayout(path, st.st_size, file.header); !same.ok()) return same;
   image.take(std::move(fd), st.st_size, file.header, romEnd, true);
@@ -174,6 +197,10 @@ Status OpenRomImageForReading(RomImage& image, const QString& path) {
   if (const int error = fd.status(st); error != 0) return Fail(CannotText(FileAction::Read, path, error));
   // A device or a pipe could be endless.
   if (!S_ISREG(st.st_mode)) return NotRegular(FileAction::Read, path);
+  // Never a change half made: wait for a writer, and leave an interrupted
+  // change to a program that may write.
+  if (Status locked = LockImage(fd, path, LockKind::Shared); !locked.ok()) return locked;
+  if (Status clean = NoJournal(path); !clean.ok()) return clean;
   const HeaderKind kind = HeaderKindForSize(st.st_size);
   image.take(std::move(fd), st.st_size, kind, EndOfFile(st.st_size, kind), false);
   return Status::Success();
@@ -224,40 +251,74 @@ bool RomImage::readFile(qint64 at, std::uint8_t* into, std::size_t n) {
 }
 
 void RomImage::writePending() {
-  struct Run {
-    qint64 start;
-    std::vector<std::uint8_t> bytes;
-    std::vector<std::uint8_t> before;  // the file's own bytes, to put back
-  };
-  std::vector<Run> runs;
+  std::vector<JournalRun> runs;
   for (auto it = pending_.begin(); it != pending_.end();) {
     // A run of adjacent bytes goes in one write.
-    Run run{it->first, {}, {}};
-    while (it != pending_.end() && it->first == run.start + qint64(run.bytes.size())) {
-      run.bytes.push_back(it->second);
+    JournalRun run{it->first, {}, {}};
+    while (it != pending_.end() && it->first == run.at + qint64(run.after.size())) {
+      run.after.push_back(it->second);
       ++it;
     }
-    run.before.resize(run.bytes.size());
-    if (!readFile(run.start, run.before.data(), run.before.size())) return;  // nothing written yet
-    runs.push_back(std::move(run));
+    run.before.resize(run.after.size());
+    if (!readFile(run.at, run.before.data(), run.before.size())) return;  // nothing written yet
+    if (run.before != run.after) runs.push_back(std::move(run));
   }
-  for (std::size_t r = 0; r < runs.size(); ++r) {
-    const int error = WriteAt(fd_, runs[r].start, runs[r].bytes);
-    if (error == 0) continue;
-    // Put back every run this close touched, the failed one included: a
-    // short write may have changed part of it.
-    bool restored = true;
-    for (std::size_t k = 0; k <= r; ++k)
-      restored = WriteAt(fd_, runs[k].start, runs[k].before) == 0 && restored;
-    const QString failed = CannotText(FileAction::Write, path_, error);
-    status_ =
-        Fail(restored ? failed + QStringLiteral(" Nothing of this change was written.")
-                      : failed + QStringLiteral(" Putting back the bytes already written failed too, so "
-                                                "the file may hold part of this change; its backup is %1.")
-                                     .arg(Quoted(path_ + QStringLiteral(".bak"))));
+  if (runs.empty()) return;
+  const int fields = fields_ > 0 ? fields_ : int(runs.size());
+  // A folder that takes no new files has room for no journal either; the
+  // user who chose to write without a backup there writes without one.
+  const bool journaled = !withoutJournal_ || FolderTakesNewFiles(path_);
+  if (Status journal = journaled ? WriteJournal(path_, fd_, runs, fields) : Status::Success();
+      !journal.ok()) {
+    status_ = Fail(journal.message() + QStringLiteral(" Nothing of this change was written."));
     return;
   }
-  if (!runs.empty() && !WrittenImages().contains(path_)) WrittenImages().append(path_);
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    if (const int error = WriteAt(fd_, runs[r].at, runs[r].after); error != 0) {
+      abandon(runs, CannotText(FileAction::Write, path_, error));
+      return;
+    }
+    WriteStepDone();
+  }
+  if (const int error = fd_.sync(); error != 0) {
+    abandon(runs, CannotText(FileAction::Flush, path_, error));
+    return;
+  }
+  WriteStepDone();
+  if (Status removed = journaled ? RemoveJournal(path_) : Status::Success(); !removed.ok()) {
+    // Left there, the journal would undo this change at the next open.
+    abandon(runs, removed.message());
+    return;
+  }
+  if (!WrittenImages().contains(path_)) WrittenImages().append(path_);
+}
+
+void RomImage::abandon(const std::vector<JournalRun>& runs, const QString& failed) {
+  // Put back every run, a short write may have changed part of any; then
+  // read the file itself to tell the user what it holds.
+  for (const JournalRun& run : runs) (void)WriteAt(fd_, run.at, run.before);
+  (void)fd_.sync();
+  QStringList differing;
+  for (const JournalRun& run : runs) {
+    std::vector<std::uint8_t> now(run.before.size());
+    const bool read = fd_.readAt(run.at, now) == 0;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      if (read && now[i] == run.before[i]) continue;
+      differing << QStringLiteral("0x") + QString::number(run.at + qint64(i), 16).toUpper();
+    }
+  }
+  if (differing.isEmpty()) {
+    (void)::unlink(QFile::encodeName(JournalPathFor(path_)).constData());
+    status_ = Fail(failed + QStringLiteral(" Nothing of this change was written."));
+    return;
+  }
+  status_ =
+      Fail(failed + QStringLiteral(" Putting the old bytes back failed too: the file still differs at %1 "
+                                   "(file offsets). Its journal %2 keeps the old bytes; opening the image "
+                                   "again puts them back.")
+                        .arg(differing.mid(0, 8).join(QStringLiteral(", ")) +
+                                 (differing.size() > 8 ? QStringLiteral("…") : QString()),
+                             QuotedName(JournalPathFor(path_))));
 }
 
 Status CloseRomImage(RomImage& image) {
@@ -266,6 +327,8 @@ Status CloseRomImage(RomImage& image) {
   if (const int error = image.fd_.close(); error != 0) image.fail(FileAction::Write, error);
   image.pages_.clear();
   image.pending_.clear();
+  image.fields_ = 0;
+  image.withoutJournal_ = false;
   return image.status_;
 }
 
@@ -324,6 +387,8 @@ Status FlushWrittenImages() {
   return first;
 }
 
-void FailNthImageWriteForTesting(int n, int error) { injected = {n, error}; }
+void FailNthImageWriteForTesting(int n, int error) { injected = {n, error, false}; }
+
+void FailImageWritesFromForTesting(int n, int error) { injected = {n, error, true}; }
 
 }  // namespace varnel

@@ -8,6 +8,7 @@
 // of 0x8000) is read and written 0x200 lower, so callers never need to know.
 
 #include "file_descriptor.h"
+#include "image_journal.h"
 #include "result.h"
 
 #include <QString>
@@ -83,6 +84,11 @@ class RomImage {
   bool reaches(RomOffset end) const { return FileOffsetFor(end, header_) <= size_; }
   // The first failure since the open, or success.
   const Status& status() const { return status_; }
+  // How many fields the pending writes make, for the journal's report.
+  void setFields(int fields) { fields_ = fields; }
+  // The user chose to write without a backup: where the folder takes no
+  // new file, this close writes without a journal too.
+  void allowWithoutJournal() { withoutJournal_ = true; }
 
   // The bytes of the page read last that lie below the checked end, as
   // offsets from `first`: for reading many bytes with one check each.
@@ -112,6 +118,8 @@ class RomImage {
   // The file's own bytes (not the pending ones) at [at, at + n).
   bool readFile(qint64 at, std::uint8_t* into, std::size_t n);
   void writePending();
+  // After a failure part-way: the old bytes back, and the report.
+  void abandon(const std::vector<JournalRun>& runs, const QString& failed);
 
   FileDescriptor fd_;
   QString path_;
@@ -122,20 +130,27 @@ class RomImage {
   std::vector<Page> pages_;
   std::size_t lastPage_ = 0;                // most reads fall in the page read last
   std::map<qint64, std::uint8_t> pending_;  // file offset -> byte
+  int fields_ = 0;
+  bool withoutJournal_ = false;
   Status status_;
 };
 
 // Opens `file` for reading and writing. Never creates or truncates a file;
 // refuses a file that fails CheckRomImage for `romEnd`, and one whose size
 // now belongs to the other header kind than the one it was opened with.
+// Locks the image for this program alone until the close (LockImage), and
+// first undoes a change another run left cut short (RecoverJournal).
 Status OpenRomImage(RomImage& image, const ImageFile& file, RomOffset romEnd);
 // Opens the file at `path` for reading only, for code that never writes:
 // no write permission is needed, every byte of the file is in reach, and
-// its size now decides the header kind. Refuses what is no regular file.
+// its size now decides the header kind. Refuses what is no regular file,
+// and an image with a journal beside it (NoJournal); waits for a writer.
 Status OpenRomImageForReading(RomImage& image, const QString& path);
-// Writes what was written since the open and closes the file. When a write
-// fails, the bytes this close already wrote are put back from the file's
-// own bytes read before, and the report says that nothing was written.
+// Writes what was written since the open and closes the file: the journal
+// first (image_journal.h), then the bytes, flushed, then the journal goes.
+// When a write fails, the bytes this close already wrote are put back from
+// the file's own bytes read before; the report says that nothing was
+// written when the file, read again, shows so, and where it differs if not.
 Status CloseRomImage(RomImage& image);
 
 std::uint8_t ReadRomByte(RomImage& image, RomOffset at);
@@ -176,5 +191,7 @@ Status FlushWrittenImages();
 // Tests: the `n`-th write of a run to any image from now on (1 = the next)
 // fails with `error`; 0 turns it off. Shows all-or-nothing without a full disk.
 void FailNthImageWriteForTesting(int n, int error);
+// Tests: the `n`-th write and every later one fail with `error` (a full disk).
+void FailImageWritesFromForTesting(int n, int error);
 
 }  // namespace varnel

@@ -8,8 +8,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include <cstdlib>
-
 namespace varnel {
 
 void WidgetDialogs::Message(const QString& title, const QString& text) {
@@ -29,11 +27,13 @@ QString WidgetDialogs::OpenFile(const QString& title, const QString& filter) {
   return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filter);
 }
 
-int WidgetDialogs::Question(const QString& title, const QString& text, const QStringList& buttons) {
+int WidgetDialogs::Question(const QString& title, const QString& text, const QStringList& buttons,
+                            int defaultButton) {
   QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, QApplication::activeWindow());
   QList<QAbstractButton*> added;
   for (const QString& label : buttons) added.append(box.addButton(label, QMessageBox::ActionRole));
-  if (!added.isEmpty()) box.setDefaultButton(qobject_cast<QPushButton*>(added.first()));
+  if (defaultButton >= 0 && defaultButton < added.size())
+    box.setDefaultButton(qobject_cast<QPushButton*>(added[defaultButton]));
   // Escape and the close box need an escape button; a hidden one that is
   // none of the caller's gives -1, no choice.
   QPushButton* none = box.addButton(QMessageBox::Cancel);
@@ -56,8 +56,10 @@ FailureChoice WidgetDialogs::Failure(const QString& title, const QString& text) 
 }
 
 void WidgetDialogs::Quit(int exitCode) {
-  // Every bracket is closed before a report is shown, so nothing is pending.
-  std::exit(exitCode);
+  // Queued: the caller returns to the window first, and exec() returns to
+  // main, which flushes; before exec() it returns as soon as it starts.
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
 }
 
 }  // namespace varnel

@@ -249,7 +249,7 @@ bool ShopWindow::settleUnsavedChoices() {
       shown.captionText().isEmpty() ? QStringLiteral("shop %1").arg(shownShop_) : shown.captionText();
   const int chosen = CurrentDialogs().Question(
       kTitle, QStringLiteral("Save the changes to %1?").arg(name),
-      {QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")});
+      {QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")}, 2);
   if (chosen == 0) return save();
   return chosen == 1;
 }

@@ -5,6 +5,7 @@
 #include "apply_changes.h"
 #include "json_writer.h"
 #include "quoted_name.h"
+#include "recover_command.h"
 #include "rom_header.h"
 #include "tool_streams.h"
 
@@ -97,6 +98,8 @@ int RunInfo(const Invocation& call, ToolIo& io) {
 
 int RunChecksum(const Invocation& call, ToolIo& io) {
   const QString& path = call.operands[0];
+  const bool fix = call.has(QStringLiteral("--fix"));
+  if (fix && !IsStandardStream(path) && !RecoverFirst(io, call.command, path)) return kBadInput;
   QByteArray bytes;
   if (!LoadImage(call, io, bytes)) return kBadInput;
   const RomHeader header = RomHeaderOf(bytes);
@@ -107,7 +110,6 @@ int RunChecksum(const Invocation& call, ToolIo& io) {
   }
   const std::uint16_t computed = ComputeRomChecksum(bytes);
   const QString line = QStringLiteral("checksum: ") + ChecksumLine(header, computed);
-  const bool fix = call.has(QStringLiteral("--fix"));
   if (ChecksumMatches(header, computed)) {
     io.out << line << (fix ? ": right, nothing written\n" : ": right\n");
     return kSuccess;

@@ -32,6 +32,9 @@ class ImageTables {
   // The image as this read opened it: writes keep its header kind.
   ImageFile file() const { return image_.file(); }
 
+  // Ends the read and its lock: before a write to the same image.
+  void close() { (void)CloseRomImage(image_); }
+
   // The stored values of `sheet`'s table, read on first use; a failure
   // says why when the file is too short for it or cannot be read.
   Result<const TableValues*> values(const Sheet& sheet);

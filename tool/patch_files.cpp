@@ -11,8 +11,6 @@
 #include <QLocale>
 #include <QSaveFile>
 
-#include <sys/stat.h>
-
 namespace varnel::tool {
 namespace {
 
@@ -21,14 +19,6 @@ namespace {
 constexpr qint64 kLargestPatch = kLargestImage + 0x100000;
 
 }  // namespace
-
-bool SameFile(const QString& a, const QString& b) {  // NOLINT(bugprone-easily-swappable-parameters)
-  struct stat first {};
-  struct stat second {};
-  if (::stat(QFile::encodeName(a).constData(), &first) != 0) return false;
-  if (::stat(QFile::encodeName(b).constData(), &second) != 0) return false;
-  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
 
 std::optional<QByteArray> ReadImageFile(ToolIo& io, const Invocation& call, qsizetype operand) {
   const QString& path = call.operands[operand];
@@ -84,6 +74,13 @@ bool RefusedOutput(ToolIo& io, const Invocation& call) {
     Complain(io, call.command,
              QStringLiteral("%1 is %2, which this command reads; give -o another file; nothing written")
                  .arg(QuotedName(output), QuotedName(input)));
+    return true;
+  }
+  // An image's backup and journal are its way back: no output lands there.
+  for (const QString& input : call.operands) {
+    const QString refusal = OutputRefusal(output, input);
+    if (refusal.isEmpty()) continue;
+    Complain(io, call.command, refusal + QStringLiteral("; nothing written"));
     return true;
   }
   return false;

@@ -5,6 +5,7 @@
 // whole, within bounds, and a new file written whole or not at all, never
 // over one of the command's own inputs.
 
+#include "output_guard.h"
 #include "tool_command.h"
 
 #include <QByteArray>
@@ -14,10 +15,6 @@
 #include <optional>
 
 namespace varnel::tool {
-
-// Whether `a` and `b` name one file (the same device and inode, whatever
-// the names, links included); false when either does not exist.
-bool SameFile(const QString& a, const QString& b);  // NOLINT(bugprone-easily-swappable-parameters)
 
 // The image that `call`'s operand `operand` names, read whole (a regular
 // file, at most the largest image taken), or nullopt after complaining.
@@ -34,7 +31,8 @@ bool LooksLikePatchFile(const QString& path);
 inline const QString kOutputOption = QStringLiteral("--output");
 
 // Whether `call`'s -o may not be written: "-", or one of its operands (the
-// files it reads) by any name. Complains when so. Commands ask first,
+// files it reads) by any name, or an image's backup or journal. Complains
+// when so. Commands ask first,
 // before reading anything.
 bool RefusedOutput(ToolIo& io, const Invocation& call);
 

@@ -6,9 +6,11 @@
 #include "export_files.h"
 #include "image_tables.h"
 #include "json_writer.h"
+#include "output_guard.h"
 #include "patch_files.h"
 #include "patch_view.h"
 #include "quoted_name.h"
+#include "recover_command.h"
 #include "table_export.h"
 #include "table_import.h"
 #include "tool_streams.h"
@@ -141,13 +143,13 @@ bool ExportFiles(const ExportPlan& plan, const QList<SheetValues>& values, ToolI
   return true;
 }
 
-// A slip of the keyboard must not turn the image into a CSV file.
+// A slip of the keyboard must not turn the image, its backup or its
+// journal into a CSV file, by name or through any link.
 bool WritesOverImage(const TextFiles& files, const ImageTables& image, ToolIo& io, const QString& command) {
-  const QString imageFile = QFileInfo(image.path()).canonicalFilePath();
   for (const auto& [path, text] : files) {
-    if (QFileInfo(path).canonicalFilePath() != imageFile) continue;
-    Complain(io, command,
-             QStringLiteral("%1 is the image itself; give -o another file").arg(QuotedName(path)));
+    const QString refusal = OutputRefusal(path, image.path());
+    if (refusal.isEmpty()) continue;
+    Complain(io, command, refusal);
     return true;
   }
   return false;
@@ -194,6 +196,7 @@ int RunImport(const Invocation& call, ToolIo& io) {
     }
   }
   const QString& path = call.operands[0];
+  if (!IsStandardStream(path) && !RecoverFirst(io, call.command, path)) return kBadInput;
   ImageTables image;
   if (!ReadImage(call, 0, io, image)) return kBadInput;
 
@@ -211,6 +214,7 @@ int RunImport(const Invocation& call, ToolIo& io) {
   if (!ReportProblems(io, call.command, problems)) return kBadInput;
 
   if (!call.has(kDryRun)) {
+    image.close();  // its lock would keep out the write
     ImageChanges writes;
     for (SheetEdit& edit : edits) writes.addTable(*edit.sheet->table, edit.loaded, edit.wanted);
     if (const Status status = ApplyChanges(image.file(), writes); !status.ok()) {

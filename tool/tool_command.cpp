@@ -5,6 +5,7 @@
 #include "command_parser.h"
 #include "image_commands.h"
 #include "patch_commands.h"
+#include "recover_command.h"
 #include "table_commands.h"
 #include "text_commands.h"
 
@@ -121,10 +122,10 @@ QString Command::synopsis() const {
 }
 
 const QList<Command>& ToolCommands() {
-  static const QList<Command> commands = {InfoCommand(),       ExportCommand(),    ImportCommand(),
-                                          DiffCommand(),       ChecksumCommand(),  PatchCreateCommand(),
-                                          PatchApplyCommand(), PatchShowCommand(), HeaderCommand(),
-                                          EncodeCommand(),     DecodeCommand()};
+  static const QList<Command> commands = {InfoCommand(),        ExportCommand(),     ImportCommand(),
+                                          DiffCommand(),        ChecksumCommand(),   RecoverCommand(),
+                                          PatchCreateCommand(), PatchApplyCommand(), PatchShowCommand(),
+                                          HeaderCommand(),      EncodeCommand(),     DecodeCommand()};
   return commands;
 }
 

@@ -7,7 +7,7 @@
 _varnel_tool() {
   local cur=${COMP_WORDS[COMP_CWORD]}
   local prev=${COMP_WORDS[COMP_CWORD - 1]}
-  local commands="info export import diff checksum patch header encode decode help"
+  local commands="info export import diff checksum recover patch header encode decode help"
   local patch_commands="create apply show"
   local tables="enemies characters money strength shops"
 
@@ -34,6 +34,7 @@ _varnel_tool() {
     "patch apply") options="--output -o --in-place --headered"; files=2 ;;
     "patch show") options="--quiet -q --json --headered" ;;
     header) options="--strip --add --output -o"; files=1 ;;
+    recover) files=1 ;;
     encode) options="--hex" ;;
     decode) ;;
     help)

@@ -27,7 +27,7 @@ class RemovingDialogs final : public Dialogs {
     return QStringLiteral("9");
   }
   QString OpenFile(const QString&, const QString&) override { return {}; }
-  int Question(const QString&, const QString&, const QStringList&) override { return -1; }
+  int Question(const QString&, const QString&, const QStringList&, int) override { return -1; }
   FailureChoice Failure(const QString&, const QString&) override {
     ++failures;
     return FailureChoice::Quit;
@@ -54,7 +54,7 @@ class ChangingDialogs final : public Dialogs {
     return QStringLiteral("9");
   }
   QString OpenFile(const QString&, const QString&) override { return {}; }
-  int Question(const QString&, const QString& text, const QStringList& buttons) override {
+  int Question(const QString&, const QString& text, const QStringList& buttons, int) override {
     asked << text;
     return int(buttons.indexOf(button_));
   }

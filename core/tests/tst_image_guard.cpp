@@ -19,6 +19,8 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -178,8 +180,11 @@ class TstImageGuard : public QObject {
     older.write("the oldest copy");
     older.close();
     ScriptedQuestions questions;
+    // Of another size than the image, it is no copy of it: the write asks.
+    questions.continueWithoutBackupAnswer = true;
     const FieldChange change = ByteChange(image, 0xC4900, 0);
     QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&change, 1), questions).ok());
+    QCOMPARE(questions.asked.size(), 1);
     QVERIFY(older.open(QIODevice::ReadOnly));
     QCOMPARE(older.readAll(), QByteArray("the oldest copy"));
   }
@@ -284,6 +289,128 @@ class TstImageGuard : public QObject {
     QVERIFY(opened);
     QVERIFY(dialogs.shown.isEmpty());
     QCOMPARE(opened->header, HeaderKindForSize(size));
+  }
+
+  // What lies at the backup's name but is no copy of the image is left as
+  // it is, and the editors ask Continue Without Backup / Quit.
+  void whatIsNoBackupAsks_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("what");
+    QTest::newRow("a folder") << "folder"
+                              << "a folder";
+    QTest::newRow("a FIFO") << "fifo"
+                            << "not a regular file";
+    QTest::newRow("a dangling symbolic link") << "dangling"
+                                              << "a symbolic link";
+    QTest::newRow("a symbolic link to a whole copy") << "link"
+                                                     << "a symbolic link";
+    QTest::newRow("a file of another size") << "short"
+                                            << "15 bytes long, and the image 4194816";
+  }
+  void whatIsNoBackupAsks() {
+    QFETCH(QString, kind);
+    QFETCH(QString, what);
+    SyntheticImage image;
+    const QString backup = BackupPathFor(image.path());
+    const QByteArray name = QFile::encodeName(backup);
+    if (kind == QLatin1String("folder")) QVERIFY(QDir().mkdir(backup));
+    if (kind == QLatin1String("fifo")) QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    if (kind == QLatin1String("dangling"))
+      QVERIFY(QFile::link(image.folder() + QStringLiteral("/gone"), backup));
+    if (kind == QLatin1String("link")) {
+      QVERIFY(QFile::copy(image.path(), image.folder() + QStringLiteral("/copy")));
+      QVERIFY(QFile::link(image.folder() + QStringLiteral("/copy"), backup));
+    }
+    if (kind == QLatin1String("short")) {
+      QFile file(backup);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("the oldest copy");
+    }
+    struct stat before {};
+    QCOMPARE(::lstat(name.constData(), &before), 0);
+    ScriptedDialogs dialogs;
+    dialogs.questionAnswers = {ScriptedDialogs::kEnter};
+    DialogGuardQuestions questions(QStringLiteral("Varnel"));
+    const FieldChange change = ByteChange(image, 0xC4900, 0);
+    const auto written = WriteFieldChanges(image.file(), kEnd, std::span(&change, 1), questions);
+    QVERIFY(!written.ok());
+    QCOMPARE(dialogs.count(QStringLiteral("question")), 1);
+    QCOMPARE(dialogs.shown[0].extra, QStringLiteral("Continue Without Backup|Quit"));
+    QCOMPARE(dialogs.shown[0].defaultButton, QStringLiteral("Quit"));
+    QVERIFY2(dialogs.shown[0].text.contains(QStringLiteral("\"%1\" is %2,").arg(backup, what)),
+             qPrintable(dialogs.shown[0].text));
+    QVERIFY(QuitRequested());
+    QCOMPARE(dialogs.quitCode, 1);
+    QCOMPARE(image.contents(), image.original());
+    struct stat after {};
+    QCOMPARE(::lstat(name.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_size, before.st_size);
+  }
+
+  // A temporary copy a killed run left is removed at the next backup; one
+  // another run is still writing (locked) stays.
+  void aStaleTemporaryBackupIsRemoved() {
+    SyntheticImage image;
+    const QString stale = image.folder() + QStringLiteral("/.game.SMC.bak-Ab12Cd");
+    const QString busy = image.folder() + QStringLiteral("/.game.SMC.bak-Zz99Yy");
+    for (const QString& path : {stale, busy}) {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(QByteArray(65536, 'x'));
+    }
+    const FileDescriptor holder(busy, O_RDWR);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    QCOMPARE(::fcntl(holder.native(), F_OFD_SETLK, &lock), 0);
+    QVERIFY(BackUpImage(image.path()).ok());
+    QVERIFY(!QFile::exists(stale));
+    QVERIFY(QFile::exists(busy));
+    QFile copy(BackupPathFor(image.path()));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), image.original());
+  }
+
+  // Enter on each question takes the answer that writes nothing.
+  void enterOnEachQuestionWritesNothing() {
+    SyntheticImage image;
+    // Another release: Enter is Cancel.
+    SyntheticImage other;
+    other.poke(0x101C0, QByteArray("SECRET OF MANA       ", 21));
+    {
+      ScriptedDialogs dialogs;
+      dialogs.questionAnswers = {ScriptedDialogs::kEnter};
+      QVERIFY(!CheckAndReportImage(other.path(), kEnd, QStringLiteral("Open")));
+      QCOMPARE(dialogs.shown.value(0).defaultButton, QStringLiteral("Cancel"));
+    }
+    // An outside change: Enter is Keep File's Value.
+    const qint64 at = 0xC561E;
+    const FieldChange change{RomOffset(at), &kWord, std::uint16_t(ReadWord(image, at)), 4660, "Gato"};
+    image.poke(at, QByteArray("\xE8\x03", 2));
+    image.rebase();
+    {
+      ScriptedDialogs dialogs;
+      dialogs.questionAnswers = {ScriptedDialogs::kEnter};
+      DialogGuardQuestions questions(QStringLiteral("Varnel"));
+      QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&change, 1), questions).ok());
+      QCOMPARE(dialogs.shown.value(0).defaultButton, QStringLiteral("Keep File's Value"));
+      QCOMPARE(image.contents(), image.original());
+    }
+    // Continue Without Backup / Quit: whatIsNoBackupAsks shows Enter is Quit;
+    // and a failure after Quit is not reported again.
+    {
+      ScriptedDialogs dialogs;
+      dialogs.questionAnswers = {ScriptedDialogs::kEnter};
+      QVERIFY(QDir().mkdir(BackupPathFor(image.path())));
+      const FieldChange byte = ByteChange(image, 0xC4900, 0);
+      DialogGuardQuestions questions(QStringLiteral("Varnel"));
+      QVERIFY(!RunGuarded(QStringLiteral("Varnel"), [&] {
+        return Status::From(WriteFieldChanges(image.file(), kEnd, std::span(&byte, 1), questions));
+      }));
+      QCOMPARE(dialogs.count(QStringLiteral("failure")), 0);
+      QCOMPARE(dialogs.quitCode, 1);
+      QCOMPARE(image.contents(), image.original());
+    }
   }
 };
 

@@ -56,9 +56,33 @@ class TstWidgetDialogs : public QObject {
     });
     const int chosen =
         dialogs.Question(QStringLiteral("Quillop"), QStringLiteral("Save the changes?"),
-                         {QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")});
+                         {QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")}, 0);
     QVERIFY(reached);
     QCOMPARE(chosen, expected);
+  }
+
+  // Enter takes the default button the caller names, whichever it is.
+  void enterChoosesTheDefaultButton_data() {
+    QTest::addColumn<int>("defaultButton");
+    QTest::newRow("Cancel, the last") << 2;
+    QTest::newRow("Discard, the middle") << 1;
+  }
+  void enterChoosesTheDefaultButton() {
+    QFETCH(int, defaultButton);
+    WidgetDialogs dialogs;
+    OnNextModal([&](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); });
+    QCOMPARE(dialogs.Question(QStringLiteral("Quillop"), QStringLiteral("Save the changes?"),
+                              {QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")},
+                              defaultButton),
+             defaultButton);
+  }
+
+  // Quit returns to its caller; the event loop then ends with the code,
+  // so main's flush at exit runs.
+  void quitEndsTheEventLoopNotTheProcess() {
+    WidgetDialogs dialogs;
+    dialogs.Quit(3);
+    QCOMPARE(QCoreApplication::exec(), 3);
   }
 };
 

@@ -7,7 +7,9 @@
 #include "dialogs.h"
 #include "enemy_records.h"
 #include "image_helpers.h"
+#include "image_opening.h"
 #include "item_strength.h"
+#include "kill_points.h"
 #include "scripted_dialogs.h"
 #include "scripted_questions.h"
 #include "shop_table.h"
@@ -372,6 +374,60 @@ class TstRecordTables : public QObject {
              qPrintable(commit.message()));
     QCOMPARE(image.contents(), headerless->original());
     QVERIFY(!records.loadAll(opened).ok());  // no read at the wrong offsets either
+  }
+
+  // A 3-field commit killed after each step of its write (the backup, the
+  // journal, each run, the flush, the journal's removal): the next open,
+  // through the gate every editor passes, finds the old image or the new one.
+  void aCommitKilledAnywhereIsWholeOrUndone_data() {
+    AddEditors();
+    QTest::newRow("Varnel: Gato") << EditorMaker(MakeEnemyTables) << 3;
+    QTest::newRow("Varnel_Char: Chrono") << EditorMaker(MakeCharacterTables) << 0;
+  }
+  void aCommitKilledAnywhereIsWholeOrUndone() {
+    QFETCH(EditorMaker, make);
+    QFETCH(int, entry);
+    const auto typedFor = [&](RecordEditor& records) {
+      records.setCurrentEntry(entry);
+      QStringList typed = records.textsFor(entry);
+      // Three fields, never side by side: three runs.
+      for (const int f : {0, 2, 4}) typed[f] = QString::number(typed[f].toInt() ^ 1);
+      return typed;
+    };
+    SyntheticImage changed;
+    {
+      RecordEditor records = Loaded(make, changed);
+      ScriptedQuestions questions;
+      QVERIFY(records.commitCurrent(typedFor(records), changed.file(), questions).ok());
+    }
+    QVERIFY(changed.changedOffsets().size() >= 3);
+    SyntheticImage image;
+    const QString backup = image.path() + QStringLiteral(".bak");
+    int undone = 0;
+    const int steps = ForEachKillPoint(
+        [&] {
+          RecordEditor records = Loaded(make, image);
+          ScriptedQuestions questions;
+          return records.commitCurrent(typedFor(records), image.file(), questions).ok();
+        },
+        [&](int n, bool killed) {
+          ScriptedDialogs dialogs;
+          QVERIFY(CheckAndReportImage(image.path(), RomOffset(0x400000), QStringLiteral("Open")));
+          const QByteArray now = image.contents();
+          QVERIFY2(now == image.original() || now == changed.contents(),
+                   qPrintable(QStringLiteral("torn after step %1").arg(n)));
+          if (killed && now == image.original()) {
+            ++undone;
+            // Said once, when there was a change to undo.
+            if (n >= 2) QCOMPARE(dialogs.messages().size(), 1);
+          }
+          QFile copy(backup);
+          if (copy.open(QIODevice::ReadOnly)) QCOMPARE(copy.readAll(), image.original());
+          ResetFile(image.path(), image.original());
+          QFile::remove(backup);
+        });
+    QVERIFY(steps >= 5);  // the backup, the journal, the runs, the flush, the removal
+    QCOMPARE(undone, steps - 1);
   }
 };
 

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "kill_points.h"
 #include "scripted_questions.h"
 #include "shop_load_save.h"
 #include "synthetic_image.h"
@@ -178,6 +179,38 @@ class TstShopLoadSave : public QObject {
     QVERIFY(!values.ok());
     QCOMPARE(values.emptySlot, slot);
     QVERIFY(values.bytes.empty());
+  }
+
+  // A Save of two slots killed after each step of its write: the next load
+  // finds the old slots or the new ones, and the backup is the old image.
+  void aSaveKilledAnywhereIsWholeOrUndone() {
+    const ShopSlots before = Loaded(SyntheticImage().path(), 7);
+    ShopSlots chosen = before;
+    chosen[0] = std::uint8_t(chosen[0] ^ 1);
+    chosen[2] = std::uint8_t(chosen[2] ^ 1);
+    SyntheticImage changed;
+    QVERIFY(Save(changed.path(), 7, chosen).ok());
+    QCOMPARE(changed.changedOffsets().size(), 2);
+    SyntheticImage image;
+    const QString backup = image.path() + QStringLiteral(".bak");
+    int undone = 0;
+    const int steps = ForEachKillPoint(
+        [&] { return Save(image.path(), 7, chosen).ok(); },
+        [&](int n, bool killed) {
+          const ShopSlots now = Loaded(image.path(), 7);
+          QVERIFY2(now == before || now == chosen, qPrintable(QStringLiteral("torn after step %1").arg(n)));
+          QVERIFY(image.contents() == image.original() || image.contents() == changed.contents());
+          undone += killed && now == before ? 1 : 0;
+          if (QFile::exists(backup)) {
+            QFile file(backup);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), image.original());
+          }
+          ResetFile(image.path(), image.original());
+          QFile::remove(backup);
+        });
+    QCOMPARE(steps, 6);  // the backup, the journal, two runs, the flush, the removal
+    QCOMPARE(undone, steps - 1);
   }
 };
 

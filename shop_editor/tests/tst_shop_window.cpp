@@ -612,7 +612,8 @@ class TstShopWindow : public QObject {
     QTest::addColumn<QString>("way");
     QTest::addColumn<QString>("answer");
     for (const char* way : {"scroll", "open", "close"}) {
-      for (const char* answer : {"Save", "Discard", "Cancel"})
+      // Enter takes the default, Cancel: nothing written, nothing left.
+      for (const char* answer : {"Save", "Discard", "Cancel", "<Enter>"})
         QTest::addRow("%s, %s", way, answer) << way << answer;
     }
   }
@@ -640,9 +641,10 @@ class TstShopWindow : public QObject {
     QCOMPARE(asked.title, QStringLiteral("Quillop"));
     QCOMPARE(asked.text, QStringLiteral("Save the changes to Melchior's Weapon Millenial Fair, 1000 AD?"));
     QCOMPARE(asked.extra, QStringLiteral("Save|Discard|Cancel"));
+    QCOMPARE(asked.defaultButton, QStringLiteral("Cancel"));
     QCOMPARE(image.byteAt(0xC2E9D),
              std::uint8_t(answer == QLatin1String("Save") ? chosen : image.original()[0xC2E9D]));
-    if (answer == QLatin1String("Cancel")) {
+    if (answer == QLatin1String("Cancel") || answer == ScriptedDialogs::kEnter) {
       QCOMPARE(w.form.shownShop(), 1);
       QCOMPARE(w.scroll()->value(), 1);
       QCOMPARE(w.list(1)->currentIndex(), chosen);

@@ -23,25 +23,27 @@ int ScriptedDialogs::count(const QString& kind) const {
 }
 
 void ScriptedDialogs::Message(const QString& title, const QString& text) {
-  shown.append({QStringLiteral("message"), title, text, {}});
+  shown.append({QStringLiteral("message"), title, text, {}, {}});
 }
 
 std::optional<QString> ScriptedDialogs::Input(const QString& title, const QString& prompt,
                                               const QString& defaultAnswer) {
-  shown.append({QStringLiteral("input"), title, prompt, defaultAnswer});
+  shown.append({QStringLiteral("input"), title, prompt, defaultAnswer, {}});
   return inputAnswers.isEmpty() ? std::nullopt : inputAnswers.takeFirst();
 }
 
 QString ScriptedDialogs::OpenFile(const QString& title, const QString& filter) {
-  shown.append({QStringLiteral("open"), title, {}, filter});
+  shown.append({QStringLiteral("open"), title, {}, filter, {}});
   return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
 }
 
-int ScriptedDialogs::Question(const QString& title, const QString& text, const QStringList& buttons) {
-  shown.append({QStringLiteral("question"), title, text, buttons.join(u'|')});
+int ScriptedDialogs::Question(const QString& title, const QString& text, const QStringList& buttons,
+                              int defaultButton) {
+  shown.append({QStringLiteral("question"), title, text, buttons.join(u'|'), buttons.value(defaultButton)});
   if (questionAnswers.isEmpty()) return -1;
   const QString answer = questionAnswers.takeFirst();
   if (answer.isEmpty()) return -1;
+  if (answer == kEnter) return defaultButton;
   const qsizetype chosen = buttons.indexOf(answer);
   if (chosen < 0)
     qFatal("scripted answer \"%s\" is not a button of \"%s\"", qPrintable(answer), qPrintable(text));
@@ -49,13 +51,13 @@ int ScriptedDialogs::Question(const QString& title, const QString& text, const Q
 }
 
 FailureChoice ScriptedDialogs::Failure(const QString& title, const QString& text) {
-  shown.append({QStringLiteral("failure"), title, text, {}});
+  shown.append({QStringLiteral("failure"), title, text, {}, {}});
   if (onFailure) onFailure();
   return failureAnswers.isEmpty() ? FailureChoice::Quit : failureAnswers.takeFirst();
 }
 
 void ScriptedDialogs::Quit(int exitCode) {
-  shown.append({QStringLiteral("quit"), {}, QString::number(exitCode), {}});
+  shown.append({QStringLiteral("quit"), {}, QString::number(exitCode), {}, {}});
   quitCode = exitCode;
 }
 

@@ -20,7 +20,8 @@ class ScriptedDialogs final : public Dialogs {
     QString kind;  // "message", "input", "open", "question", "failure"
     QString title;
     QString text;
-    QString extra;  // input: the default answer; open: the filter; question: the buttons, "|" between
+    QString extra;          // input: the default answer; open: the filter; question: the buttons, "|" between
+    QString defaultButton;  // question: the default button's text
   };
 
   ScriptedDialogs();            // installs itself
@@ -31,9 +32,11 @@ class ScriptedDialogs final : public Dialogs {
   QList<std::optional<QString>> inputAnswers;
   QStringList openAnswers;
   QList<FailureChoice> failureAnswers;
-  // Questions are answered with the text of a button; an empty queue, or
-  // an empty text, closes the box without a choice (-1).
+  // Questions are answered with the text of a button, or kEnter for the
+  // default button; an empty queue, or an empty text, closes the box without
+  // a choice (-1).
   QStringList questionAnswers;
+  static inline const QString kEnter = QStringLiteral("<Enter>");
   // Runs after each failure report, before the answer is returned (for
   // instance to make a file writable again).
   std::function<void()> onFailure;
@@ -48,7 +51,8 @@ class ScriptedDialogs final : public Dialogs {
   std::optional<QString> Input(const QString& title, const QString& prompt,
                                const QString& defaultAnswer) override;
   QString OpenFile(const QString& title, const QString& filter) override;
-  int Question(const QString& title, const QString& text, const QStringList& buttons) override;
+  int Question(const QString& title, const QString& text, const QStringList& buttons,
+               int defaultButton) override;
   FailureChoice Failure(const QString& title, const QString& text) override;
   void Quit(int exitCode) override;
 

@@ -3,6 +3,7 @@
 // The commands called directly, with their streams captured: exit codes,
 // what reaches standard output and standard error, and what the image holds
 // afterwards.
+#include "image_journal.h"
 #include "rom_header.h"
 #include "synthetic_image.h"
 #include "tool_command.h"
@@ -12,6 +13,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -637,6 +641,56 @@ class TestToolCommands : public QObject {
       QCOMPARE(decoded.code, int(kSuccess));
       QCOMPARE(decoded.out, text + u'\n');
     }
+  }
+
+  // A change cut short after its journal and one of two runs: the commands
+  // that only read refuse the image and touch nothing; recover puts it back.
+  void anInterruptedChangeIsRefusedThenRecovered() {
+    SyntheticImage image;
+    const pid_t child = ::fork();
+    if (child == 0) {
+      KillAfterWriteStepForTesting(2);
+      (void)WithRomImage(image.file(), RomOffset(0xC8000), [](RomImage& rom) {
+        WriteRomByte(rom, RomOffset(0xC4900), 1);
+        WriteRomByte(rom, RomOffset(0xC5000), 1);
+      });
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    QVERIFY(WIFSIGNALED(status));
+    const QByteArray torn = image.contents();
+    QCOMPARE(image.changedOffsets().size(), 1);
+    const QString journal = JournalPathFor(image.path());
+    const QString refusal =
+        QStringLiteral(
+            "\"%1\" has a journal beside it (\"%2\"): a change to it was interrupted. Nothing "
+            "was read; 'varnel-tool recover' or opening it in an editor undoes the change.")
+            .arg(image.path(), journal);
+    const QString other = image.folder() + QStringLiteral("/other.smc");
+    QVERIFY(QFile::copy(image.path(), other));
+    for (const QStringList& words :
+         {QStringList{QStringLiteral("info"), image.path()},
+          QStringList{QStringLiteral("checksum"), image.path()},
+          QStringList{QStringLiteral("export"), image.path(), QStringLiteral("money")},
+          QStringList{QStringLiteral("diff"), other, image.path()}}) {
+      const Outcome o = Run(words);
+      QCOMPARE(o.code, 2);
+      QCOMPARE(o.errLines(), QStringList{QStringLiteral("varnel-tool %1: ").arg(words[0]) + refusal});
+      QCOMPARE(image.contents(), torn);
+      QVERIFY(QFile::exists(journal));
+    }
+    Outcome o = Run({QStringLiteral("recover"), image.path()});
+    QCOMPARE(o.code, 0);
+    QCOMPARE(o.outLines(),
+             QStringList{
+                 QStringLiteral("An interrupted change to \"%1\" was undone: 2 fields.").arg(image.path())});
+    QCOMPARE(image.contents(), image.original());
+    QVERIFY(!QFile::exists(journal));
+    o = Run({QStringLiteral("recover"), image.path()});
+    QCOMPARE(o.code, 0);
+    QCOMPARE(o.outLines(),
+             QStringList{QStringLiteral("%1: no interrupted change, nothing to undo").arg(image.path())});
   }
 };
 

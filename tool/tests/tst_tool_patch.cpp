@@ -384,6 +384,9 @@ class TestToolPatch : public QObject {
     QTest::newRow("create over the modified image")
         << Args({"patch", "create", "other.smc", "game.smc"}) << "./game.smc";
     QTest::newRow("header over the image") << Args({"header", "--strip", "game.smc"}) << "link.smc";
+    QTest::newRow("apply over the image's backup") << apply << "game.smc.bak";
+    QTest::newRow("header over the image's journal")
+        << Args({"header", "--strip", "game.smc"}) << "game.smc-journal";
   }
 
   void outputOverAnInputIsRefused() {

@@ -212,6 +212,38 @@ class TestToolProcess : public QObject {
     QVERIFY(libraries.contains("libQt6Core"));
     QVERIFY2(!libraries.contains("libQt6Gui") && !libraries.contains("libQt6Widgets"), libraries.constData());
   }
+
+  // Two imports of different fields started together, twenty times: the
+  // lock keeps their reads, compares and writes apart, so both land.
+  void twoImportsRacingBothLand() {
+    const auto files = [](const SyntheticImage& image) {
+      const QStringList paths = {image.folder() + QStringLiteral("/enemies.csv"),
+                                 image.folder() + QStringLiteral("/money.csv")};
+      const QList<QByteArray> texts = {"index,hp\n3,4608\n", "money\n4608\n"};
+      for (int i = 0; i < 2; ++i) {
+        QFile file(paths[i]);
+        if (!file.open(QIODevice::WriteOnly) || file.write(texts[i]) != texts[i].size()) return QStringList();
+      }
+      return paths;
+    };
+    SyntheticImage expected;
+    for (const QString& file : files(expected))
+      QCOMPARE(RunTool({QStringLiteral("import"), expected.path(), file}).code, 0);
+    QCOMPARE(expected.changedOffsets().size() >= 3, true);
+    for (int round = 0; round < 20; ++round) {
+      SyntheticImage image;
+      const QStringList paths = files(image);
+      QProcess first;
+      QProcess second;
+      first.start(QStringLiteral(VARNEL_TOOL_PATH), {QStringLiteral("import"), image.path(), paths[0]});
+      second.start(QStringLiteral(VARNEL_TOOL_PATH), {QStringLiteral("import"), image.path(), paths[1]});
+      QVERIFY(first.waitForFinished(30000) && second.waitForFinished(30000));
+      QVERIFY2(first.exitCode() == 0, first.readAllStandardError().constData());
+      QVERIFY2(second.exitCode() == 0, second.readAllStandardError().constData());
+      QCOMPARE(image.changedOffsets(), expected.changedOffsets());
+      QCOMPARE(image.contents(), expected.contents());
+    }
+  }
 };
 
 QTEST_GUILESS_MAIN(TestToolProcess)

@@ -11,6 +11,7 @@
 #include "item_catalogue.h"
 #include "item_strength.h"
 #include "json_reader.h"
+#include "kill_points.h"
 #include "rom_header.h"
 #include "shop_item_list.h"
 #include "shop_load_save.h"
@@ -100,6 +101,11 @@ QString WriteCsv(const Csv& csv) {
 QString ReadText(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void WriteBytes(const QString& path, const QByteArray& bytes) {
@@ -1308,6 +1314,97 @@ class TestToolTables : public QObject {
     for (const QString& cell : {QStringLiteral("x,\"y\"\n"), QStringLiteral("\r"), QString()}) {
       QCOMPARE(ParseCsv(CsvCell(cell) + QStringLiteral(",end")).first().cells, (QStringList{cell, "end"}));
     }
+  }
+
+  // Killed after each step of a 9-field import (the backup, the journal,
+  // each run, the flush, the journal's removal), the image recovered by
+  // `recover` is the old one or the new one, and the backup the old one.
+  void anImportKilledAnywhereIsWholeOrUndone() {
+    QByteArray csv = "index,hp\n";
+    for (int i = 1; i <= 9; ++i) csv += QByteArray::number(i * 7) + ',' + QByteArray::number(4600 + i) + '\n';
+    SyntheticImage changed;
+    const QString changedFile = changed.folder() + QStringLiteral("/enemies.csv");
+    WriteBytes(changedFile, csv);
+    QCOMPARE(Run({kImport, changed.path(), changedFile}).outLines().size(), 9);
+    QCOMPARE(changed.changedOffsets().size(), 18);  // nine words
+
+    SyntheticImage image;
+    const QString file = image.folder() + QStringLiteral("/enemies.csv");
+    WriteBytes(file, csv);
+    int undone = 0;
+    const int steps = ForEachKillPoint(
+        [&] {
+          return Run({kImport, image.path(), file}).code == 0;
+        },
+        [&](int n, bool killed) {
+          const Outcome recovered = Run({QStringLiteral("recover"), image.path()});
+          QCOMPARE(recovered.code, 0);
+          const QByteArray now = image.contents();
+          QVERIFY2(now == image.original() || now == changed.contents(),
+                   qPrintable(QStringLiteral("torn after step %1").arg(n)));
+          undone += killed && now == image.original() ? 1 : 0;
+          const QString backup = image.path() + QStringLiteral(".bak");
+          if (QFile::exists(backup)) QCOMPARE(ReadBytes(backup), image.original());
+          ResetFile(image.path(), image.original());
+          QFile::remove(backup);
+        });
+    QVERIFY(steps > 9);
+    QCOMPARE(undone, steps - 1);  // all but the journal's removal
+  }
+
+  // The backup (and the journal) are no place for an export, whatever name
+  // or link leads there: refused, and the backup stays byte for byte.
+  void exportNeverOverTheBackup_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("the backup by name") << "name";
+    QTest::newRow("a symbolic link to the backup") << "symlink";
+    QTest::newRow("a hard link to the backup") << "hardlink";
+    QTest::newRow("a backup not made yet") << "missing";
+    QTest::newRow("the journal's name") << "journal";
+  }
+  void exportNeverOverTheBackup() {
+    QFETCH(QString, way);
+    SyntheticImage image;
+    const QString backup = image.path() + QStringLiteral(".bak");
+    if (way != QLatin1String("missing")) QVERIFY(QFile::copy(image.path(), backup));
+    QString output = image.folder() + QStringLiteral("/out.csv");
+    QString what = QStringLiteral("the image's backup");
+    if (way == QLatin1String("name") || way == QLatin1String("missing")) output = backup;
+    if (way == QLatin1String("symlink")) QVERIFY(QFile::link(backup, output));
+    if (way == QLatin1String("hardlink"))
+      QCOMPARE(::link(QFile::encodeName(backup).constData(), QFile::encodeName(output).constData()), 0);
+    if (way == QLatin1String("journal")) {
+      output = image.path() + QStringLiteral("-journal");
+      what = QStringLiteral("the image's journal");
+    }
+    const Outcome o =
+        Run({QStringLiteral("export"), image.path(), QStringLiteral("money"), QStringLiteral("-o"), output});
+    QCOMPARE(o.code, 2);
+    QCOMPARE(o.errLines(),
+             QStringList{
+                 QStringLiteral("varnel-tool export: \"%1\" is %2; give -o another file").arg(output, what)});
+    if (way == QLatin1String("missing") || way == QLatin1String("journal"))
+      QVERIFY(!QFile::exists(output));
+    else
+      QCOMPARE(ReadBytes(backup), image.original());
+  }
+
+  // A backup's name taken by something that is no copy of the image: the
+  // tool never writes without a backup, so it writes nothing and says why.
+  void importWithoutAUsableBackupWritesNothing() {
+    SyntheticImage image;
+    QVERIFY(QDir(image.folder()).mkdir(QStringLiteral("game.SMC.bak")));
+    const QString money = image.folder() + QStringLiteral("/money.csv");
+    WriteBytes(money, "money\n4608\n");
+    const Outcome o = Run({kImport, image.path(), money});
+    QCOMPARE(o.code, 2);
+    QCOMPARE(o.errLines(),
+             QStringList{QStringLiteral(
+                             "varnel-tool import: No backup of \"%1\" could be made: \"%1.bak\" is a folder, "
+                             "so it is no copy of the image, and it is left as it is. Nothing was "
+                             "written to \"%1\".")
+                             .arg(image.path())});
+    QCOMPARE(image.contents(), image.original());
   }
 };
 

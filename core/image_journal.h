@@ -1,0 +1,71 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The rollback journal of a write: before the first byte of an image
+// changes, "<file>-journal" beside it holds the image's identity, every
+// byte about to be written with the byte there now, and a checksum of
+// itself, all on the disk. A journal left behind means a change was cut
+// short; the next open puts its old bytes back, so an image is always the
+// old one or the new one, never part of each.
+
+#include "file_descriptor.h"
+#include "result.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace varnel {
+
+// Adjacent bytes of one write: where (in the file), as they are and as they
+// will be (as many of each).
+struct JournalRun {
+  qint64 at = 0;
+  std::vector<std::uint8_t> before;
+  std::vector<std::uint8_t> after;
+};
+
+// "<path>-journal"
+QString JournalPathFor(const QString& imagePath);
+
+// Writes and flushes the journal of `runs` (`fields` fields) for the image
+// open as `image`, then flushes the folder. A failure leaves no journal.
+Status WriteJournal(const QString& imagePath, const FileDescriptor& image, std::span<const JournalRun> runs,
+                    int fields);
+// Removes the journal and flushes the folder: the change is whole.
+Status RemoveJournal(const QString& imagePath);
+
+enum class JournalOutcome : std::uint8_t {
+  None,       // no journal
+  Undone,     // an interrupted change: its old bytes are back
+  Discarded,  // cut short or damaged, so the image was never touched: removed
+  OtherFile,  // made for another file, or the image changed since: left alone
+};
+
+struct JournalRecovery {
+  JournalOutcome outcome = JournalOutcome::None;
+  int fields = 0;  // Undone: how many fields the change had
+  QString text;    // for the user; empty for None and Discarded
+};
+
+// With `image` open for reading and writing and locked for this program
+// alone: recovers the image at `imagePath` from its journal, if any.
+Result<JournalRecovery> RecoverJournal(const QString& imagePath, const FileDescriptor& image);
+// Opens and locks the image, then RecoverJournal.
+Result<JournalRecovery> RecoverImage(const QString& imagePath);
+
+// For opens that only read: a failure when a journal lies beside the image,
+// which only a program that writes may resolve.
+Status NoJournal(const QString& imagePath);
+
+// One step of the write path is done: the journal on the disk, a run
+// written, the image flushed, the journal removed. The test seam below
+// counts them.
+void WriteStepDone();
+// Tests: the process kills itself (SIGKILL) right after its `n`-th write
+// step from now on; 0 turns it off.
+void KillAfterWriteStepForTesting(int n);
+
+}  // namespace varnel

@@ -1,0 +1,25 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A write killed at each of its points: a child process runs the write and
+// kills itself (SIGKILL, as a crash or a power loss would end it) after its
+// n-th write step, for n = 1, 2, ... until a write runs to its end.
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace varnel::testing {
+
+// For each n, runs `write` in a child killed after step n, then `check(n,
+// killed)` in this process; stops after the first child that was not
+// killed. Gives how many steps a whole write has, or -1 when a child failed
+// (its write gave false) or ran into a hundred steps.
+int ForEachKillPoint(const std::function<bool()>& write,
+                     const std::function<void(int n, bool killed)>& check);
+
+// Puts `bytes` back as the whole file at `path`, and removes its journal.
+void ResetFile(const QString& path, const QByteArray& bytes);
+
+}  // namespace varnel::testing

@@ -1,0 +1,74 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "recover_command.h"
+
+#include "image_journal.h"
+#include "quoted_name.h"
+#include "tool_streams.h"
+
+namespace varnel::tool {
+namespace {
+
+int RunRecover(const Invocation& call, ToolIo& io) {
+  const QString& path = call.operands[0];
+  if (IsStandardStream(path)) {
+    Complain(io, call.command, ImageNotFromStream());
+    return kBadInput;
+  }
+  const Result<JournalRecovery> recovered = RecoverImage(path);
+  if (!recovered.ok()) {
+    Complain(io, call.command, recovered.message());
+    return kBadInput;
+  }
+  switch (recovered->outcome) {
+    case JournalOutcome::None:
+      io.out << QStringLiteral("%1: no interrupted change, nothing to undo\n").arg(ShownName(path));
+      return kSuccess;
+    case JournalOutcome::Discarded:
+      io.out << QStringLiteral(
+                    "%1: nothing to undo; a journal cut short before the image changed was removed\n")
+                    .arg(ShownName(path));
+      return kSuccess;
+    case JournalOutcome::Undone: io.out << recovered->text << '\n'; return kSuccess;
+    case JournalOutcome::OtherFile: break;
+  }
+  Complain(io, call.command, recovered->text);
+  return kBadInput;
+}
+
+}  // namespace
+
+bool RecoverFirst(ToolIo& io, const QString& command, const QString& path) {
+  const Result<JournalRecovery> recovered = RecoverImage(path);
+  if (!recovered.ok()) {
+    Complain(io, command, recovered.message());
+    return false;
+  }
+  // Another file's journal stays, and the read that follows refuses it.
+  if (!recovered->text.isEmpty()) Complain(io, command, recovered->text);
+  return true;
+}
+
+Command RecoverCommand() {
+  Command c;
+  c.name = QStringLiteral("recover");
+  c.summary = QStringLiteral("undo a change that a killed program left unfinished");
+  c.description = QStringLiteral(
+      "Every write to an image first keeps the bytes it is about to change in\n"
+      "IMAGE-journal beside it, and removes that journal once the image is\n"
+      "written and on the disk. A journal left behind means a program was\n"
+      "killed (or the computer lost power) in the middle of a change: recover\n"
+      "puts its old bytes back, so the image is the one before that change.\n"
+      "The editors, import and checksum --fix do the same when they open the\n"
+      "image; info, export and diff refuse an image with a journal.\n"
+      "\n"
+      "A journal cut short is removed: the image was never changed. A journal\n"
+      "made for another file (a copy, say), or for bytes that have changed\n"
+      "since, is left alone and reported with exit status 2. Otherwise it\n"
+      "exits 0 and says whether there was anything to undo.\n");
+  c.operands = {QStringLiteral("IMAGE")};
+  c.run = RunRecover;
+  return c;
+}
+
+}  // namespace varnel::tool
