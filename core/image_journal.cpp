@@ -34,6 +34,7 @@ std::uint64_t Fnv1a(std::span<const std::uint8_t> bytes) {
   return hash;
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the value, then how many of its bytes
 void Put(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(std::uint8_t(value >> (8 * i)));
 }

@@ -28,6 +28,7 @@ QString Cleaned(const QString& path) { return QDir::cleanPath(QFileInfo(path).ab
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): what is written, then what it must not be
 QString OutputRefusal(const QString& output, const QString& image) {
   const struct {
     QString path;

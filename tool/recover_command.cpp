@@ -38,6 +38,7 @@ int RunRecover(const Invocation& call, ToolIo& io) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the command, then its image, as in every complaint
 bool RecoverFirst(ToolIo& io, const QString& command, const QString& path) {
   const Result<JournalRecovery> recovered = RecoverImage(path);
   if (!recovered.ok()) {
