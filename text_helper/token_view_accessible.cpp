@@ -48,6 +48,7 @@ QAccessible::State TokenViewAccessible::state() const {
   return state;
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): Qt's QAccessibleTextInterface
 void TokenViewAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
   const bool any = selectionIndex == 0 && view()->hasSelection();
   *startOffset = any ? int(view()->selectionStart()) : 0;
@@ -66,6 +67,7 @@ void TokenViewAccessible::removeSelection(int selectionIndex) {
   view()->setSelection({caret, caret});
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): Qt's QAccessibleTextInterface
 void TokenViewAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
   if (selectionIndex == 0) view()->setSelection({startOffset, endOffset});
 }
@@ -91,6 +93,7 @@ int TokenViewAccessible::offsetAtPoint(const QPoint& point) const {
 
 void TokenViewAccessible::scrollToSubstring(int startIndex, int) { view()->scrollToPosition(startIndex); }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): Qt's QAccessibleTextInterface
 QString TokenViewAccessible::attributes(int, int* startOffset, int* endOffset) const {
   // One run without attributes: the tokens are plain text.
   *startOffset = 0;
