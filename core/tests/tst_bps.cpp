@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "bps_bytes.h"
 #include "bps_decoder.h"
 #include "bps_encoder.h"
 #include "bps_number.h"
@@ -17,25 +18,6 @@ using namespace varnel::testing;
 namespace {
 
 const QByteArray kDigits("0123456789");
-
-QByteArray Number(std::uint64_t value) {
-  QByteArray bytes;
-  AppendBpsNumber(bytes, value);
-  return bytes;
-}
-
-QByteArray Le32(std::uint32_t value) {
-  QByteArray bytes;
-  for (int i = 0; i < 4; ++i) bytes.append(char(value >> (8 * i)));
-  return bytes;
-}
-
-// `body` (magic to the last action) with the three CRC-32s: of `source`
-// and `target`, then the patch's own.
-QByteArray Sealed(QByteArray body, const QByteArray& source, const QByteArray& target) {
-  body += Le32(Crc32(source)) + Le32(Crc32(target));
-  return body + Le32(Crc32(body));
-}
 
 // The frame of a patch from kDigits to `target`, before its actions.
 QByteArray Frame(std::uint64_t targetSize, std::uint64_t sourceSize = 10) {

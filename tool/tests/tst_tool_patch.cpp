@@ -5,6 +5,7 @@
 // leaves every file as it was.
 #include "tool_run.h"
 
+#include "bps_bytes.h"
 #include "bps_number.h"
 #include "changed_images.h"
 #include "copier_header.h"
@@ -50,22 +51,8 @@ QByteArray OfKind(const QByteArray& game, HeaderKind kind) {
 }
 
 // BPS as its published description spells it, for patches no encoder makes.
-QByteArray Number(std::uint64_t value) {
-  QByteArray bytes;
-  AppendBpsNumber(bytes, value);
-  return bytes;
-}
-QByteArray Le32(std::uint32_t value) {
-  QByteArray bytes;
-  for (int i = 0; i < 4; ++i) bytes.append(char((value >> (8 * i)) & 0xFF));
-  return bytes;
-}
 QByteArray Frame(std::uint64_t sourceSize, std::uint64_t targetSize) {
   return "BPS1" + Number(sourceSize) + Number(targetSize) + Number(0);
-}
-QByteArray Sealed(QByteArray body, const QByteArray& source, const QByteArray& target) {
-  body += Le32(Crc32(source)) + Le32(Crc32(target));
-  return body + Le32(Crc32(body));
 }
 // An action: ((length - 1) << 2) | kind, kind 0 source read ... 3 target copy.
 QByteArray Action(std::uint64_t length, int kind) {
