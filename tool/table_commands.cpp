@@ -208,6 +208,7 @@ int RunImport(const Invocation& call, ToolIo& io) {
   }
   if (!ReportProblems(io, call.command, problems)) return kBadInput;
 
+  std::optional<ImageChanges::KeptChecksum> checksum;
   if (!call.has(kDryRun)) {
     ImageChanges writes;
     for (SheetEdit& edit : edits) writes.addTable(*edit.sheet->table, edit.loaded, edit.wanted);
@@ -215,8 +216,10 @@ int RunImport(const Invocation& call, ToolIo& io) {
       Complain(io, call.command, status.message());
       return kBadInput;
     }
+    checksum = writes.keptChecksum();
   }
   for (const SheetChange& change : changes) io.out << ChangeLine(change) << '\n';
+  if (checksum) io.out << KeptChecksumLine(checksum->before, checksum->after) << '\n';
   return kSuccess;
 }
 
