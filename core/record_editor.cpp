@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "record_editor.h"
 
+#include "change_history.h"
+
 #include "address_message.h"
 #include "dialogs.h"
 
@@ -69,6 +71,7 @@ Result<QStringList> RecordEditor::commitCurrent(const QStringList& typed, const 
     changes.addRow(table(int(t)), entryOf(int(t), current_), currentRow(int(t)), wanted[t]);
   }
   if (Status written = WriteChanges(image, changes, questions); !written.ok()) return Fail(written.message());
+  HistoryOf(image.path).record(changes, current_);
   return clamped;
 }
 

@@ -596,9 +596,9 @@ class TestToolTables : public QObject {
     // The image's checksum was right: the import kept it right, and says so last.
     const RomHeader header = RomHeaderOf(image.contents());
     QVERIFY(ChecksumMatches(header, ComputeRomChecksum(image.contents())));
-    QCOMPARE(lines[8], QStringLiteral("checksum: %1 -> %2 (kept right)")
-                           .arg(HexNumber(RomHeaderOf(image.original()).checksum, 4),
-                                HexNumber(header.checksum, 4)));
+    QCOMPARE(lines[8],
+             QStringLiteral("checksum: %1 -> %2 (kept right)")
+                 .arg(HexNumber(RomHeaderOf(image.original()).checksum, 4), HexNumber(header.checksum, 4)));
 
     const Outcome diff = Run({QStringLiteral("diff"), before, image.path()});
     QCOMPARE(diff.code, 1);
