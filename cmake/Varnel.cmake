@@ -18,7 +18,8 @@ function(varnel_add_test)
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test varnel_test_support ${T_LIBS})
   varnel_warnings(${T_NAME})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  # Settings (the recent images) go to the build folder, never the user's.
   set_tests_properties(${T_NAME} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config"
     TIMEOUT 300)
 endfunction()
