@@ -18,8 +18,9 @@ function(varnel_add_test)
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test varnel_test_support ${T_LIBS})
   varnel_warnings(${T_NAME})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-  # Settings (the recent images) go to the build folder, never the user's.
+  # Settings (the recent images) and the open images go to the build folder,
+  # never the user's.
   set_tests_properties(${T_NAME} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/test-runtime"
     TIMEOUT 300)
 endfunction()
