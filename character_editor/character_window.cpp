@@ -5,6 +5,8 @@
 #include "address_message.h"
 #include "character_pictures.h"
 #include "dialogs.h"
+#include "edit_actions.h"
+#include "image_watch.h"
 #include "item_catalogue.h"
 #include "item_picker.h"
 #include "item_strength.h"
@@ -12,11 +14,15 @@
 #include "numeric_field.h"
 #include "picture_toggle.h"
 #include "portrait_view.h"
+#include "rom_chooser.h"
+#include "title_keeper.h"
 #include "window_key_filter.h"
 #include "window_style.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -71,6 +77,7 @@ CharacterWindow::CharacterWindow(RomLocation location, QWidget* parent)
 
   auto* keys = new WindowKeyFilter(this);
   connect(keys, &WindowKeyFilter::characterTyped, this, &CharacterWindow::hidePickers);
+  wireEditorHabits();
 
   // The window's load: Chrono first, then the list loses its id prefixes.
   selectCharacter(0);
@@ -159,6 +166,7 @@ void CharacterWindow::buildItemPane() {
     itemList_->addItem(QString::fromLatin1(ItemCatalogue[std::size_t(id)]));
   }
   connect(itemList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+    if (watch_->lost()) return;  // reported once; nothing more is written
     EditItemStrength(itemList_->row(item), item->text(), showAddresses_->isChecked(), location_.file());
   });
 }
@@ -172,12 +180,55 @@ void CharacterWindow::hidePickers() {
   for (ItemPicker* picker : pickers_) picker->hide();
 }
 
+void CharacterWindow::wireEditorHabits() {
+  title_ = new TitleKeeper(this);
+  title_->setImage(location_.imagePath());
+  watch_ = new ImageWatch(this);
+  watch_->watch(location_.file());
+  connect(watch_, &ImageWatch::changed, this, [this] { fields_.refreshFromFile(location_.file()); });
+  connect(watch_, &ImageWatch::lostImage, this, [this](const QString& why) {
+    fields_.setImageLost(true);
+    CurrentDialogs().Message(EditorTitle(), why);
+  });
+  edit_ = new EditActions(this, {.title = EditorTitle(),
+                                 .image = [this] { return watch_->lost() ? ImageFile{} : location_.file(); },
+                                 .settle = [this] { return fields_.commitShown(location_.file()); },
+                                 .show = [this](int character) { showAfterStep(character); }});
+  auto* open = new QAction(QStringLiteral("&Open Another Image..."), this);
+  open->setObjectName(QStringLiteral("mnuopen"));
+  open->setShortcut(QKeySequence::Open);
+  open->setShortcutContext(Qt::WindowShortcut);
+  connect(open, &QAction::triggered, this, &CharacterWindow::openAnother);
+  addAction(open);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void CharacterWindow::showAfterStep(int character) {
+  quietSelection_ = true;
+  selectCharacter(character < 0 ? fields_.records().currentEntry() : character);
+  quietSelection_ = false;
+}
+
+void CharacterWindow::openAnother() {
+  hidePickers();
+  if (!fields_.commitShown(location_.file())) return;
+  const std::optional<RomLocation> chosen =
+      ChooseImage(QString(), CharacterTable.imageEnd, QFileInfo(location_.imagePath()).absolutePath());
+  if (!chosen) return;
+  location_ = *chosen;
+  title_->setImage(location_.imagePath());
+  watch_->watch(location_.file());
+  fields_.setImageLost(false);
+  showAfterStep(-1);
+}
+
 void CharacterWindow::selectCharacter(int character) {
   const ImageFile image = location_.file();
-  if (showAddresses_->isChecked()) ShowAddress(image, *CharacterTable.records[0](character));
+  if (showAddresses_->isChecked() && !quietSelection_)
+    ShowAddress(image, *CharacterTable.records[0](character));
   for (int c = 0; c < kCharacterCount; ++c) portraits_[c]->setSelected(c == character);
   preview_->setPixmap(portraits_[character]->pixmap());
-  setWindowTitle(QString::fromLatin1(CharacterName(character)));
+  if (title_) title_->setCaption(QString::fromLatin1(CharacterName(character)));
   hidePickers();
   if (!fields_.commitShown(image)) return;
   fields_.showEntry(character, image);

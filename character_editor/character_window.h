@@ -21,9 +21,12 @@ class QListWidget;
 
 namespace varnel {
 
+class EditActions;
+class ImageWatch;
 class ItemPicker;
 class PictureToggle;
 class PortraitView;
+class TitleKeeper;
 
 // Outer widths of the window in twips: the client area plus a 105-twip border.
 inline constexpr int kNarrowWindowTwips = 5550;
@@ -43,6 +46,12 @@ class CharacterWindow : public QWidget {
   // caption, pickers hidden, commit of the shown character, reload, fill.
   void selectCharacter(int character);
 
+  // Ctrl+O: commits the shown character as closing does, then the chooser;
+  // the image chosen replaces the open one (Cancel keeps it).
+  void openAnother();
+  const RomLocation& location() const { return location_; }
+  EditActions* editActions() const { return edit_; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +63,10 @@ class CharacterWindow : public QWidget {
   void buildItemPane();
   void hidePickers();
   void setWide(bool wide);
+  void wireEditorHabits();
+  // After an undo or redo: the character whose values changed back, shown
+  // without an address message (-1: the one shown).
+  void showAfterStep(int character);
 
   RomLocation location_;
   RecordFields fields_;
@@ -66,6 +79,10 @@ class CharacterWindow : public QWidget {
   PictureToggle* paneToggle_ = nullptr;
   QGroupBox* itemPane_ = nullptr;
   QListWidget* itemList_ = nullptr;
+  TitleKeeper* title_ = nullptr;
+  EditActions* edit_ = nullptr;
+  ImageWatch* watch_ = nullptr;
+  bool quietSelection_ = false;  // no address message
 };
 
 }  // namespace varnel

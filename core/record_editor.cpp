@@ -41,6 +41,17 @@ QStringList RecordEditor::textsFor(int entry) const {
   return texts;
 }
 
+Status RecordEditor::reloadKeeping(const ImageFile& image, const std::vector<bool>& keep) {
+  std::vector<std::uint16_t> before(fields_.size());
+  for (std::size_t f = 0; f < fields_.size(); ++f)
+    before[f] = currentRow(fields_[f].table)[std::size_t(fields_[f].field)];
+  if (Status loaded = loadAll(image); !loaded.ok()) return loaded;
+  for (std::size_t f = 0; f < fields_.size() && f < keep.size(); ++f) {
+    if (keep[f]) currentRow(fields_[f].table)[std::size_t(fields_[f].field)] = before[f];
+  }
+  return Status::Success();
+}
+
 Status RecordEditor::loadAll(const ImageFile& image) {
   std::vector<TableValues> loaded = values_;
   Status status = WithRomImage(image, imageEnd_, [&](RomImage& rom) {

@@ -4,7 +4,11 @@
 
 #include "file_drop.h"
 #include "image_opening.h"
+#include "recent_images.h"
 #include "window_style.h"
+#include "window_title.h"
+
+#include <QLabel>
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -15,6 +19,9 @@ namespace varnel {
 namespace {
 
 constexpr int kFolderRole = Qt::UserRole;
+constexpr int kPathRole = Qt::UserRole + 1;
+constexpr int kChooserHeight = 275;
+constexpr int kRecentRowHeight = 18;
 
 void Paint(QWidget* widget, QPalette::ColorRole background, const QColor& colour) {
   QPalette p = widget->palette();
@@ -31,7 +38,8 @@ bool IsEnter(const QEvent* event) {
 
 }  // namespace
 
-RomChooser::RomChooser(RomOffset romEnd, const QString& startFolder, QWidget* parent)
+RomChooser::RomChooser(RomOffset romEnd, const QString& startFolder, QWidget* parent,
+                       const QStringList& recent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       dirList_(new QListWidget(this)),
       fileList_(new QListWidget(this)),
@@ -40,7 +48,7 @@ RomChooser::RomChooser(RomOffset romEnd, const QString& startFolder, QWidget* pa
       romEnd_(romEnd) {
   setObjectName(QStringLiteral("CF1"));
   setWindowTitle(QStringLiteral("Open"));
-  setFixedSize(385, 275);
+  setFixedSize(385, kChooserHeight);
   Paint(this, QPalette::Window, QColor(255, 128, 128));
 
   const QColor lightRed(255, 192, 192);
@@ -73,11 +81,37 @@ RomChooser::RomChooser(RomOffset romEnd, const QString& startFolder, QWidget* pa
   fileList_->installEventFilter(this);
   connect(new FileDrop(this), &FileDrop::dropped, this, &RomChooser::chooseFile);
 
+  buildRecentList(recent);
   showFolder(startFolder.isEmpty() ? QDir::currentPath() : startFolder);
 }
 
+void RomChooser::buildRecentList(const QStringList& recent) {
+  if (recent.isEmpty()) return;
+  // Below the lists and the button, which keep their places.
+  auto* caption = new QLabel(QStringLiteral("&Recent images:"), this);
+  caption->setGeometry(4, kChooserHeight, 377, 18);
+  recentList_ = new QListWidget(this);
+  recentList_->setObjectName(QStringLiteral("RecentList"));
+  const int height = int(recent.size()) * kRecentRowHeight + 4;
+  recentList_->setGeometry(0, kChooserHeight + 18, 385, height);
+  recentList_->setAccessibleName(QStringLiteral("Recent images"));
+  caption->setBuddy(recentList_);
+  Paint(recentList_, QPalette::Base, QColor(255, 192, 192));
+  for (const QString& path : recent) {
+    auto* item = new QListWidgetItem(
+        QStringLiteral("%1 — %2").arg(QFileInfo(path).fileName(), ShownFolder(path)), recentList_);
+    item->setData(kPathRole, path);
+    item->setToolTip(path);
+    item->setSizeHint(QSize(0, kRecentRowHeight));
+  }
+  connect(recentList_, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { chooseFile(item->data(kPathRole).toString()); });
+  recentList_->installEventFilter(this);
+  setFixedSize(385, kChooserHeight + 18 + height);
+}
+
 std::optional<RomLocation> RomChooser::Choose(RomOffset romEnd, const QString& startFolder) {
-  RomChooser chooser(romEnd, startFolder);
+  RomChooser chooser(romEnd, startFolder, nullptr, RecentImages().list());
   if (chooser.exec() != QDialog::Accepted || chooser.location().isEmpty()) return std::nullopt;
   return chooser.location();
 }
@@ -148,6 +182,10 @@ bool RomChooser::eventFilter(QObject* watched, QEvent* event) {
       enterDirectory(dirList_->currentItem());
       return true;
     }
+    if (watched == recentList_ && recentList_->currentItem()) {
+      chooseFile(recentList_->currentItem()->data(kPathRole).toString());
+      return true;
+    }
     if (watched == fileList_) {
       open_->setEnabled(true);
       openSelectedFile();
@@ -157,13 +195,23 @@ bool RomChooser::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-std::optional<RomLocation> ChooseImage(const QString& file, RomOffset romEnd, const QString& startFolder) {
+namespace {
+
+std::optional<RomLocation> ChooseOrAccept(const QString& file, RomOffset romEnd, const QString& startFolder) {
   if (file.isEmpty()) return RomChooser::Choose(romEnd, startFolder);
   const QFileInfo info(file);
   if (info.isDir()) return RomChooser::Choose(romEnd, info.absoluteFilePath());
   if (std::optional<RomLocation> accepted = AcceptRomImage(file, romEnd)) return accepted;
   const QString folder = info.absolutePath();
   return RomChooser::Choose(romEnd, QFileInfo(folder).isDir() ? folder : startFolder);
+}
+
+}  // namespace
+
+std::optional<RomLocation> ChooseImage(const QString& file, RomOffset romEnd, const QString& startFolder) {
+  std::optional<RomLocation> chosen = ChooseOrAccept(file, romEnd, startFolder);
+  if (chosen) RecentImages().add(chosen->imagePath());
+  return chosen;
 }
 
 }  // namespace varnel

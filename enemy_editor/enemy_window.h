@@ -21,7 +21,10 @@ class QScrollBar;
 
 namespace varnel {
 
+class EditActions;
+class ImageWatch;
 class EnemyPicture;
+class TitleKeeper;
 class ItemPicker;
 
 class EnemyWindow : public QWidget {
@@ -36,6 +39,12 @@ class EnemyWindow : public QWidget {
 
   const EnemyTables& tables() const { return fields_.records(); }
 
+  // Ctrl+O: commits the shown enemy as closing does, then the chooser; the
+  // image chosen replaces the open one (Cancel keeps it).
+  void openAnother();
+  const RomLocation& location() const { return location_; }
+  EditActions* editActions() const { return edit_; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -47,6 +56,10 @@ class EnemyWindow : public QWidget {
   void hidePickers();
   void showAddresses(int entry);
   void hoverPicture(int entry);
+  void wireEditorHabits();
+  // After an undo or redo: the enemy whose values changed back, shown
+  // without an address message (-1: the one shown).
+  void showAfterStep(int entry);
 
   RomLocation location_;
   RecordFields fields_;
@@ -58,6 +71,10 @@ class EnemyWindow : public QWidget {
   QGroupBox* preview_ = nullptr;
   QLineEdit* previewName_ = nullptr;
   QLabel* previewPicture_ = nullptr;
+  TitleKeeper* title_ = nullptr;
+  EditActions* edit_ = nullptr;
+  ImageWatch* watch_ = nullptr;
+  bool quietSelection_ = false;  // no address message
 };
 
 }  // namespace varnel
