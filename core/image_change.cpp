@@ -44,7 +44,7 @@ std::optional<ChecksumRow> ChecksumRowFor(const ImageFile& image, std::span<cons
     for (std::uint32_t k = 0; k < WidthOf(change); ++k) {
       const qint64 at = image.fileOffset(change.at + k);
       if (at >= file->size()) return std::nullopt;  // the write refuses it
-      const std::uint64_t weight = ChecksumWeight(file->size(), at);
+      const std::uint64_t weight = ChecksumWeight(*file, at);
       moved += weight * ((change.wanted >> (8 * k)) & 0xFF);
       moved -= weight * std::uint8_t((*file)[at]);
     }

@@ -123,7 +123,8 @@ std::uint16_t ComputeRomChecksum(QByteArrayView file) {
   return std::uint16_t(sum & 0xFFFF);
 }
 
-std::uint64_t ChecksumWeight(qint64 fileSize, qint64 fileOffset) {
+std::uint64_t ChecksumWeight(QByteArrayView file, qint64 fileOffset) {
+  const qint64 fileSize = file.size();
   const qint64 skipped = HeaderKindForSize(fileSize) == HeaderKind::Copier ? kCopierHeaderSize : 0;
   const qint64 n = fileSize - skipped;
   const qint64 at = fileOffset - skipped;

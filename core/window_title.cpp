@@ -27,13 +27,14 @@ QString Absolute(const QString& path) {
 }  // namespace
 
 QString ShownFolder(const QString& path) {
-  const QString folder = QFileInfo(Absolute(path)).absolutePath();
+  QString folder = QFileInfo(Absolute(path)).absolutePath();
   const QString home = QDir::homePath();
   if (folder == home) return QStringLiteral("~");
   if (folder.startsWith(home + u'/')) return u'~' + folder.mid(home.size());
   return folder;
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): caption, then image, as the title shows them
 QString WindowTitle(const QString& caption, const QString& imagePath, const QStringList& othersOpen) {
   if (imagePath.isEmpty()) return caption;
   const QString own = Absolute(imagePath);

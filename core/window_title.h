@@ -13,6 +13,7 @@ namespace varnel {
 // "Varnel — game.smc", or "Varnel — game.smc (~/roms/test)" when one of
 // `othersOpen` has the same file name in another folder; just `caption`
 // without an image.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): caption, then image, as the title shows them
 QString WindowTitle(const QString& caption, const QString& imagePath, const QStringList& othersOpen);
 
 // The folder of `path` as a title shows it: the home folder as "~".

@@ -668,6 +668,28 @@ class TstShopWindow : public QObject {
     if (way == QLatin1String("close")) QVERIFY(!w.form.isVisible());
   }
 
+  // Another program changes shop 1: the slots not changed here show the
+  // file's items within a second; the unsaved choice stays, and Save asks
+  // about the slot both changed.
+  void outsideChangesShowBesideUnsavedChoices() {
+    ScriptedDialogs dialogs;
+    SyntheticImage image;
+    Shop w;
+    w.open(dialogs, image.path());
+    const int chosen = (image.byteAt(0xC2E9D) + 1) % kShopItemCount;
+    w.list(1)->setCurrentIndex(chosen);
+    image.poke(0xC2E9D, QByteArray(1, char(5)));
+    image.poke(0xC2E9E, QByteArray(1, char(6)));
+    QTRY_COMPARE_WITH_TIMEOUT(w.list(2)->currentIndex(), 6, 1000);
+    QCOMPARE(w.list(1)->currentIndex(), chosen);
+    QVERIFY(w.form.hasUnsavedChoices());
+    dialogs.questionAnswers = {QStringLiteral("Overwrite")};
+    QVERIFY(w.form.save());
+    QCOMPARE(dialogs.count(QStringLiteral("question")), 1);
+    QCOMPARE(image.byteAt(0xC2E9D), std::uint8_t(chosen));
+    QCOMPARE(image.byteAt(0xC2E9E), std::uint8_t(6));
+  }
+
   void aDragAsksAtMostOnce() {
     ScriptedDialogs dialogs;
     SyntheticImage image;

@@ -257,6 +257,7 @@ class TestToolCommands : public QObject {
     QVERIFY(Run({QStringLiteral("info"), image.path()})
                 .out.contains(QStringLiteral("\ndestination: code 0x73\n")));
     QVERIFY(o.out.contains(QStringLiteral(": wrong\n")));  // the destination byte counts in the sum
+    QVERIFY(o.out.contains(QStringLiteral("\nchecksum fix: varnel-tool checksum --fix IMAGE;")));
     QVERIFY(o.out.endsWith(QStringLiteral(
         "\nrelease: does not look like the North American release: size 0x400100 is not a whole image with "
         "or "
