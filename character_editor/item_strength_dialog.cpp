@@ -39,7 +39,8 @@ void EditItemStrength(int listIndex, const QString& entryText, bool showAddress,
     ImageChanges changes;
     changes.addRow(StrengthTable, listIndex, loaded, wanted);
     Status written = WriteChanges(image, changes, questions);
-    if (written.ok()) HistoryOf(image.path).record(changes, -1);  // the window keeps its record
+    if (written.ok() && !changes.fields().empty())
+      HistoryOf(image.path).record(changes, -1);  // the window keeps its record
     return written;
   });
 }

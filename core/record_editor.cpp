@@ -82,7 +82,7 @@ Result<QStringList> RecordEditor::commitCurrent(const QStringList& typed, const 
     changes.addRow(table(int(t)), entryOf(int(t), current_), currentRow(int(t)), wanted[t]);
   }
   if (Status written = WriteChanges(image, changes, questions); !written.ok()) return Fail(written.message());
-  HistoryOf(image.path).record(changes, current_);
+  if (!changes.fields().empty()) HistoryOf(image.path).record(changes, current_);
   return clamped;
 }
 

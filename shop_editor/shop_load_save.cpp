@@ -55,7 +55,7 @@ Result<ShopSlots> SaveShop(const ImageFile& image, int shop, const SlotChoices& 
   ImageChanges changes;
   changes.addRow(ShopSlotTable, shop - 1, loaded, wanted);
   if (Status written = WriteChanges(image, changes, questions); !written.ok()) return Fail(written.message());
-  HistoryOf(image.path).record(changes, shop);
+  if (!changes.fields().empty()) HistoryOf(image.path).record(changes, shop);
   return ShopSlots(loaded.begin(), loaded.begin() + entry->slotCount);
 }
 
