@@ -4,8 +4,10 @@
 
 #include "address_message.h"
 #include "character_pictures.h"
+#include "choice_picture.h"
 #include "dialogs.h"
 #include "edit_actions.h"
+#include "focus_ring.h"
 #include "image_watch.h"
 #include "item_catalogue.h"
 #include "item_picker.h"
@@ -16,6 +18,7 @@
 #include "portrait_view.h"
 #include "rom_chooser.h"
 #include "title_keeper.h"
+#include "window_help.h"
 #include "window_key_filter.h"
 #include "window_style.h"
 
@@ -24,6 +27,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -70,6 +74,7 @@ CharacterWindow::CharacterWindow(RomLocation location, QWidget* parent)
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(EditorTitle());
   setWindowIcon(CharacterEditorIcon());
+  ShowKeyboardFocus();
   buildPortraits();
   buildFields();
   buildItemPane();
@@ -78,6 +83,11 @@ CharacterWindow::CharacterWindow(RomLocation location, QWidget* parent)
   auto* keys = new WindowKeyFilter(this);
   connect(keys, &WindowKeyFilter::characterTyped, this, &CharacterWindow::hidePickers);
   wireEditorHabits();
+  help_ = new WindowHelp(this, {.program = QStringLiteral("Varnel_Char"),
+                                .imagePath = [this] { return location_.imagePath(); },
+                                .tell = [](const QString& title,
+                                           const QString& text) { CurrentDialogs().Message(title, text); }});
+  orderTabStops();
 
   // The window's load: Chrono first, then the list loses its id prefixes.
   selectCharacter(0);
@@ -91,6 +101,7 @@ void CharacterWindow::buildPortraits() {
   portraitFrame_ = new QGroupBox(this);
   portraitFrame_->setObjectName(QStringLiteral("Frame1"));
   portraitFrame_->setGeometry(TwipRect(0, 0, 2970, 5925));
+  portraitGroup_ = new ChoiceGroup(this);
   for (int c = 0; c < kCharacterCount; ++c) {
     auto* portrait = new PortraitView(portraitFrame_);
     portrait->setObjectName(Indexed("Image1", c));
@@ -101,6 +112,7 @@ void CharacterWindow::buildPortraits() {
     connect(portrait, &PortraitView::clicked, this, [this, c] { selectCharacter(c); });
     portraits_.append(portrait);
   }
+  portraitGroup_->setMembers({portraits_.begin(), portraits_.end()}, portraits_.first());
   preview_ = new QLabel(portraitFrame_);
   preview_->setObjectName(QStringLiteral("Image2"));
   preview_->setGeometry(TwipRect(1800, 480, 765, 765));
@@ -113,6 +125,7 @@ void CharacterWindow::buildFields() {
   showAddresses_ = new QCheckBox(QStringLiteral("Pop-up Addresses"), this);
   showAddresses_->setObjectName(QStringLiteral("ShowAddresses1"));
   showAddresses_->setGeometry(TwipRect(2760, 6120, 2295, 195));
+  WindowKeyFilter::LetChooseKeysThrough(showAddresses_);
 }
 
 void CharacterWindow::addField(int f) {
@@ -134,15 +147,21 @@ void CharacterWindow::addField(int f) {
     picker->setObjectName(Indexed("ItemChanger", fieldSpec.index));
     picker->setGeometry(TwipRect(kPickerLeft, y, kPickerWidth, 315));
     picker->hide();
+    button->setAccessibleName(QStringLiteral("Open the %1 list").arg(field->accessibleName()));
+    picker->setAccessibleName(QStringLiteral("%1 list").arg(field->accessibleName()));
+    WindowKeyFilter::LetChooseKeysThrough(button);
     connect(button, &QPushButton::clicked, picker, &ItemPicker::open);
     pickers_.push_back(picker);
+    fieldOrder_ << button << field;
     return;
   }
+  fieldOrder_ << field;
   auto* label = new QLabel(QLatin1String(fieldSpec.caption), this);
   label->setObjectName(Indexed("Label1", group.firstLabelIndex + fieldSpec.row));
   label->setGeometry(TwipRect(group.captionLeft, y, group.captionWidth, 360));
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   label->setFont(FixedFont(kFieldPoints));
+  label->setBuddy(field);
   // The money is no byte of a block: its caption names no offset.
   if (fieldSpec.group != kMoneyGroup) label->setToolTip(fieldSpec.offsetTip());
 }
@@ -153,6 +172,7 @@ void CharacterWindow::buildItemPane() {
                                   ToggleStripPicture(true, strip.size()), this);
   paneToggle_->setObjectName(QStringLiteral("Check1"));
   paneToggle_->setGeometry(strip);
+  paneToggle_->setAccessibleName(QStringLiteral("Item Editor pane"));
   connect(paneToggle_, &PictureToggle::toggled, this, &CharacterWindow::setWide);
 
   itemPane_ = new QGroupBox(QStringLiteral("Item Editor"), this);
@@ -162,18 +182,44 @@ void CharacterWindow::buildItemPane() {
   itemList_->setObjectName(QStringLiteral("ItemList"));
   itemList_->setGeometry(TwipRect(120, 240, 2655, 5580));
   itemList_->setFont(SansFont(kButtonPoints));
+  itemList_->setAccessibleName(QStringLiteral("Item Editor"));
+  itemList_->setAccessibleDescription(
+      QStringLiteral("Enter or a double-click asks for the chosen item's strength."));
   for (int id = 0; id < kStrengthItemCount; ++id) {
     itemList_->addItem(QString::fromLatin1(ItemCatalogue[std::size_t(id)]));
   }
-  connect(itemList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-    if (watch_->lost()) return;  // reported once; nothing more is written
-    EditItemStrength(itemList_->row(item), item->text(), showAddresses_->isChecked(), location_.file());
-  });
+  connect(itemList_, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { editItemStrength(itemList_->row(item)); });
+  // Enter alone, as a double-click: "activated" also comes from a single
+  // click under some desktops.
+  WindowKeyFilter::LetChooseKeysThrough(itemList_);
+  itemList_->installEventFilter(this);
+}
+
+void CharacterWindow::orderTabStops() {
+  // Portraits (one stop, wherever it is among them), the fields row by row,
+  // the switch, the strip and the item list while the pane shows.
+  QWidget* previous = portraits_.last();
+  for (QWidget* next : fieldOrder_) {
+    QWidget::setTabOrder(previous, next);
+    previous = next;
+  }
+  QWidget::setTabOrder(previous, showAddresses_);
+  QWidget::setTabOrder(showAddresses_, paneToggle_);
+  QWidget::setTabOrder(paneToggle_, itemList_);
+}
+
+void CharacterWindow::editItemStrength(int row) {
+  if (watch_->lost()) return;  // reported once; nothing more is written
+  if (QListWidgetItem* item = itemList_->item(row))
+    EditItemStrength(row, item->text(), showAddresses_->isChecked(), location_.file());
 }
 
 void CharacterWindow::setWide(bool wide) {
   const int outer = wide ? kWideWindowTwips : kNarrowWindowTwips;
   setFixedSize(Twips(outer - kWindowBorderTwips), Twips(kClientHeight));
+  // Beyond the edge the pane is out of sight: out of the Tab order too.
+  itemPane_->setVisible(wide);
 }
 
 void CharacterWindow::hidePickers() {
@@ -227,7 +273,9 @@ void CharacterWindow::selectCharacter(int character) {
   if (showAddresses_->isChecked() && !quietSelection_)
     ShowAddress(image, *CharacterTable.records[0](character));
   for (int c = 0; c < kCharacterCount; ++c) portraits_[c]->setSelected(c == character);
+  portraitGroup_->setCurrent(portraits_[character]);
   preview_->setPixmap(portraits_[character]->pixmap());
+  preview_->setAccessibleName(QString::fromLatin1(CharacterName(character)));
   if (title_) title_->setCaption(QString::fromLatin1(CharacterName(character)));
   hidePickers();
   if (!fields_.commitShown(image)) return;
@@ -241,6 +289,14 @@ void CharacterWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool CharacterWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == itemList_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      editItemStrength(itemList_->currentRow());
+      return true;
+    }
+    return QWidget::eventFilter(watched, event);
+  }
   if (event->type() == QEvent::MouseButtonRelease && showAddresses_->isChecked()) {
     const int f = fields_.fieldOf(watched);
     const CharacterTables& records = fields_.records();

@@ -21,12 +21,14 @@ class QListWidget;
 
 namespace varnel {
 
+class ChoiceGroup;
 class EditActions;
 class ImageWatch;
 class ItemPicker;
 class PictureToggle;
 class PortraitView;
 class TitleKeeper;
+class WindowHelp;
 
 // Outer widths of the window in twips: the client area plus a 105-twip border.
 inline constexpr int kNarrowWindowTwips = 5550;
@@ -61,19 +63,23 @@ class CharacterWindow : public QWidget {
   void buildFields();
   void addField(int f);
   void buildItemPane();
+  void orderTabStops();
   void hidePickers();
   void setWide(bool wide);
   void wireEditorHabits();
   // After an undo or redo: the character whose values changed back, shown
   // without an address message (-1: the one shown).
   void showAfterStep(int character);
+  void editItemStrength(int row);
 
   RomLocation location_;
   RecordFields fields_;
 
   QGroupBox* portraitFrame_ = nullptr;
   QList<PortraitView*> portraits_;  // by character
+  ChoiceGroup* portraitGroup_ = nullptr;
   QLabel* preview_ = nullptr;
+  QList<QWidget*> fieldOrder_;  // buttons and fields, as the table lists them
   std::vector<ItemPicker*> pickers_;
   QCheckBox* showAddresses_ = nullptr;
   PictureToggle* paneToggle_ = nullptr;
@@ -83,6 +89,7 @@ class CharacterWindow : public QWidget {
   EditActions* edit_ = nullptr;
   ImageWatch* watch_ = nullptr;
   bool quietSelection_ = false;  // no address message
+  WindowHelp* help_ = nullptr;
 };
 
 }  // namespace varnel

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture_toggle.h"
 
+#include "window_key_filter.h"
+
 #include <QPainter>
 
 namespace varnel {
@@ -9,7 +11,9 @@ namespace varnel {
 PictureToggle::PictureToggle(QPixmap unticked, QPixmap ticked, QWidget* parent)
     : QAbstractButton(parent), unticked_(std::move(unticked)), ticked_(std::move(ticked)) {
   setCheckable(true);
-  setFocusPolicy(Qt::NoFocus);
+  // Space toggles it, as any check box.
+  setFocusPolicy(Qt::TabFocus);
+  WindowKeyFilter::LetChooseKeysThrough(this);
 }
 
 void PictureToggle::paintEvent(QPaintEvent*) {

@@ -1,13 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A picture that reports clicks: one portrait of the character editor.
+// One portrait of the character editor: chosen by a click, or by Enter or
+// Space while it has the keyboard focus.
 
-#include <QLabel>
+#include "choice_picture.h"
 
 namespace varnel {
 
-class PortraitView : public QLabel {
+class PortraitView : public ChoicePicture {
   Q_OBJECT
  public:
   explicit PortraitView(QWidget* parent = nullptr);
@@ -19,7 +20,7 @@ class PortraitView : public QLabel {
   void clicked();
 
  protected:
-  void mouseReleaseEvent(QMouseEvent* event) override;
+  void choose() override { emit clicked(); }
 };
 
 }  // namespace varnel

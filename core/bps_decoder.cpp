@@ -155,71 +155,112 @@ QString BpsSourceMismatch(const BpsPatch& patch, QByteArrayView source, std::uin
   return {};
 }
 
-Result<QByteArray> BuildBpsTarget(const BpsPatch& patch, QByteArrayView source) {
-  const auto targetSize = qint64(patch.targetSize);
-  const auto sourceSize = qint64(source.size());
-  QByteArray target(qsizetype(targetSize), Qt::Uninitialized);
-  char* out = target.data();
-  qint64 written = 0;
-  CopyCursor sourceCursor;
-  CopyCursor targetCursor;
-  NumberReader numbers(patch.bytes, patch.actionsAt);
-  while (numbers.left() > 0) {
-    const qsizetype actionAt = numbers.at();
-    const Result<std::uint64_t> number = numbers.next();
+namespace {
+
+// One pass over a patch's actions, writing the target from the front.
+class TargetWriter {
+ public:
+  TargetWriter(const BpsPatch& patch, QByteArrayView source, QByteArray& target)
+      : patch_(patch),
+        source_(source),
+        out_(target.data()),
+        targetSize_(target.size()),
+        numbers_(patch.bytes, patch.actionsAt) {}
+
+  qint64 written() const { return written_; }
+  bool done() const { return numbers_.left() <= 0; }
+
+  Status nextAction() {
+    actionAt_ = numbers_.at();
+    const Result<std::uint64_t> number = numbers_.next();
     if (!number) return Fault{number.message()};
-    const auto kind = BpsAction(*number & 3);
     const std::uint64_t length = (*number >> 2) + 1;
-    if (length > std::uint64_t(targetSize - written)) return Outside(actionAt, "target", patch.targetSize);
+    if (length > std::uint64_t(targetSize_ - written_))
+      return Outside(actionAt_, "target", patch_.targetSize);
     const auto n = qint64(length);
-    switch (kind) {
-      case BpsAction::SourceRead:
-        if (written + n > sourceSize) return Outside(actionAt, "source", std::uint64_t(sourceSize));
-        std::memcpy(out + written, source.data() + written, std::size_t(n));
-        break;
-      case BpsAction::TargetRead:
-        if (n > numbers.left()) {
-          return Fail(QStringLiteral("The patch is cut short: the %1 bytes of the action at byte %2 run past "
-                                     "its end.")
-                          .arg(n)
-                          .arg(HexOffset(actionAt)));
-        }
-        std::memcpy(out + written, patch.bytes.constData() + numbers.at(), std::size_t(n));
-        numbers.skip(qsizetype(n));
-        break;
-      case BpsAction::SourceCopy: {
-        const Result<std::uint64_t> offset = numbers.next();
-        if (!offset) return Fault{offset.message()};
-        const qint64 from = sourceCursor.movedBy(*offset);
-        if (from < 0 || from >= sourceSize || n > sourceSize - from) {
-          return Outside(actionAt, "source", std::uint64_t(sourceSize));
-        }
-        std::memcpy(out + written, source.data() + from, std::size_t(n));
-        sourceCursor.at = from + n;
-        break;
-      }
-      case BpsAction::TargetCopy: {
-        const Result<std::uint64_t> offset = numbers.next();
-        if (!offset) return Fault{offset.message()};
-        // Only bytes already written may be copied.
-        const qint64 from = targetCursor.movedBy(*offset);
-        if (from < 0 || from >= written) {
-          return Fail(
-              QStringLiteral("The patch is damaged: the action at byte %1 copies target bytes not yet "
-                             "written.")
-                  .arg(HexOffset(actionAt)));
-        }
-        RepeatWithin(out, from, written, n);
-        targetCursor.at = from + n;
-        break;
-      }
+    Status step = Status::Success();
+    switch (BpsAction(*number & 3)) {
+      case BpsAction::SourceRead: step = sourceRead(n); break;
+      case BpsAction::TargetRead: step = targetRead(n); break;
+      case BpsAction::SourceCopy: step = sourceCopy(n); break;
+      case BpsAction::TargetCopy: step = targetCopy(n); break;
     }
-    written += n;
+    if (step.ok()) written_ += n;
+    return step;
   }
-  if (written != targetSize) {
+
+ private:
+  qint64 sourceSize() const { return source_.size(); }
+
+  Status sourceRead(qint64 n) {
+    if (written_ + n > sourceSize()) return Outside(actionAt_, "source", std::uint64_t(sourceSize()));
+    std::memcpy(out_ + written_, source_.data() + written_, std::size_t(n));
+    return Status::Success();
+  }
+
+  Status targetRead(qint64 n) {
+    if (n > numbers_.left()) {
+      return Fail(QStringLiteral("The patch is cut short: the %1 bytes of the action at byte %2 run past "
+                                 "its end.")
+                      .arg(n)
+                      .arg(HexOffset(actionAt_)));
+    }
+    std::memcpy(out_ + written_, patch_.bytes.constData() + numbers_.at(), std::size_t(n));
+    numbers_.skip(qsizetype(n));
+    return Status::Success();
+  }
+
+  Status sourceCopy(qint64 n) {
+    const Result<std::uint64_t> offset = numbers_.next();
+    if (!offset) return Fault{offset.message()};
+    const qint64 from = sourceCursor_.movedBy(*offset);
+    if (from < 0 || from >= sourceSize() || n > sourceSize() - from) {
+      return Outside(actionAt_, "source", std::uint64_t(sourceSize()));
+    }
+    std::memcpy(out_ + written_, source_.data() + from, std::size_t(n));
+    sourceCursor_.at = from + n;
+    return Status::Success();
+  }
+
+  Status targetCopy(qint64 n) {
+    const Result<std::uint64_t> offset = numbers_.next();
+    if (!offset) return Fault{offset.message()};
+    // Only bytes already written may be copied.
+    const qint64 from = targetCursor_.movedBy(*offset);
+    if (from < 0 || from >= written_) {
+      return Fail(QStringLiteral("The patch is damaged: the action at byte %1 copies target bytes not yet "
+                                 "written.")
+                      .arg(HexOffset(actionAt_)));
+    }
+    RepeatWithin(out_, from, written_, n);
+    targetCursor_.at = from + n;
+    return Status::Success();
+  }
+
+  const BpsPatch& patch_;
+  QByteArrayView source_;
+  char* out_;
+  qint64 targetSize_;
+  qint64 written_ = 0;
+  qsizetype actionAt_ = 0;  // where the action being read begins, for messages
+  CopyCursor sourceCursor_;
+  CopyCursor targetCursor_;
+  NumberReader numbers_;
+};
+
+}  // namespace
+
+Result<QByteArray> BuildBpsTarget(const BpsPatch& patch, QByteArrayView source) {
+  QByteArray target(qsizetype(patch.targetSize), Qt::Uninitialized);
+  TargetWriter writer(patch, source, target);
+  while (!writer.done()) {
+    const Status step = writer.nextAction();
+    if (!step.ok()) return Fault{step.message()};
+  }
+  if (writer.written() != target.size()) {
     return Fail(QStringLiteral("The patch is damaged: its actions make %1 of the target's %2 bytes.")
-                    .arg(written)
-                    .arg(targetSize));
+                    .arg(writer.written())
+                    .arg(target.size()));
   }
   const std::uint32_t crc = Crc32(target);
   if (crc != patch.targetCrc) {

@@ -5,15 +5,36 @@
 #include "numeric_field.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QHash>
 #include <QKeyEvent>
+#include <QStringListModel>
 
 namespace varnel {
+namespace {
+
+// One model per list of entries, shared by every picker of it: a window's
+// pickers all list the same 256 items.
+QStringListModel* SharedModel(std::span<const char* const> entries) {
+  static QHash<const void*, QStringListModel*> models;
+  const void* key = entries.data();
+  if (QStringListModel* model = models.value(key)) return model;
+  QStringList texts;
+  texts.reserve(qsizetype(entries.size()));
+  for (const char* entry : entries) texts << QString::fromLatin1(entry);
+  auto* model = new QStringListModel(texts, QCoreApplication::instance());
+  QObject::connect(model, &QObject::destroyed, [key] { models.remove(key); });
+  models.insert(key, model);
+  return model;
+}
+
+}  // namespace
 
 ItemPicker::ItemPicker(NumericField* field, std::span<const char* const> entries, QWidget* parent)
     : QComboBox(parent), field_(field) {
   setEditable(false);
   setMaxVisibleItems(20);
-  for (const char* entry : entries) addItem(QString::fromLatin1(entry));
+  setModel(SharedModel(entries));
   setCurrentIndex(-1);
 
   QPalette p = palette();
@@ -31,6 +52,8 @@ ItemPicker::ItemPicker(NumericField* field, std::span<const char* const> entries
 void ItemPicker::open() {
   raise();
   show();
+  // Opened from the keyboard, the list is where the keys go next.
+  setFocus(Qt::OtherFocusReason);
   if (dropListOnOpen_) showPopup();
 }
 
@@ -44,9 +67,13 @@ void ItemPicker::choose(int index) {
 }
 
 void ItemPicker::hideEvent(QHideEvent* event) {
+  // The keyboard goes on in the field the picker fills, not wherever Qt
+  // would send it from a hidden control.
+  const bool hadFocus = hasFocus() || (view()->isVisible() && view()->hasFocus());
   // The dropped list is a window of its own and would outlive the picker.
   if (view()->isVisible()) hidePopup();
   QComboBox::hideEvent(event);
+  if (hadFocus && field_ && field_->isVisible()) field_->setFocus(Qt::OtherFocusReason);
 }
 
 void ItemPicker::keyPressEvent(QKeyEvent* event) {

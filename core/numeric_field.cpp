@@ -60,6 +60,11 @@ QAction* PasteAction(const QMenu& menu) {
 
 NumericField::NumericField(const FieldSpec& fieldSpec, QWidget* parent)
     : QLineEdit(parent), limit_(fieldSpec.limit), hpBand_(fieldSpec.colour == ColourRule::HpWarning) {
+  // A screen reader says the caption without its "=", and the limit.
+  QString name = QString::fromLatin1(fieldSpec.caption);
+  if (name.endsWith(QLatin1Char('='))) name.chop(1);
+  setAccessibleName(name.trimmed());
+  setAccessibleDescription(QStringLiteral("A whole number from 0 to %1.").arg(limit_));
   setMaxLength(fieldSpec.maxLength());
   setValidator(new DigitsOnly(this));
   connect(this, &QLineEdit::textChanged, this, &NumericField::recolour);

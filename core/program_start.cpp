@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -87,6 +88,26 @@ void PassOnHeldMessages() {
     }
   }
 }
+
+// Ends the process once the event that painted a first window is over, so
+// its frame has reached the screen. Any widget's paint counts: a window that
+// its controls cover wholly gets no paint event of its own.
+class FirstPaintExit final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+      QCoreApplication::instance()->removeEventFilter(this);
+      QTimer::singleShot(0, [] {
+        std::fflush(nullptr);
+        std::_Exit(EXIT_SUCCESS);
+      });
+    }
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -174,7 +195,14 @@ std::unique_ptr<QApplication> StartApplication(const ProgramInfo& program, const
   QApplication::setApplicationName(program.name);
   QApplication::setApplicationVersion(SuiteVersion());
   QGuiApplication::setDesktopFileName(program.desktopId);
+  ExitAfterFirstPaintWhenAsked();
   return app;
+}
+
+void ExitAfterFirstPaintWhenAsked() {
+  if (!qEnvironmentVariableIsSet("VARNEL_EXIT_AFTER_FIRST_PAINT")) return;
+  QCoreApplication* app = QCoreApplication::instance();
+  app->installEventFilter(new FirstPaintExit(app));
 }
 
 }  // namespace varnel

@@ -53,4 +53,9 @@ QString NoDisplayLine(const QString& programName);
 // variables still work), so a FILE can never be taken for one.
 std::unique_ptr<QApplication> StartApplication(const ProgramInfo& program, const char* programPath);
 
+// For the start-up benchmark (bench/startup): with VARNEL_EXIT_AFTER_FIRST_PAINT
+// set in the environment, the process ends with exit code 0 as soon as its
+// first window has been painted, writing nothing. StartApplication calls it.
+void ExitAfterFirstPaintWhenAsked();
+
 }  // namespace varnel

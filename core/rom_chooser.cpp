@@ -2,15 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rom_chooser.h"
 
+#include "dialogs.h"
 #include "file_drop.h"
+#include "focus_ring.h"
 #include "image_opening.h"
 #include "recent_images.h"
+#include "window_help.h"
 #include "window_style.h"
 #include "window_title.h"
 
-#include <QLabel>
-
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -49,6 +52,7 @@ RomChooser::RomChooser(RomOffset romEnd, const QString& startFolder, QWidget* pa
   setObjectName(QStringLiteral("CF1"));
   setWindowTitle(QStringLiteral("Open"));
   setFixedSize(385, kChooserHeight);
+  ShowKeyboardFocus();
   Paint(this, QPalette::Window, QColor(255, 128, 128));
 
   const QColor lightRed(255, 192, 192);
@@ -59,6 +63,10 @@ RomChooser::RomChooser(RomOffset romEnd, const QString& startFolder, QWidget* pa
   fileList_->setGeometry(192, 0, 193, 246);
   Paint(fileList_, QPalette::Base, lightRed);
   for (QListWidget* list : {dirList_, fileList_}) list->setSelectionMode(QAbstractItemView::SingleSelection);
+  dirList_->setAccessibleName(QStringLiteral("Folders"));
+  dirList_->setAccessibleDescription(QStringLiteral("Enter or a double-click opens a folder."));
+  fileList_->setAccessibleName(QStringLiteral("ROM images"));
+  fileList_->setAccessibleDescription(QStringLiteral("Enter or a double-click opens an image."));
 
   cancel_->setObjectName(QStringLiteral("Command1(0)"));
   cancel_->setGeometry(144, 248, 113, 25);
@@ -80,6 +88,10 @@ RomChooser::RomChooser(RomOffset romEnd, const QString& startFolder, QWidget* pa
   dirList_->installEventFilter(this);
   fileList_->installEventFilter(this);
   connect(new FileDrop(this), &FileDrop::dropped, this, &RomChooser::chooseFile);
+  new WindowHelp(this, {.program = QCoreApplication::applicationName(),
+                        .imagePath = [] { return QString(); },
+                        .tell = [](const QString& title,
+                                   const QString& text) { CurrentDialogs().Message(title, text); }});
 
   buildRecentList(recent);
   showFolder(startFolder.isEmpty() ? QDir::currentPath() : startFolder);

@@ -15,6 +15,14 @@ namespace {
 
 bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
+const char* const kChooseKeysProperty = "varnelChooseKeys";
+
+bool IsChooseKey(const QKeyEvent& event) {
+  const int key = event.key();
+  return (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+         !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
 }  // namespace
 
 // Filtering at the application sees a key before any control of the window,
@@ -44,6 +52,14 @@ WindowKeyFilter::KeyKind WindowKeyFilter::Classify(const QKeyEvent& event) {
   for (const QChar c : text)
     if (!IsDigit(c)) return KeyKind::Discarded;
   return KeyKind::Passed;
+}
+
+void WindowKeyFilter::LetChooseKeysThrough(QWidget* control) {
+  control->setProperty(kChooseKeysProperty, true);
+}
+
+bool WindowKeyFilter::TakesChooseKeys(const QObject* control) {
+  return control->property(kChooseKeysProperty).toBool();
 }
 
 bool WindowKeyFilter::inWindow(QObject* watched, bool& inPopup) const {
@@ -91,6 +107,7 @@ bool WindowKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   }
   const KeyKind kind = Classify(*key);
   if (kind != KeyKind::NoCharacter) emit characterTyped();
+  if (IsChooseKey(*key) && TakesChooseKeys(watched)) return false;
   if (field && key->text().size() > 1) return false;  // the field keeps the digits itself
   return kind == KeyKind::Discarded;
 }

@@ -19,7 +19,9 @@ namespace varnel {
 //
 // The drop-down list of an open picker counts as part of the window; there
 // Enter, Escape and the navigation keys stay the list's own. Other windows
-// (message and input boxes) are not filtered.
+// (message and input boxes) are not filtered. Controls that choose with
+// Enter or Space (LetChooseKeysThrough) get those two keys, so the window
+// works without a mouse; they still hide the pickers.
 class WindowKeyFilter : public QObject {
   Q_OBJECT
  public:
@@ -30,6 +32,11 @@ class WindowKeyFilter : public QObject {
   enum class KeyKind { NoCharacter, Passed, Discarded };
   // How the filter treats a key press, wherever it is typed.
   static KeyKind Classify(const QKeyEvent& event);
+
+  // Lets Enter and Space reach `control`, which chooses with them (a
+  // picture, a button, a check box, a list whose entries open).
+  static void LetChooseKeysThrough(QWidget* control);
+  static bool TakesChooseKeys(const QObject* control);
 
  signals:
   void characterTyped();

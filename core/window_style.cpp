@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_style.h"
 
+#include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 
@@ -23,6 +25,45 @@ double Linear(double channel) {
   return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
 }
 
+// Draws an icon when a size of it is first asked for: a program's start
+// shows no icon on most platforms, and X11 asks only for a few sizes.
+class DrawnIconEngine final : public QIconEngine {
+ public:
+  DrawnIconEngine(qreal designSide, std::function<void(QPainter&)> draw)
+      : designSide_(designSide), draw_(std::move(draw)) {}
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const int side = std::max(1, std::min(size.width(), size.height()));
+    auto found = drawn_.constFind(side);
+    if (found != drawn_.constEnd()) return *found;
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(side / designSide_, side / designSide_);
+    draw_(p);
+    p.end();
+    drawn_.insert(side, pixmap);
+    return pixmap;
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    painter->drawPixmap(rect, pixmap(rect.size() * scale, mode, state));
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const int side = std::min(size.width(), size.height());
+    return {side, side};
+  }
+  QIconEngine* clone() const override { return new DrawnIconEngine(designSide_, draw_); }
+  QString key() const override { return QStringLiteral("varnel-drawn"); }
+  bool isNull() override { return false; }
+
+ private:
+  qreal designSide_;
+  std::function<void(QPainter&)> draw_;
+  QHash<int, QPixmap> drawn_;
+};
+
 }  // namespace
 
 QFont SansFont(qreal points, QFont::Stretch stretch) {
@@ -36,18 +77,7 @@ QFont SerifFont(qreal points) { return Face("DejaVu Serif", QFont::Serif, points
 QFont FixedFont(qreal points) { return Face("DejaVu Sans Mono", QFont::TypeWriter, points); }
 
 QIcon DrawnIcon(qreal designSide, const std::function<void(QPainter&)>& draw) {
-  QIcon icon;
-  for (const int side : kIconSizes) {
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(side / designSide, side / designSide);
-    draw(p);
-    p.end();
-    icon.addPixmap(pixmap);
-  }
-  return icon;
+  return QIcon(new DrawnIconEngine(designSide, draw));
 }
 
 double RelativeLuminance(const QColor& colour) {
@@ -73,6 +103,17 @@ void PaintBackground(QPalette& palette, QPalette::ColorRole role, const QColor& 
   if (role == QPalette::Button) text = QPalette::ButtonText;
   palette.setColor(role, background);
   palette.setColor(text, ReadableTextOn(background));
+}
+
+void DrawFocusRing(QPainter& painter, const QRect& area) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(Qt::black, 1));
+  painter.drawRect(area.adjusted(0, 0, -1, -1));
+  painter.setPen(QPen(Qt::white, 1));
+  painter.drawRect(area.adjusted(1, 1, -2, -2));
+  painter.restore();
 }
 
 }  // namespace varnel

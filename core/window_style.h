@@ -33,7 +33,8 @@ QFont FixedFont(qreal points);
 inline constexpr std::array<int, 7> kIconSizes = {16, 24, 32, 48, 64, 128, 256};
 
 // An icon drawn by `draw` on a square canvas of `designSide` units, scaled to
-// each of kIconSizes so large icons stay sharp.
+// each size asked for (kIconSizes for the desktop's files) so large icons
+// stay sharp; a size is drawn the first time it is asked for.
 QIcon DrawnIcon(qreal designSide, const std::function<void(QPainter&)>& draw);
 
 // WCAG 2 relative luminance (0 black .. 1 white) and contrast ratio
@@ -49,5 +50,9 @@ QColor ReadableTextOn(const QColor& background);
 // A window that sets only the background shows the desktop theme's text
 // colour on it: white on a light box under a dark theme.
 void PaintBackground(QPalette& palette, QPalette::ColorRole role, const QColor& background);
+
+// The keyboard focus drawn by the suite's own controls: a black and a white
+// line just inside `area`, so one of them stands out on any picture or theme.
+void DrawFocusRing(QPainter& painter, const QRect& area);
 
 }  // namespace varnel

@@ -5,7 +5,11 @@
 #include "enemy_portraits.h"
 #include "enemy_roster.h"
 
+#include <QFocusEvent>
 #include <QMouseEvent>
+#include <QPixmapCache>
+
+#include <cmath>
 
 namespace varnel {
 namespace {
@@ -40,10 +44,10 @@ bool EnemyPictureFramedAtStart(int entry) {
   return true;
 }
 
-EnemyPicture::EnemyPicture(int entry, QWidget* page) : QLabel(page), entry_(entry) {
+EnemyPicture::EnemyPicture(int entry, QWidget* page) : ChoicePicture(page), entry_(entry) {
+  const QString name = QString::fromUtf8(RosterEntry(entry).name);
   setObjectName(QStringLiteral("Image1(%1)").arg(entry));
-  setToolTip(QString::fromUtf8(RosterEntry(entry).name));
-  setPixmap(EnemyPortrait(entry));
+  setToolTip(name);  // also its name to a screen reader
   setScaledContents(true);
   setMouseTracking(true);
   setGeometry(QRect(EnemyPicturePosition(entry), EnemyPictureSize(entry)));
@@ -55,16 +59,43 @@ void EnemyPicture::setBordered(bool bordered) {
   setLineWidth(1);
 }
 
-void EnemyPicture::mouseMoveEvent(QMouseEvent* event) {
-  emit hovered(entry_);
-  QLabel::mouseMoveEvent(event);
+void EnemyPicture::ensurePortrait() {
+  if (hasPortrait()) return;
+  const int side = int(std::ceil(width() * devicePixelRatioF()));
+  QPixmap portrait = EnemyPortrait(entry_, side);
+  portrait.setDevicePixelRatio(devicePixelRatioF());
+  setPixmap(portrait);
 }
 
-void EnemyPicture::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-    emit clicked(entry_);
+QPixmap EnemyPicture::previewPortrait(int side) const {
+  const QString key = QStringLiteral("varnel-enemy-%1-%2").arg(entry_).arg(side);
+  QPixmap portrait;
+  if (!QPixmapCache::find(key, &portrait)) {
+    portrait = EnemyPortrait(entry_, side);
+    QPixmapCache::insert(key, portrait);
   }
-  QLabel::mouseReleaseEvent(event);
+  return portrait;
+}
+
+void EnemyPicture::choose() { emit clicked(entry_); }
+
+void EnemyPicture::mouseMoveEvent(QMouseEvent* event) {
+  emit hovered(entry_);
+  ChoicePicture::mouseMoveEvent(event);
+}
+
+void EnemyPicture::paintEvent(QPaintEvent* event) {
+  // A page raised by other means than the window's own page change.
+  if (!hasPortrait()) ensurePortrait();
+  ChoicePicture::paintEvent(event);
+}
+
+void EnemyPicture::focusInEvent(QFocusEvent* event) {
+  ChoicePicture::focusInEvent(event);
+  // The keyboard's way of pointing at a picture; a window coming to the
+  // front names nothing.
+  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    emit hovered(entry_);
 }
 
 }  // namespace varnel

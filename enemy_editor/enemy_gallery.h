@@ -3,7 +3,9 @@
 #pragma once
 // The era pages' pictures: where each one sits and how it answers the mouse.
 
-#include <QLabel>
+#include "choice_picture.h"
+
+#include <QPixmap>
 #include <QPoint>
 
 namespace varnel {
@@ -15,8 +17,10 @@ QPoint EnemyPicturePosition(int entry);
 // over any picture.
 bool EnemyPictureFramedAtStart(int entry);
 
-// One clickable portrait, `Image1(entry)`.
-class EnemyPicture : public QLabel {
+// One portrait, `Image1(entry)`, chosen by a click or by Enter or Space.
+// It is drawn the first time its page comes to the front (ensurePortrait),
+// at the size it is shown: most pages are never looked at in a run.
+class EnemyPicture : public ChoicePicture {
   Q_OBJECT
  public:
   EnemyPicture(int entry, QWidget* page);
@@ -25,13 +29,21 @@ class EnemyPicture : public QLabel {
   void setBordered(bool bordered);
   bool bordered() const { return frameShape() != QFrame::NoFrame; }
 
+  void ensurePortrait();
+  bool hasPortrait() const { return !pixmap().isNull(); }
+  // The portrait at the preview's size, kept in QPixmapCache.
+  QPixmap previewPortrait(int side) const;
+
  signals:
   void clicked(int entry);
+  // The mouse moved over the picture, or the keyboard focus came to it.
   void hovered(int entry);
 
  protected:
+  void choose() override;
   void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   int entry_;

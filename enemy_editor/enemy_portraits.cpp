@@ -9,10 +9,12 @@
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QPolygonF>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QtMath>
+
+#include <utility>
 
 namespace varnel {
 namespace {
@@ -27,10 +29,24 @@ QColor EraColour(int page, int shade) {
   return QColor::fromHsv(hues[page], 120 + (shade % 5) * 25, 150 + (shade % 3) * 35);
 }
 
+bool IsNameLetter(QChar c) {
+  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+}
+
+// The first letters of the first two words (runs of letters and digits); a
+// name of one word gives its first two letters.
 QString Initials(const QString& name) {
+  QStringList words;
+  QString word;
+  for (const QChar c : name) {
+    if (IsNameLetter(c)) {
+      word += c;
+    } else if (!word.isEmpty()) {
+      words << std::exchange(word, QString());
+    }
+  }
+  if (!word.isEmpty()) words << word;
   QString letters;
-  const QStringList words =
-      name.split(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), Qt::SkipEmptyParts);
   for (const QString& w : words) {
     letters += w.at(0).toUpper();
     if (letters.size() == 2) break;
@@ -71,13 +87,14 @@ QPainterPath Shape(int kind, const QRectF& r) {
   return path;
 }
 
-QPixmap DrawSingle(int entry) {
+QPixmap DrawSingle(int entry, int side) {
   const EnemyEntry& e = EnemyRoster[std::size_t(entry)];
-  QPixmap pixmap(kPictureSide * 4, kPictureSide * 4);  // drawn large, shown stretched
+  QPixmap pixmap(side, side);
   pixmap.fill(EraColour(e.page, entry).darker(160));
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
-  const QRectF area(14, 14, pixmap.width() - 28, pixmap.height() - 28);
+  p.scale(qreal(side) / kPortraitDesignSide, qreal(side) / kPortraitDesignSide);
+  const QRectF area(14, 14, kPortraitDesignSide - 28, kPortraitDesignSide - 28);
   p.setPen(QPen(Qt::black, 5));
   p.setBrush(EraColour(e.page, entry * 7 + 3));
   p.drawPath(Shape(entry * 5 + e.statsRecord, area));
@@ -87,6 +104,8 @@ QPixmap DrawSingle(int entry) {
   const QPointF c = area.center() - QPointF(0, 22);
   p.drawEllipse(c + QPointF(-gap, 0), 9, 9);
   p.drawEllipse(c + QPointF(gap, 0), 9, 9);
+  // One font at the design size for every size drawn: each further size
+  // would cost the loading of a font of its own.
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setStyleHint(QFont::SansSerif);
   font.setBold(true);
@@ -97,14 +116,14 @@ QPixmap DrawSingle(int entry) {
   return pixmap;
 }
 
-// Grinder, Dragon Tank and Tank Head: one tank with a dragon's head.
-QPixmap DrawComposite() {
-  const int scale = 4;
-  QPixmap pixmap(kPartSide * 3 * scale, kPartSide * scale);
+// Grinder, Dragon Tank and Tank Head: one tank with a dragon's head, each
+// part `side` pixels square.
+QPixmap DrawComposite(int side) {
+  QPixmap pixmap(side * 3, side);
   pixmap.fill(EraColour(0, 2).darker(170));
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
-  p.scale(scale, scale);
+  p.scale(qreal(side) / kPartSide, qreal(side) / kPartSide);
   p.setPen(QPen(Qt::black, 1.2));
   p.setBrush(QColor(120, 130, 140));
   p.drawRoundedRect(QRectF(6, 14, 104, 20), 5, 5);  // hull
@@ -141,11 +160,16 @@ QSize EnemyPictureSize(int entry) {
   return CompositePart(entry) < 0 ? QSize(kPictureSide, kPictureSide) : QSize(kPartSide, kPartSide);
 }
 
-QPixmap EnemyPortrait(int entry) {
+QPixmap EnemyPortrait(int entry, int side) {
   const int part = CompositePart(entry);
-  if (part < 0) return DrawSingle(entry);
-  static const QPixmap composite = DrawComposite();
-  const int side = composite.height();
+  if (part < 0) return DrawSingle(entry, side);
+  // Its three parts are shown side by side: the picture is drawn once.
+  const QString key = QStringLiteral("varnel-composite-%1").arg(side);
+  QPixmap composite;
+  if (!QPixmapCache::find(key, &composite)) {
+    composite = DrawComposite(side);
+    QPixmapCache::insert(key, composite);
+  }
   return composite.copy(part * side, 0, side, side);
 }
 

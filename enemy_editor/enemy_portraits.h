@@ -9,9 +9,13 @@
 
 namespace varnel {
 
-// The portrait of roster entry `entry`, at its gallery size. Entries 8, 9
-// and 10 are the three parts of one larger picture.
-QPixmap EnemyPortrait(int entry);
+// The side every portrait is designed at (four times the gallery's).
+inline constexpr int kPortraitDesignSide = 144;
+
+// The portrait of roster entry `entry`, drawn `side` pixels square (the
+// design size by default). Entries 8, 9 and 10 are the three parts of one
+// larger picture.
+QPixmap EnemyPortrait(int entry, int side = kPortraitDesignSide);
 
 // 0, 1 or 2: the place, left to right, of entry `entry` among the three
 // parts of the composite picture; -1 for every other entry.

@@ -3,17 +3,21 @@
 #include "enemy_window.h"
 
 #include "address_message.h"
+#include "choice_picture.h"
 #include "dialogs.h"
 #include "edit_actions.h"
 #include "enemy_gallery.h"
 #include "enemy_portraits.h"
+#include "focus_ring.h"
 #include "image_watch.h"
 #include "item_catalogue.h"
 #include "item_picker.h"
+#include "keyboard_scroll_bar.h"
 #include "numeric_field.h"
 #include "record_fields.h"
 #include "rom_chooser.h"
 #include "title_keeper.h"
+#include "window_help.h"
 #include "window_key_filter.h"
 #include "window_style.h"
 
@@ -22,6 +26,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +34,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <tuple>
 
@@ -95,6 +101,7 @@ EnemyWindow::EnemyWindow(RomLocation location, QWidget* parent)
   setWindowTitle(EditorTitle());
   setWindowIcon(VarnelIcon());
   setFixedSize(632, 425);
+  ShowKeyboardFocus();
 
   buildGallery();
   buildFieldGroups();
@@ -103,17 +110,23 @@ EnemyWindow::EnemyWindow(RomLocation location, QWidget* parent)
   showAddresses_ = new QCheckBox(QStringLiteral("Pop-up Addresses"), this);
   showAddresses_->setObjectName(QStringLiteral("ShowAddresses1"));
   showAddresses_->setGeometry(328, 410, 305, 15);
+  WindowKeyFilter::LetChooseKeysThrough(showAddresses_);
 
   auto* keys = new WindowKeyFilter(this);
   connect(keys, &WindowKeyFilter::characterTyped, this, &EnemyWindow::hidePickers);
   wireEditorHabits();
+  help_ = new WindowHelp(this, {.program = EditorTitle(),
+                                .imagePath = [this] { return location_.imagePath(); },
+                                .tell = [](const QString& title,
+                                           const QString& text) { CurrentDialogs().Message(title, text); }});
 
   // Start-up, in this order.
   selectEnemy(3);
   pageScroll_->setMaximum(kEraPageCount - 1);
   preview_->resize(preview_->width(), 153);
   for (QGroupBox* page : pages_) page->move(0, 0);
-  pages_[0]->raise();
+  showPage(0);
+  orderTabStops();
   if (const QScreen* display = screen()) move(display->availableGeometry().center() - rect().center());
 }
 
@@ -125,6 +138,7 @@ void EnemyWindow::buildGallery() {
     page->setAutoFillBackground(true);
     pages_.append(page);
   }
+  gallery_ = new ChoiceGroup(this);
   for (int i = 0; i < kEnemyCount; ++i) {
     auto* picture = new EnemyPicture(i, pages_[RosterEntry(i).page]);
     connect(picture, &EnemyPicture::clicked, this, &EnemyWindow::selectEnemy);
@@ -137,7 +151,41 @@ void EnemyWindow::buildGallery() {
   pageScroll_->setRange(0, 0);
   pageScroll_->setSingleStep(1);
   pageScroll_->setPageStep(1);
-  connect(pageScroll_, &QScrollBar::valueChanged, this, [this](int page) { pages_[page]->raise(); });
+  pageScroll_->setAccessibleName(QStringLiteral("Era page"));
+  TakeKeyboard(pageScroll_);
+  connect(pageScroll_, &QScrollBar::valueChanged, this, &EnemyWindow::showPage);
+}
+
+void EnemyWindow::showPage(int page) {
+  const bool galleryHadFocus = gallery_->current() && gallery_->current()->hasFocus();
+  // The pages behind are hidden, not only covered: nothing of them is
+  // polished, painted or offered to the keyboard or a screen reader.
+  for (int p = 0; p < kEraPageCount; ++p) pages_[p]->setVisible(p == page);
+  pages_[page]->raise();
+  pageScroll_->setAccessibleDescription(QString::fromUtf8(EraPageCaption(page)));
+  const int selected = fields_.records().hasSelection() ? fields_.records().currentEntry() : -1;
+  QList<ChoicePicture*> members;
+  ChoicePicture* current = nullptr;
+  for (EnemyPicture* picture : pictures_) {
+    if (RosterEntry(picture->entry()).page != page) continue;
+    picture->ensurePortrait();
+    members.append(picture);
+    if (picture->entry() == selected) current = picture;
+  }
+  gallery_->setMembers(members, current);
+  if (galleryHadFocus) gallery_->current()->setFocus(Qt::OtherFocusReason);
+}
+
+void EnemyWindow::orderTabStops() {
+  // The gallery's one stop comes first by creation; then the era bar, the
+  // groups row by row, the switch and the name shown.
+  QWidget* previous = pageScroll_;
+  for (QWidget* next : fieldOrder_) {
+    QWidget::setTabOrder(previous, next);
+    previous = next;
+  }
+  QWidget::setTabOrder(previous, showAddresses_);
+  QWidget::setTabOrder(showAddresses_, previewName_);
 }
 
 void EnemyWindow::addField(int f, QGroupBox* group) {
@@ -155,19 +203,25 @@ void EnemyWindow::addField(int f, QGroupBox* group) {
     button->setAutoFillBackground(true);
     button->setFont(SansFont(12));
     button->setToolTip(fieldSpec.offsetTip());
+    WindowKeyFilter::LetChooseKeysThrough(button);
     auto* picker = new ItemPicker(edit, ItemCatalogue, this);
     picker->setObjectName(QStringLiteral("ItemChanger(%1)").arg(fieldSpec.index));
     picker->setGeometry(288, group->y() + top, 185, 21);
     picker->hide();
+    button->setAccessibleName(QStringLiteral("Open the %1 list").arg(edit->accessibleName()));
+    picker->setAccessibleName(QStringLiteral("%1 list").arg(edit->accessibleName()));
     pickers_.push_back(picker);
     connect(button, &QPushButton::clicked, picker, &ItemPicker::open);
+    fieldOrder_ << button;
   } else {
     auto* caption = new QLabel(QLatin1String(fieldSpec.caption), group);
     caption->setGeometry(0, top, kFieldLeft - 2, kFieldHeight);
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     caption->setFont(FixedFont(look.captionPoints));
     caption->setToolTip(fieldSpec.offsetTip());
+    caption->setBuddy(edit);
   }
+  fieldOrder_ << edit;
 }
 
 void EnemyWindow::buildFieldGroups() {
@@ -185,6 +239,7 @@ void EnemyWindow::buildPreview() {
   previewName_->setGeometry(0, 7, 129, 25);
   previewName_->setReadOnly(true);
   previewName_->setAlignment(Qt::AlignCenter);
+  previewName_->setAccessibleName(QStringLiteral("Enemy shown"));
   QPalette palette = previewName_->palette();
   PaintBackground(palette, QPalette::Base, kNameColour);
   previewName_->setPalette(palette);
@@ -259,8 +314,15 @@ void EnemyWindow::selectEnemy(int entry) {
   if (showAddresses_->isChecked() && !quietSelection_) showAddresses(entry);
   hidePickers();
   if (!fields_.commitShown(location_.file())) return;
-  previewPicture_->setPixmap(pictures_[entry]->pixmap());
-  previewName_->setText(QString::fromUtf8(RosterEntry(entry).name));
+  const QString name = QString::fromUtf8(RosterEntry(entry).name);
+  // Drawn at the size of the frame's inside, so the label shows it unscaled.
+  const int side = int(std::ceil(previewPicture_->contentsRect().width() * devicePixelRatioF()));
+  QPixmap preview = pictures_[entry]->previewPortrait(side);
+  preview.setDevicePixelRatio(devicePixelRatioF());
+  previewPicture_->setPixmap(preview);
+  previewPicture_->setAccessibleName(name);
+  previewName_->setText(name);
+  if (gallery_->members().contains(pictures_[entry])) gallery_->setCurrent(pictures_[entry]);
   fields_.showEntry(entry, location_.file());
 }
 
@@ -270,6 +332,17 @@ void EnemyWindow::hoverPicture(int entry) {
     const bool wanted = picture->entry() == entry;
     if (picture->bordered() != wanted) picture->setBordered(wanted);
   }
+}
+
+void EnemyWindow::keyPressEvent(QKeyEvent* event) {
+  // Page Up and Page Down turn the era pages from inside the gallery too.
+  const int key = event->key();
+  if ((key == Qt::Key_PageUp || key == Qt::Key_PageDown) && gallery_->current() &&
+      gallery_->current()->hasFocus()) {
+    pageScroll_->setValue(pageScroll_->value() + (key == Qt::Key_PageDown ? 1 : -1));
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void EnemyWindow::closeEvent(QCloseEvent* event) {

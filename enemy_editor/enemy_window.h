@@ -21,11 +21,13 @@ class QScrollBar;
 
 namespace varnel {
 
+class ChoiceGroup;
 class EditActions;
-class ImageWatch;
 class EnemyPicture;
-class TitleKeeper;
+class ImageWatch;
 class ItemPicker;
+class TitleKeeper;
+class WindowHelp;
 
 class EnemyWindow : public QWidget {
   Q_OBJECT
@@ -45,13 +47,19 @@ class EnemyWindow : public QWidget {
   const RomLocation& location() const { return location_; }
   EditActions* editActions() const { return edit_; }
 
+  // The era page in front: its pictures drawn, and the gallery's keyboard
+  // stop on the selected enemy when it is on that page.
+  void showPage(int page);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void buildGallery();
   void buildFieldGroups();
   void buildPreview();
+  void orderTabStops();
   void addField(int f, QGroupBox* group);
   void hidePickers();
   void showAddresses(int entry);
@@ -63,8 +71,10 @@ class EnemyWindow : public QWidget {
 
   RomLocation location_;
   RecordFields fields_;
-  QList<EnemyPicture*> pictures_;  // by entry
-  QList<QGroupBox*> pages_;        // by era page
+  QList<EnemyPicture*> pictures_;   // by entry
+  QList<QGroupBox*> pages_;         // by era page
+  ChoiceGroup* gallery_ = nullptr;  // the front page's pictures
+  QList<QWidget*> fieldOrder_;      // captions' buttons and fields, by group and row
   std::vector<ItemPicker*> pickers_;
   QScrollBar* pageScroll_ = nullptr;
   QCheckBox* showAddresses_ = nullptr;
@@ -75,6 +85,7 @@ class EnemyWindow : public QWidget {
   EditActions* edit_ = nullptr;
   ImageWatch* watch_ = nullptr;
   bool quietSelection_ = false;  // no address message
+  WindowHelp* help_ = nullptr;
 };
 
 }  // namespace varnel

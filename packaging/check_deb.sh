@@ -45,6 +45,10 @@ for file in Varnel Varnel_Char Varnel_Text Quillop; do
     fail "the package lacks the 256 px icon of $file"
   grep -Eq " \./usr/share/man/man1/$file\.1\.gz$" <<<"$contents" || fail "the package lacks the manual page of $file"
 done
+for alias in varnel varnel-char varnel-text quillop; do
+  grep -Eq " \./usr/bin/$alias -> " <<<"$contents" || fail "the package lacks the command $alias"
+  grep -Eq " \./usr/share/man/man1/$alias\.1\.gz -> " <<<"$contents" || fail "the package lacks the page of $alias"
+done
 for file in copyright changelog.gz; do
   grep -Eq " \./usr/share/doc/varnel-suite/$file$" <<<"$contents" || fail "the package lacks $file"
 done

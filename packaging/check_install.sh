@@ -2,9 +2,12 @@
 # SPDX-FileCopyrightText: 2026 The Varnel contributors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a built tree into a temporary prefix and checks what lands there:
-# the programs with their manual pages, the desktop programs' valid desktop
-# entries, metainfo and icons at every size, the guide, the copyright file
-# and the changelog, and nothing else.   check_install.sh <build folder>
+# the programs with their manual pages, their lower-case commands and pages,
+# the desktop programs' valid desktop entries, metainfo and icons at every
+# size, the guide, the copyright file and the changelog, and nothing else;
+# then which program the desktop picks for SNES images when nothing else
+# handles them (xdg-mime), and that all three editors are offered.
+#   check_install.sh <build folder>
 #
 # To add a program: a desktop program goes into desktop_programs, a
 # command-line one (a binary and a manual page) into command_programs; any
@@ -20,6 +23,8 @@ desktop_programs=(Varnel Varnel_Char Varnel_Text Quillop)
 command_programs=(varnel-tool)
 # The programs that open an image: "Open With" and %f in their entries.
 image_programs=(Varnel Varnel_Char Quillop)
+# The lower-case command of each desktop program, in the same order.
+aliases=(varnel varnel-char varnel-text quillop)
 icon_sizes=(16 24 32 48 64 128 256)
 doc=share/doc/varnel-suite
 extra_files=("$doc/user-guide.md" "$doc/copyright" "$doc/changelog.gz"
@@ -55,6 +60,20 @@ for program in "${desktop_programs[@]}" "${command_programs[@]}"; do
   fi
 done
 
+# Each lower-case command and its page: links to the program and its page.
+for i in "${!aliases[@]}"; do
+  alias=${aliases[$i]}
+  program=${desktop_programs[$i]}
+  for pair in "bin/$alias:$program" "share/man/man1/$alias.1.gz:$program.1.gz"; do
+    link=${pair%%:*}
+    expected+=("$link")
+    [ "$(readlink "$prefix/$link")" = "${pair#*:}" ] || fail "$link is no link to ${pair#*:}"
+  done
+  version=$("$prefix/bin/$alias" --version 2>&1) || fail "$alias --version failed"
+  [[ "$version" == "$program "* ]] || fail "$alias --version printed '$version'"
+  MANPATH=$prefix/share/man man -w "$alias" >/dev/null 2>&1 || fail "man $alias finds no page"
+done
+
 for program in "${desktop_programs[@]}"; do
   id=org.example.varnel.$program
   entry=share/applications/$id.desktop
@@ -66,7 +85,8 @@ for program in "${desktop_programs[@]}"; do
     [ -z "$report" ] || fail "desktop-file-validate on $id.desktop: $report"
     if [[ " ${image_programs[*]} " == *" $program "* ]]; then
       grep -qx "Exec=$program %f" "$prefix/$entry" || fail "$id.desktop does not start $program with a file"
-      grep -qx "MimeType=application/vnd.nintendo.snes.rom;" "$prefix/$entry" || fail "$id.desktop offers no image type"
+      grep -Eqx "MimeType=application/(vnd.nintendo.snes.rom|x-snes-rom);" "$prefix/$entry" ||
+        fail "$id.desktop offers no image type"
     else
       grep -qx "Exec=$program" "$prefix/$entry" || fail "$id.desktop does not start $program"
     fi
@@ -89,10 +109,34 @@ done
 # The metainfo as software centres read it: each with its desktop entry and icon.
 report=$(appstreamcli validate-tree --no-net "$root" 2>&1) || fail "appstreamcli validate-tree: $report"
 
-# Exactly these files: no tests, benchmarks or tools.
-diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -printf '%P\n' | sort) >&2 ||
+# Exactly these files and links: no tests, benchmarks or tools.
+diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . \( -type f -o -type l \) -printf '%P\n' | sort) >&2 ||
   fail "the installed files differ from the expected list (< expected, > installed)"
+
+# The default program for SNES images, as xdg-mime finds it on a desktop with
+# nothing else installed for them: with the cache the package's trigger
+# (update-desktop-database) builds, and without one.
+type=application/vnd.nintendo.snes.rom
+desk=$root/desktop
+mkdir -p "$desk/home" "$desk/config" "$desk/data/applications"
+cp "$prefix"/share/applications/*.desktop "$desk/data/applications/"
+# The system's MIME database (types and their aliases), nothing else of it.
+ln -s /usr/share/mime "$desk/data/mime"
+isolated=(env -u XDG_CURRENT_DESKTOP -u KDE_SESSION_VERSION -u GNOME_DESKTOP_SESSION_ID -u DESKTOP_SESSION
+  HOME="$desk/home" XDG_CONFIG_HOME="$desk/config" XDG_CONFIG_DIRS="$desk/config" XDG_DATA_HOME="$desk/home"
+  XDG_DATA_DIRS="$desk/data" PATH="$prefix/bin:$PATH")
+for cache in without with; do
+  [ $cache = with ] && update-desktop-database "$desk/data/applications"
+  default=$("${isolated[@]}" xdg-mime query default $type 2>&1)
+  [ "$default" = org.example.varnel.Varnel.desktop ] || fail "xdg-mime names '$default' as the default ($cache a cache)"
+done
+# Open With: GLib's list of the programs for the type holds all three.
+offered=$("${isolated[@]}" gio mime $type 2>&1)
+for program in "${image_programs[@]}"; do
+  grep -q "^[[:space:]]*org.example.varnel.$program.desktop$" <<<"$offered" || fail "gio mime does not offer $program: $offered"
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "Install OK: ${#expected[@]} files; ${#desktop_programs[@]} desktop programs with valid entries, metainfo and" \
-  "icons at ${icon_sizes[*]} px; $((${#desktop_programs[@]} + ${#command_programs[@]})) manual pages."
+  "icons at ${icon_sizes[*]} px; $((${#desktop_programs[@]} + ${#command_programs[@]})) manual pages;" \
+  "lower-case commands ${aliases[*]}; Varnel the default for SNES images."

@@ -20,6 +20,9 @@ packages+=(zlib1g-dev)  # the headers of the zlib Qt already links: CRC-32 for p
 # CPack uses to find the binaries' dependencies; desktop-file-validate,
 # appstreamcli for the metainfo, man for the manual pages.
 packages+=(desktop-file-utils dpkg-dev file appstream man-db)
+# The default program for SNES images as desktops pick it: xdg-mime, and
+# GLib's gio for the Open With list.
+packages+=(xdg-utils libglib2.0-bin)
 # The code checks: formatting, clang-tidy, licence headers (REUSE), and
 # lintian for the package.
 if $checks; then

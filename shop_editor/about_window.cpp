@@ -3,10 +3,16 @@
 #include "about_window.h"
 
 #include "about_text.h"
+#include "dialogs.h"
+#include "focus_ring.h"
+#include "program_start.h"
+#include "url_opener.h"
+#include "window_help.h"
 #include "window_icons.h"
 #include "window_style.h"
 
-#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,6 +28,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   // Semi-condensed, so that captions fit the widths they were laid out for.
   setFont(SansFont(8, QFont::SemiCondensed));
   resize(Twips(4680), Twips(3195));
+  ShowKeyboardFocus();
 
   aboutText_ = new QPlainTextEdit(this);
   aboutText_->setObjectName(QStringLiteral("Text1"));
@@ -42,12 +49,46 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   pageButton_ = new QPushButton(QString::fromLatin1(kProjectPageAddress), this);
   pageButton_->setObjectName(QStringLiteral("Command1"));
   pageButton_->setGeometry(Twips(1320), Twips(2400), Twips(2295), Twips(375));
+  pageButton_->setAccessibleName(QStringLiteral("Project page"));
   connect(pageButton_, &QPushButton::clicked, this, &AboutWindow::openProjectPage);
+
+  // In the free rows between the text and the button, and below the button.
+  versionLabel_ = new QLabel(
+      QStringLiteral("Quillop %1, licence GPL-3.0-or-later (no warranty)").arg(SuiteVersion()), this);
+  versionLabel_->setObjectName(QStringLiteral("lblVersion"));
+  versionLabel_->setGeometry(Twips(120), Twips(2070), Twips(4455), Twips(300));
+  versionLabel_->setAlignment(Qt::AlignCenter);
+  imageLabel_ = new QLabel(this);
+  imageLabel_->setObjectName(QStringLiteral("lblImage"));
+  imageLabel_->setGeometry(Twips(120), Twips(2820), Twips(4455), Twips(300));
+  imageLabel_->setAlignment(Qt::AlignCenter);
+  setImagePath(QString());
+
+  new WindowHelp(
+      this, {.program = QStringLiteral("Quillop"),
+             .imagePath = {},
+             .tell = [](const QString& title, const QString& text) { CurrentDialogs().Message(title, text); },
+             .about = false});
+}
+
+void AboutWindow::setImagePath(const QString& path) {
+  const QString shown = QDir::toNativeSeparators(path);
+  imageLabel_->setToolTip(shown);
+  imageLabel_->setText(path.isEmpty()
+                           ? QStringLiteral("No image is open.")
+                           : imageLabel_->fontMetrics().elidedText(QStringLiteral("Image: %1").arg(shown),
+                                                                   Qt::ElideMiddle, imageLabel_->width()));
+  imageLabel_->setAccessibleName(path.isEmpty() ? imageLabel_->text()
+                                                : QStringLiteral("Image: %1").arg(shown));
 }
 
 void AboutWindow::openProjectPage() {
   // The system's own browser; the window stays open whatever happens.
-  QDesktopServices::openUrl(QUrl(QString::fromLatin1(kProjectPageAddress)));
+  const QString page = QString::fromLatin1(kProjectPageAddress);
+  if (!OpenUrl(QUrl(page))) {
+    CurrentDialogs().Message(QStringLiteral("Quillop"),
+                             QStringLiteral("No browser could be started for %1.").arg(page));
+  }
 }
 
 }  // namespace varnel

@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The About window (Form2), not modal, with a button to the project's page.
+// The About window (Form2), not modal, with a button to the project's page,
+// the suite's version and licence, and the image open in the main window.
 
 #include <QWidget>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -15,11 +17,16 @@ class AboutWindow : public QWidget {
  public:
   explicit AboutWindow(QWidget* parent = nullptr);
 
+  // The image the main window has open; empty: none yet.
+  void setImagePath(const QString& path);
+
  private:
   void openProjectPage();
 
   QPlainTextEdit* aboutText_;
   QPushButton* pageButton_;
+  QLabel* versionLabel_;
+  QLabel* imageLabel_;
 };
 
 }  // namespace varnel

@@ -6,11 +6,14 @@
 #include "dialogs.h"
 #include "edit_actions.h"
 #include "file_drop.h"
+#include "focus_ring.h"
 #include "image_watch.h"
+#include "keyboard_scroll_bar.h"
 #include "recent_images.h"
 #include "shop_item_list.h"
 #include "shop_opening.h"
 #include "title_keeper.h"
+#include "window_help.h"
 #include "window_icons.h"
 #include "window_style.h"
 
@@ -44,6 +47,7 @@ ShopWindow::ShopWindow(QWidget* parent) : QMainWindow(parent) {
                  Qt::WindowCloseButtonHint);
   // Semi-condensed, so that captions fit the widths they were laid out for.
   setFont(SansFont(8, QFont::SemiCondensed));
+  ShowKeyboardFocus();
   buildControls();
   title_ = new TitleKeeper(this);
   watch_ = new ImageWatch(this);
@@ -51,6 +55,12 @@ ShopWindow::ShopWindow(QWidget* parent) : QMainWindow(parent) {
   connect(watch_, &ImageWatch::lostImage, this,
           [](const QString& why) { CurrentDialogs().Message(kTitle, why); });
   buildMenu();
+  nameControls();
+  new WindowHelp(
+      this, {.program = kTitle,
+             .imagePath = {},
+             .tell = [](const QString& title, const QString& text) { CurrentDialogs().Message(title, text); },
+             .about = false});
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   populateLists();
   connect(new FileDrop(this), &FileDrop::dropped, this, &ShopWindow::openPath);
@@ -75,6 +85,8 @@ void ShopWindow::buildControls() {
   shopScroll_->setPageStep(1);
   shopScroll_->setValue(1);
   shopScroll_->setEnabled(false);
+  // The arrow keys turn the shops, as the mouse does.
+  TakeKeyboard(shopScroll_);
   connect(shopScroll_, &QScrollBar::valueChanged, this, &ShopWindow::scrollDispatch);
   connect(shopScroll_, &QScrollBar::sliderReleased, this, [this] {
     if (dragHeld_) moveScrollBar(shownShop_);
@@ -133,8 +145,8 @@ void ShopWindow::buildMenu() {
 
   QAction* mnuopen = mnufile->addAction(QStringLiteral("&Open"));
   mnuopen->setObjectName(QStringLiteral("mnuopen"));
+  mnuopen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   connect(mnuopen, &QAction::triggered, this, &ShopWindow::open);
-  mnuopen->setShortcut(QKeySequence::Open);
 
   recentMenu_ = mnufile->addMenu(QStringLiteral("Open &Recent"));
   recentMenu_->setObjectName(QStringLiteral("mnurecent"));
@@ -144,6 +156,7 @@ void ShopWindow::buildMenu() {
 
   QAction* mnusave = mnufile->addAction(QStringLiteral("&Save"));
   mnusave->setObjectName(QStringLiteral("mnusave"));
+  mnusave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   connect(mnusave, &QAction::triggered, this, &ShopWindow::save);
 
   QAction* mnusep = mnufile->addSeparator();
@@ -151,6 +164,7 @@ void ShopWindow::buildMenu() {
 
   QAction* mnuexit = mnufile->addAction(QStringLiteral("&Exit"));
   mnuexit->setObjectName(QStringLiteral("mnuexit"));
+  mnuexit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   connect(mnuexit, &QAction::triggered, this, &QWidget::close);
 
   buildEditMenu();
@@ -205,6 +219,15 @@ void ShopWindow::fillRecentMenu() {
   recentMenu_->setEnabled(!recent.isEmpty());
 }
 
+void ShopWindow::nameControls() {
+  shopScroll_->setAccessibleName(QStringLiteral("Shop"));
+  for (int i = 0; i < kShopSlotLimit; ++i) {
+    itemLists_[std::size_t(i)]->setAccessibleName(QStringLiteral("Slot %1 item").arg(i + 1));
+    itemLists_[std::size_t(i)]->lineEdit()->setAccessibleName(QStringLiteral("Slot %1 item").arg(i + 1));
+    numberBoxes_[std::size_t(i)]->setAccessibleName(QStringLiteral("Slot %1 item number").arg(i + 1));
+  }
+}
+
 void ShopWindow::populateLists() {
   const QStringList names = ShopItemNames();
   for (QComboBox* combo : itemLists_) {
@@ -233,6 +256,7 @@ void ShopWindow::openPath(const QString& chosen) {
   moveScrollBar(1);
   showShop(1, slotBytes);
   shopScroll_->setEnabled(true);
+  if (about_) about_->setImagePath(image_.path);
 }
 
 SlotInputs ShopWindow::currentInputs() const {
@@ -311,6 +335,7 @@ void ShopWindow::showAbout() {
     about_ = new AboutWindow;
     about_->setAttribute(Qt::WA_DeleteOnClose);
   }
+  about_->setImagePath(image_.path);
   about_->show();
   about_->raise();
   about_->activateWindow();
@@ -355,6 +380,8 @@ void ShopWindow::showShop(int shop, const ShopSlots& slotBytes) {
   const ShopEntry& entry = *FindShop(shop);
   locationLabel_->setText(entry.captionText());
   locationLabel_->setToolTip(entry.captionText());  // long captions do not fit the label
+  shopScroll_->setAccessibleDescription(
+      QStringLiteral("Shop %1 of %2: %3").arg(shop).arg(kShopCount).arg(entry.captionText()));
 
   for (int s = 1; s <= entry.slotCount; ++s) {
     const auto at = std::size_t(s - 1);

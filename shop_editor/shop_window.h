@@ -57,6 +57,7 @@ class ShopWindow : public QMainWindow {
  private:
   void buildControls();
   void buildMenu();
+  void nameControls();
   void populateLists();
   void buildEditMenu();
   void fillRecentMenu();

@@ -3,9 +3,11 @@
 #include "text_helper_window.h"
 
 #include "dialogue_encoder.h"
+#include "focus_ring.h"
 #include "hex_bytes.h"
 #include "text_helper_icon.h"
 #include "token_view.h"
+#include "window_help.h"
 #include "window_style.h"
 
 #include <QAction>
@@ -13,7 +15,9 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -55,6 +59,7 @@ TextHelperWindow::TextHelperWindow(QWidget* parent)
   setWindowTitle(QStringLiteral("0(0)"));
   setWindowIcon(TextHelperIcon());
   setFixedSize(521, 176);
+  ShowKeyboardFocus();
 
   // Created lowest first, so the stacking order follows.
   input_ = new QTextEdit(this);
@@ -66,6 +71,8 @@ TextHelperWindow::TextHelperWindow(QWidget* parent)
   input_->setTabChangesFocus(true);
   input_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   input_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  input_->setAccessibleName(QStringLiteral("Dialogue"));
+  input_->setAccessibleDescription(QStringLiteral("The English text to encode."));
 
   // The program writes the output and never reads it back.
   output_ = new TokenView(this);
@@ -73,6 +80,8 @@ TextHelperWindow::TextHelperWindow(QWidget* parent)
   output_->setGeometry(0, 88, 521, 89);
   output_->setFont(FixedFont(9.75));
   SetBase(output_, QColor(224, 224, 224));
+  output_->setAccessibleName(QStringLiteral("Tokens"));
+  output_->setAccessibleDescription(QStringLiteral("The dialogue in the game's text encoding."));
 
   copyHexAction_ = new QAction(QStringLiteral("Copy as &Hex Bytes"), this);
   copyHexAction_->setObjectName(QStringLiteral("mnucopyhex"));
@@ -87,8 +96,10 @@ TextHelperWindow::TextHelperWindow(QWidget* parent)
   separator_->setObjectName(QStringLiteral("Command1"));
   separator_->setGeometry(448, 0, 5, 89);
   separator_->setEnabled(false);
+  separator_->setAccessibleName(QStringLiteral("Divider"));
 
   buildSplash();
+  buildHelp();
 
   setTabOrder(output_, input_);
   setTabOrder(input_, separator_);
@@ -130,11 +141,49 @@ void TextHelperWindow::buildSplash() {
   splash_->installEventFilter(this);
   helpText_->viewport()->installEventFilter(this);
   startLabel_->installEventFilter(this);
+  // The keyboard's way past the panel: the boxes under it have the focus.
+  input_->installEventFilter(this);
+  output_->installEventFilter(this);
+  splash_->setAccessibleDescription(helpText_->toPlainText() + QStringLiteral(" Press any key to start."));
   splash_->raise();
+}
+
+void TextHelperWindow::buildHelp() {
+  help_ = new WindowHelp(
+      this, {.program = QStringLiteral("Varnel_Text"),
+             .imagePath = {},
+             .tell = [this](const QString& title, const QString& text) { notifier_(title, text); }});
+  // Both boxes cover the whole window: their context menus carry the entries.
+  output_->addAction(help_->guideAction());
+  output_->addAction(help_->aboutAction());
+  input_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(input_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu* menu = input_->createStandardContextMenu();
+    menu->addSeparator();
+    menu->addAction(help_->guideAction());
+    menu->addAction(help_->aboutAction());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(input_->mapToGlobal(at));
+  });
+}
+
+bool TextHelperWindow::splashKey(QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !splash_->isVisible()) return false;
+  hideSplash();
+  // Enter, Space and Escape only dismiss it; any other key goes on as typed.
+  switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Escape: return true;
+    default: return false;
+  }
 }
 
 bool TextHelperWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (watched == input_ || watched == output_)
+    return splashKey(event) || QWidget::eventFilter(watched, event);
   if (watched == startLabel_) {
     // A click on the label counts when the button comes up over it; the
     // press is kept from the panel beneath, which would hide at once.

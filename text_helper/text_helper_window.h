@@ -3,8 +3,10 @@
 #pragma once
 // Form1 of Varnel_Text: dialogue typed into RealText is encoded on every
 // change; the tokens go to RomText and the statistics to the caption.
-// A splash panel (Frame1) with help covers the window until clicked away.
-// "Copy as Hex Bytes" puts the encoded bytes on the clipboard for a hex editor.
+// A splash panel (Frame1) with help covers the window until clicked away
+// (or a key is pressed). "Copy as Hex Bytes" puts the encoded bytes on the
+// clipboard for a hex editor. F1 opens the user guide; the boxes' context
+// menus offer it and About.
 
 #include <QWidget>
 
@@ -20,6 +22,7 @@ class QTextEdit;
 namespace varnel {
 
 class TokenView;
+class WindowHelp;
 
 // The splash panel's help text, CR LF line breaks and trailing spaces included.
 extern const char16_t kTextHelperHelp[];
@@ -44,8 +47,10 @@ class TextHelperWindow : public QWidget {
 
  private:
   void buildSplash();
+  void buildHelp();
   void encodeInput();
   void hideSplash();
+  bool splashKey(QEvent* event);
 
   QTextEdit* input_ = nullptr;
   TokenView* output_ = nullptr;
@@ -54,6 +59,7 @@ class TextHelperWindow : public QWidget {
   QPlainTextEdit* helpText_ = nullptr;
   QLabel* startLabel_ = nullptr;
   QAction* copyHexAction_ = nullptr;
+  WindowHelp* help_ = nullptr;
   Notifier notifier_;
   bool startLabelPressed_ = false;
 };

@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "token_view.h"
 
+#include "token_view_accessible.h"
+
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -27,6 +30,7 @@ bool IsControl(char16_t c) { return c < 0x20 || c == 0x7F; }
 }  // namespace
 
 TokenView::TokenView(QWidget* parent) : QAbstractScrollArea(parent) {
+  TokenViewAccessible::Install();
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setCursor(Qt::IBeamCursor);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -44,6 +48,12 @@ TokenView::TokenView(QWidget* parent) : QAbstractScrollArea(parent) {
 void TokenView::setPlainText(QString text) {
   const TextChange change = CompareTexts(text_, text);
   if (change.prefix == text_.size() && change.prefix == text.size()) return;
+  if (QAccessible::isActive()) {
+    QAccessibleTextUpdateEvent update(this, int(change.prefix),
+                                      text_.mid(change.prefix, text_.size() - change.prefix - change.suffix),
+                                      text.mid(change.prefix, text.size() - change.prefix - change.suffix));
+    QAccessible::updateAccessibility(&update);
+  }
   if (laidOutWidth_ == wrapWidth()) {
     lines_ = RewrapTokenLines(lines_, text_.size(), text, change, laidOutWidth_, advances_);
     text_ = std::move(text);
@@ -156,65 +166,87 @@ void TokenView::keyPressEvent(QKeyEvent* event) {
     selectAll();
     return;
   }
-  const qsizetype line = caretLine();
-  const qreal x = preferredX_ >= 0 ? preferredX_ : xOf({line, cursor_});
-  const qsizetype lastLine = qsizetype(lines_.size()) - 1;
-  const auto toLine = [&](qsizetype target, bool select) {
-    bool atEnd = false;
-    const qsizetype clamped = std::clamp<qsizetype>(target, 0, lastLine);
-    const qsizetype position = positionAt(LinePoint{clamped, x}, &atEnd);
-    moveCursor(position, select, atEnd);
-    preferredX_ = x;
-  };
-  const auto step = [&](bool forward, bool select, bool byUnit) {
-    if (hasSelection() && !select) {
-      moveCursor(forward ? selectionEnd() : selectionStart(), false);
-      return;
-    }
-    qsizetype at = cursor_;
-    if (forward && at < text_.size()) {
-      if (byUnit) {
-        at += TokenUnitLength(text_, at);
-      } else {
-        advanceAt(at, &at);
-      }
-    } else if (!forward && at > 0) {
-      at = byUnit
-               ? unitStartAtOrBefore(at - 1)
-               : at - (at >= 2 && text_[at - 1].isLowSurrogate() && text_[at - 2].isHighSurrogate() ? 2 : 1);
-    }
-    moveCursor(at, select);
-  };
-  const bool select = event->modifiers() & Qt::ShiftModifier;
-  if (event == QKeySequence::MoveToNextChar || event == QKeySequence::SelectNextChar) {
-    step(true, select, false);
-  } else if (event == QKeySequence::MoveToPreviousChar || event == QKeySequence::SelectPreviousChar) {
-    step(false, select, false);
-  } else if (event == QKeySequence::MoveToNextWord || event == QKeySequence::SelectNextWord) {
-    step(true, select, true);
-  } else if (event == QKeySequence::MoveToPreviousWord || event == QKeySequence::SelectPreviousWord) {
-    step(false, select, true);
-  } else if (event == QKeySequence::MoveToNextLine || event == QKeySequence::SelectNextLine) {
-    toLine(line + 1, select);
-  } else if (event == QKeySequence::MoveToPreviousLine || event == QKeySequence::SelectPreviousLine) {
-    toLine(line - 1, select);
-  } else if (event == QKeySequence::MoveToNextPage || event == QKeySequence::SelectNextPage) {
-    toLine(line + visibleLineCount(), select);
-  } else if (event == QKeySequence::MoveToPreviousPage || event == QKeySequence::SelectPreviousPage) {
-    toLine(line - visibleLineCount(), select);
-  } else if (event == QKeySequence::MoveToStartOfLine || event == QKeySequence::SelectStartOfLine) {
-    moveCursor(lines_[std::size_t(line)], select);
-  } else if (event == QKeySequence::MoveToEndOfLine || event == QKeySequence::SelectEndOfLine) {
-    moveCursor(lineEnd(line), select, line < lastLine);
-  } else if (event == QKeySequence::MoveToStartOfDocument || event == QKeySequence::SelectStartOfDocument) {
-    moveCursor(0, select);
-  } else if (event == QKeySequence::MoveToEndOfDocument || event == QKeySequence::SelectEndOfDocument) {
-    moveCursor(text_.size(), select);
-  } else {
+  const std::optional<Motion> motion = MotionOf(*event);
+  if (!motion) {
     event->ignore();
     return;
   }
+  const bool select = event->modifiers() & Qt::ShiftModifier;
+  move(*motion, select);
   if (select) offerSelection();
+}
+
+std::optional<TokenView::Motion> TokenView::MotionOf(const QKeyEvent& event) {
+  struct Binding {
+    QKeySequence::StandardKey move;
+    QKeySequence::StandardKey select;
+    Motion motion;
+  };
+  static constexpr Binding kBindings[] = {
+      {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, Motion::NextChar},
+      {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, Motion::PreviousChar},
+      {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, Motion::NextWord},
+      {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, Motion::PreviousWord},
+      {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, Motion::NextLine},
+      {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, Motion::PreviousLine},
+      {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, Motion::NextPage},
+      {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, Motion::PreviousPage},
+      {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, Motion::LineStart},
+      {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, Motion::LineEnd},
+      {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument, Motion::DocumentStart},
+      {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, Motion::DocumentEnd},
+  };
+  for (const Binding& binding : kBindings) {
+    if (event.matches(binding.move) || event.matches(binding.select)) return binding.motion;
+  }
+  return std::nullopt;
+}
+
+void TokenView::move(Motion motion, bool select) {
+  const qsizetype line = caretLine();
+  const qsizetype lastLine = qsizetype(lines_.size()) - 1;
+  switch (motion) {
+    case Motion::NextChar: step(true, select, false); break;
+    case Motion::PreviousChar: step(false, select, false); break;
+    case Motion::NextWord: step(true, select, true); break;
+    case Motion::PreviousWord: step(false, select, true); break;
+    case Motion::NextLine: moveToLine(line + 1, select); break;
+    case Motion::PreviousLine: moveToLine(line - 1, select); break;
+    case Motion::NextPage: moveToLine(line + visibleLineCount(), select); break;
+    case Motion::PreviousPage: moveToLine(line - visibleLineCount(), select); break;
+    case Motion::LineStart: moveCursor(lines_[std::size_t(line)], select); break;
+    case Motion::LineEnd: moveCursor(lineEnd(line), select, line < lastLine); break;
+    case Motion::DocumentStart: moveCursor(0, select); break;
+    case Motion::DocumentEnd: moveCursor(text_.size(), select); break;
+  }
+}
+
+void TokenView::step(bool forward, bool select, bool byUnit) {
+  if (hasSelection() && !select) {
+    moveCursor(forward ? selectionEnd() : selectionStart(), false);
+    return;
+  }
+  qsizetype at = cursor_;
+  if (forward && at < text_.size()) {
+    if (byUnit) {
+      at += TokenUnitLength(text_, at);
+    } else {
+      advanceAt(at, &at);
+    }
+  } else if (!forward && at > 0) {
+    const bool pair = at >= 2 && text_[at - 1].isLowSurrogate() && text_[at - 2].isHighSurrogate();
+    at = byUnit ? unitStartAtOrBefore(at - 1) : at - (pair ? 2 : 1);
+  }
+  moveCursor(at, select);
+}
+
+void TokenView::moveToLine(qsizetype line, bool select) {
+  const qreal x = preferredX_ >= 0 ? preferredX_ : xOf({caretLine(), cursor_});
+  const qsizetype target = std::clamp<qsizetype>(line, 0, qsizetype(lines_.size()) - 1);
+  bool atEnd = false;
+  const qsizetype position = positionAt(LinePoint{target, x}, &atEnd);
+  moveCursor(position, select, atEnd);
+  preferredX_ = x;
 }
 
 void TokenView::mousePressEvent(QMouseEvent* event) {
@@ -379,6 +411,40 @@ void TokenView::moveCursor(qsizetype position, bool select, bool atLineEnd) {
   viewport()->update();
   if ((hadSelection || hasSelection()) && (anchor_ != oldAnchor || cursor_ != oldCursor))
     emit selectionChanged();
+  if (cursor_ != oldCursor || anchor_ != oldAnchor) tellCaret();
+}
+
+void TokenView::tellCaret() const {
+  if (!QAccessible::isActive()) return;
+  auto* self = const_cast<TokenView*>(this);
+  QAccessibleTextCursorEvent caret(self, int(cursor_));
+  QAccessible::updateAccessibility(&caret);
+  QAccessibleTextSelectionEvent selection(self, int(selectionStart()), int(selectionEnd()));
+  selection.setCursorPosition(int(cursor_));
+  QAccessible::updateAccessibility(&selection);
+}
+
+QRect TokenView::characterRect(qsizetype position) const {
+  if (position < 0 || position >= text_.size()) return {};
+  const qsizetype line = lineOf(position);
+  qsizetype next = position;
+  const qreal width = advanceAt(position, &next);
+  const QRectF local(kMargin + xOf({line, position}),
+                     kMargin + qreal(line) * lineHeight_ - verticalScrollBar()->value(), width, lineHeight_);
+  return QRect(viewport()->mapToGlobal(local.topLeft().toPoint()), local.size().toSize());
+}
+
+qsizetype TokenView::positionAtGlobal(const QPoint& global) const {
+  bool atEnd = false;
+  return positionAt(viewport()->mapFromGlobal(global), &atEnd);
+}
+
+void TokenView::scrollToPosition(qsizetype position) {
+  const qsizetype line = lineOf(std::clamp<qsizetype>(position, 0, text_.size()));
+  const qreal top = qreal(line) * lineHeight_;
+  QScrollBar* bar = verticalScrollBar();
+  if (top < bar->value() || top + lineHeight_ + 2 * kMargin > bar->value() + viewport()->height())
+    bar->setValue(int(std::floor(top)));
 }
 
 void TokenView::ensureCaretVisible() {

@@ -12,8 +12,10 @@
 #include <QHash>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
+class QKeyEvent;
 class QMenu;
 
 namespace varnel {
@@ -48,6 +50,12 @@ class TokenView : public QAbstractScrollArea {
 
   // The right-button menu: Copy, the view's own actions, Select All. The caller owns it.
   QMenu* createContextMenu();
+
+  // For a screen reader: where a character is drawn (in global coordinates),
+  // the character at a global point, and bringing a position into sight.
+  QRect characterRect(qsizetype position) const;
+  qsizetype positionAtGlobal(const QPoint& global) const;
+  void scrollToPosition(qsizetype position);
 
  public slots:
   void copy();
@@ -93,7 +101,30 @@ class TokenView : public QAbstractScrollArea {
   qsizetype positionAt(LinePoint point, bool* atLineEnd) const;
   qsizetype positionAt(const QPoint& point, bool* atLineEnd) const;
   qsizetype unitStartAtOrBefore(qsizetype position) const;
+  // The caret motions of the keys, as the key bindings of a text box name them.
+  enum class Motion {
+    NextChar,
+    PreviousChar,
+    NextWord,
+    PreviousWord,
+    NextLine,
+    PreviousLine,
+    NextPage,
+    PreviousPage,
+    LineStart,
+    LineEnd,
+    DocumentStart,
+    DocumentEnd,
+  };
+  static std::optional<Motion> MotionOf(const QKeyEvent& event);
+  void move(Motion motion, bool select);
+  // One character or one token (`byUnit`) on; with a selection and no
+  // Shift, to the selection's edge instead.
+  void step(bool forward, bool select, bool byUnit);
+  // To `line` (clamped), nearest the x the caret keeps across short lines.
+  void moveToLine(qsizetype line, bool select);
   void moveCursor(qsizetype position, bool select, bool atLineEnd = false);
+  void tellCaret() const;
   void ensureCaretVisible();
   void offerSelection() const;
   struct Span {

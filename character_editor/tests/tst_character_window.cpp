@@ -436,6 +436,42 @@ class TstCharacterWindow : public QObject {
     QCOMPARE(f.window->tables().currentEntry(), 3);
   }
 
+  // Without a mouse: a character picked from the portraits, the item pane
+  // opened, an item's strength edited from the list.
+  void keyboardAlonePicksACharacterAndEditsAnItem() {
+    Fixture f;
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Image1(0)"));
+    PressKey(Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Image1(1)"));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Chrono"));  // moving picks nobody
+    PressKey(Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Image1(2)"));
+    PressKey(Qt::Key_Return);
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Lucca"));
+    QCOMPARE(f.find<QLabel>(QStringLiteral("Image1(2)"))->frameShape(), QFrame::Box);
+
+    QVERIFY(TabTo(QStringLiteral("Check1")));
+    PressKey(Qt::Key_Space);
+    QCOMPARE(f.window->width(), (kWideWindowTwips - kWindowBorderTwips) / 15);
+    PressKey(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("ItemList"));
+    PressKey(Qt::Key_Home);
+    PressKey(Qt::Key_Down);
+    f.dialogs.inputAnswers = {QStringLiteral("42")};
+    PressKey(Qt::Key_Return);
+    QCOMPARE(f.dialogs.count(QStringLiteral("input")), 1);
+    QCOMPARE(f.image.changedOffsets(), QList<qint64>{0xC0467});
+    QCOMPARE(f.image.byteAt(0xC0467), std::uint8_t(42));
+  }
+
+  void theItemPaneLeavesTheTabOrderWhileItIsHidden() {
+    Fixture f;
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QVERIFY(!TabTo(QStringLiteral("ItemList")));
+    QVERIFY(!f.find(QStringLiteral("Frame2"))->isVisible());
+  }
+
   void portraitsAreOurOwnAndDistinct() {
     QList<QImage> seen;
     QList<QRgb> corners;

@@ -4,6 +4,7 @@
 #include "enemy_gallery.h"
 #include "enemy_portraits.h"
 #include "enemy_records.h"
+#include "enemy_roster.h"
 #include "enemy_window.h"
 #include "image_helpers.h"
 #include "item_picker.h"
@@ -11,10 +12,13 @@
 #include "rom_chooser.h"
 #include "scripted_dialogs.h"
 #include "synthetic_image.h"
+#include "url_opener.h"
 #include "widget_helpers.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -60,6 +64,13 @@ struct Fixture {
 };
 
 QString Word(const SyntheticImage& image, qint64 at) { return QString::number(ReadWord(image, at)); }
+
+// Where entry `entry`'s stats record lies in a synthetic image.
+qint64 StatsOffset(const SyntheticImage& image, int entry) {
+  return image.file().fileOffset(*EnemyTable.records[kStatsRecord](entry));
+}
+
+EnemyPicture* FocusedPicture() { return qobject_cast<EnemyPicture*>(QApplication::focusWidget()); }
 
 void Hover(QWidget* picture) {
   QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), picture->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
@@ -363,6 +374,100 @@ class TstEnemyWindow : public QObject {
     auto* scroll = f.find<QScrollBar>(QStringLiteral("MenuScroll"));
     QTest::keyClicks(scroll, QStringLiteral("q"));
     QCOMPARE(hp->text(), QStringLiteral("123"));
+  }
+
+  // Without a mouse: to another enemy in the gallery, chosen with Enter;
+  // a value typed into HP; the next enemy chosen with Space commits it.
+  void keyboardAloneSelectsEditsAndCommits() {
+    Fixture f;
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Image1(3)"));  // Gato, shown
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Varnel"));  // a window's focus names nothing
+    PressKey(Qt::Key_Right);
+    EnemyPicture* next = FocusedPicture();
+    QVERIFY(next && next->entry() != 3);
+    const QString name = QString::fromUtf8(RosterEntry(next->entry()).name);
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Varnel - ") + name);  // as the mouse over it
+    QVERIFY(f.image.changedOffsets().isEmpty());                            // moving chooses nothing
+    PressKey(Qt::Key_Return);
+    QCOMPARE(f.window->tables().currentEntry(), next->entry());
+    QCOMPARE(f.find<QLineEdit>(QStringLiteral("CharName"))->text(), name);
+
+    QVERIFY(TabTo(QStringLiteral("PROP(0)")));
+    PressKey(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4321"));
+    QVERIFY(TabTo(next->objectName(), true));  // back to the gallery, on the enemy shown
+    PressKey(Qt::Key_Right);
+    const int third = FocusedPicture()->entry();
+    PressKey(Qt::Key_Space);
+    QCOMPARE(f.window->tables().currentEntry(), third);
+    const qint64 hp = StatsOffset(f.image, next->entry());
+    QVERIFY(!f.image.changedOffsets().isEmpty());
+    for (const qint64 changed : f.image.changedOffsets()) QVERIFY(changed == hp || changed == hp + 1);
+    QCOMPARE(ReadWord(f.image, hp), 4321);
+  }
+
+  void keyboardTurnsTheEraPages() {
+    Fixture f;
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    PressKey(Qt::Key_PageDown);
+    QCOMPARE(f.pageInFront(), QStringLiteral("Frame1(1)"));
+    EnemyPicture* picture = FocusedPicture();
+    QVERIFY(picture);
+    QCOMPARE(RosterEntry(picture->entry()).page, 1);  // the keyboard stays in the gallery
+    QVERIFY(TabTo(QStringLiteral("MenuScroll")));
+    auto* scroll = f.find<QScrollBar>(QStringLiteral("MenuScroll"));
+    QCOMPARE(scroll->value(), 1);
+    PressKey(Qt::Key_Right);  // the arrows go the way they point
+    QCOMPARE(f.pageInFront(), QStringLiteral("Frame1(2)"));
+    PressKey(Qt::Key_Left);
+    QCOMPARE(f.pageInFront(), QStringLiteral("Frame1(1)"));
+    PressKey(Qt::Key_End);
+    QCOMPARE(f.pageInFront(), QStringLiteral("Frame1(6)"));
+    QCOMPARE(scroll->accessibleDescription(), QStringLiteral("Lavos"));
+    // Back in the gallery the stop is on the page in front.
+    QVERIFY(TabTo(QStringLiteral("MenuScroll")));
+    PressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(RosterEntry(FocusedPicture()->entry()).page, 6);
+    QCOMPARE(f.window->tables().currentEntry(), 3);  // turning pages chose nothing
+  }
+
+  void keyboardChoosesAnItemFromItsList() {
+    Fixture f;
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QVERIFY(TabTo(QStringLiteral("Command1(4)")));
+    PressKey(Qt::Key_Space);
+    auto* picker = f.find<ItemPicker>(QStringLiteral("ItemChanger(4)"));
+    QVERIFY(picker->isVisible());
+    QTRY_VERIFY(picker->view()->isVisible());
+    PressKey(Qt::Key_Down);
+    PressKey(Qt::Key_Down);
+    PressKey(Qt::Key_Return);
+    QVERIFY(!picker->isVisible());
+    QVERIFY(picker->currentIndex() >= 0);
+    QCOMPARE(f.field(QStringLiteral("PROP2(4)"))->text(), QString::number(picker->currentIndex()));
+    QCOMPARE(QApplication::focusWidget(), f.field(QStringLiteral("PROP2(4)")));  // typing goes on there
+  }
+
+  void keyboardReachesTheSwitchTheGuideAndAbout() {
+    Fixture f;
+    QList<QUrl> opened;
+    const UrlOpener previous = InstallUrlOpener([&opened](const QUrl& url) {
+      opened << url;
+      return true;
+    });
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QVERIFY(TabTo(QStringLiteral("ShowAddresses1")));
+    PressKey(Qt::Key_Space);
+    QVERIFY(f.find<QCheckBox>(QStringLiteral("ShowAddresses1"))->isChecked());
+    PressKey(Qt::Key_F1);
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(opened[0].toLocalFile().endsWith(QLatin1String("/share/doc/varnel-suite/user-guide.md")));
+    f.find<QAction>(QStringLiteral("mnuabout"))->trigger();
+    QCOMPARE(f.dialogs.shown.last().title, QStringLiteral("About Varnel"));
+    QVERIFY(f.dialogs.shown.last().text.endsWith(QDir::toNativeSeparators(f.image.path())));
+    QCOMPARE(f.window->contextMenuPolicy(), Qt::ActionsContextMenu);
+    InstallUrlOpener(previous);
   }
 
   void failedCommitOffersRetryAndKeepsTheTyping() {

@@ -5,6 +5,7 @@
 #include "shop_item_list.h"
 #include "shop_window.h"
 #include "synthetic_image.h"
+#include "widget_helpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -328,6 +329,39 @@ class TstShopWindow : public QObject {
     }
     bar->setSliderDown(false);
     CheckShown(w, image, 4);
+  }
+
+  // Without a mouse: Ctrl+O, the shop scroll bar's arrow keys, a slot's list
+  // moved by a key, Ctrl+S writes that slot alone, Ctrl+Q ends.
+  void keyboardAloneOpensMovesBetweenShopsAndSaves() {
+    ScriptedDialogs dialogs;
+    SyntheticImage image;
+    Shop w;
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    dialogs.openAnswers.append(image.path());
+    PressKey(Qt::Key_O, Qt::ControlModifier);
+    CheckShown(w, image, 1);
+    QVERIFY(TabTo(QStringLiteral("HScroll1")));
+    PressKey(Qt::Key_Right);
+    CheckShown(w, image, 2);
+    PressKey(Qt::Key_Left);
+    CheckShown(w, image, 1);
+    PressKey(Qt::Key_Right);
+    QVERIFY(TabTo(QStringLiteral("Combo1(0)")));
+    const int before = w.list(1)->currentIndex();
+    const bool atEnd = before == w.list(1)->count() - 1;
+    PressKey(atEnd ? Qt::Key_Up : Qt::Key_Down);
+    const int chosen = w.list(1)->currentIndex();
+    QCOMPARE(chosen, before < 0 ? 0 : before + (atEnd ? -1 : 1));
+    QCOMPARE(w.box(1)->text(), QString::number(chosen));
+    PressKey(Qt::Key_S, Qt::ControlModifier);
+    const qint64 slot = FindShop(2)->slotOffset(1);
+    QCOMPARE(image.changedOffsets(), QList<qint64>{slot});
+    QCOMPARE(int(image.byteAt(slot)), chosen);
+    PressKey(Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!w.form.isVisible());
+    QCOMPARE(dialogs.count(QStringLiteral("question")), 0);  // saved: nothing to ask
   }
 
   void saveAtShopSevenWritesItsSlotsFromTheBoxes() {

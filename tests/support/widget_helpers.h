@@ -35,6 +35,25 @@ inline FieldSpec TestFieldSpec(std::uint32_t limit, bool hpWarning = false) {
           .colour = hpWarning ? ColourRule::HpWarning : ColourRule::Limit};
 }
 
+// The keyboard alone: `key` pressed wherever the focus is now.
+inline void PressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* target = QApplication::focusWidget();
+  if (!target) target = QApplication::activeWindow();
+  QTest::keyClick(target, Qt::Key(key), modifiers);
+}
+
+// Presses Tab (Shift+Tab with `backwards`) until the control named `name`
+// has the focus; false when it has not come within `limit` presses.
+inline bool TabTo(const QString& name, bool backwards = false, int limit = 80) {
+  for (int i = 0; i < limit; ++i) {
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->objectName() == name) return true;
+    PressKey(Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+  }
+  const QWidget* focus = QApplication::focusWidget();
+  return focus && focus->objectName() == name;
+}
+
 // Runs `step` on the modal window that is active once the event loop runs.
 // A failed QVERIFY/QCOMPARE inside `step` only leaves `step`; the modal
 // windows are then closed, so the test ends at once with that failure

@@ -5,6 +5,7 @@
 #include "token_lines.h"
 #include "token_table.h"
 #include "token_view.h"
+#include "url_opener.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -509,6 +510,61 @@ class TstTextHelperWindow : public QObject {
     QVERIFY(!frame->isHidden());
     QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(12, 10));
     QVERIFY(frame->isHidden());
+  }
+
+  // Without a mouse: a key puts the panel away (Enter only that), Tab goes
+  // to the input, typing encodes; F1 and About from the keyboard and menus.
+  void keyboardAloneGetsPastThePanelAndTypes_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Enter only dismisses") << int(Qt::Key_Return) << "";
+    QTest::newRow("Escape only dismisses") << int(Qt::Key_Escape) << "";
+    QTest::newRow("Tab dismisses and moves on") << int(Qt::Key_Tab) << "";
+  }
+  void keyboardAloneGetsPastThePanelAndTypes() {
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    TextHelperWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* frame = Control<QGroupBox>(window, "Frame1");
+    auto* real = Control<QTextEdit>(window, "RealText");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QVERIFY(frame->isHidden());
+    QCOMPARE(Control<TokenView>(window, "RomText")->toPlainText(), typed);
+    if (QApplication::focusWidget() != real) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), real);
+    QTest::keyClicks(real, QStringLiteral("the"));
+    QCOMPARE(Control<TokenView>(window, "RomText")->toPlainText(), QStringLiteral("<21>"));
+  }
+
+  void helpAndAboutReachTheUser() {
+    TextHelperWindow window;
+    QStringList told;
+    window.setNotifier(
+        [&told](const QString& title, const QString& text) { told << title + QLatin1Char('|') + text; });
+    QList<QUrl> opened;
+    const UrlOpener previous = InstallUrlOpener([&opened](const QUrl& url) {
+      opened << url;
+      return true;
+    });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(opened[0].isLocalFile());
+    auto* output = Control<TokenView>(window, "RomText");
+    std::unique_ptr<QMenu> menu(output->createContextMenu());
+    QAction* about = nullptr;
+    for (QAction* action : menu->actions()) {
+      if (action->objectName() == QLatin1String("mnuabout")) about = action;
+    }
+    QVERIFY(about);
+    about->trigger();
+    QCOMPARE(told.size(), 1);
+    QVERIFY(told[0].startsWith(QStringLiteral("About Varnel_Text|Varnel_Text ")));
+    QVERIFY(told[0].endsWith(QStringLiteral("Varnel_Text opens no image.")));
+    InstallUrlOpener(previous);
   }
 
   void releaseAwayFromTheLabelKeepsTheSplash() {

@@ -4,16 +4,9 @@
 // label's, button's and box's text must stand out from the background it
 // is really drawn on by at least the WCAG ratio of 4.5:1. The colours are
 // read from the palettes the controls use, as the Fusion style draws them.
-#include "about_window.h"
-#include "character_records.h"
-#include "character_window.h"
-#include "enemy_records.h"
-#include "enemy_window.h"
-#include "rom_chooser.h"
 #include "scripted_dialogs.h"
-#include "shop_window.h"
+#include "suite_windows.h"
 #include "synthetic_image.h"
-#include "text_helper_window.h"
 #include "window_style.h"
 
 #include <QtTest>
@@ -26,29 +19,6 @@ using namespace varnel;
 using namespace varnel::testing;
 
 namespace {
-
-// A dark desktop theme: light text on dark surfaces, as KDE's and GNOME's
-// dark themes hand it to Qt.
-QPalette DarkPalette() {
-  QPalette p;
-  const QColor surface(53, 53, 53);
-  const QColor field(35, 35, 35);
-  const QColor disabledText(127, 127, 127);
-  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    p.setColor(group, QPalette::Window, surface);
-    p.setColor(group, QPalette::Base, field);
-    p.setColor(group, QPalette::AlternateBase, surface);
-    p.setColor(group, QPalette::Button, surface);
-    p.setColor(group, QPalette::ToolTipBase, field);
-    p.setColor(group, QPalette::Highlight, QColor(42, 130, 218));
-    const QColor text = group == QPalette::Disabled ? disabledText : QColor(Qt::white);
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText,
-                            QPalette::HighlightedText, QPalette::BrightText}) {
-      p.setColor(group, role, text);
-    }
-  }
-  return p;
-}
 
 QString Describe(const QWidget* widget) {
   QStringList path;
@@ -135,46 +105,6 @@ QStringList ContrastProblems(QWidget* window) {
   return problems;
 }
 
-// The windows, each made on a fresh synthetic image where it needs one.
-using WindowMaker = std::function<std::unique_ptr<QWidget>(const SyntheticImage&)>;
-
-struct WindowCase {
-  const char* name;
-  WindowMaker make;
-};
-
-std::unique_ptr<QWidget> Chooser(const SyntheticImage& image) {
-  return std::make_unique<RomChooser>(EnemyTable.imageEnd, image.folder());
-}
-
-std::unique_ptr<QWidget> EnemyEditor(const SyntheticImage& image) {
-  auto window = std::make_unique<EnemyWindow>(RomLocation::FromChosenFile(image.path()));
-  // The item picker shown, as after a click on ITEM=.
-  window->findChild<QPushButton*>(QStringLiteral("Command1(4)"))->click();
-  return window;
-}
-
-std::unique_ptr<QWidget> CharacterEditor(const SyntheticImage& image) {
-  auto window = std::make_unique<CharacterWindow>(RomLocation::FromChosenFile(image.path()));
-  window->findChild<QAbstractButton*>(QStringLiteral("Check1"))->click();  // the Item Editor pane too
-  return window;
-}
-
-std::unique_ptr<QWidget> TextHelper(const SyntheticImage&) { return std::make_unique<TextHelperWindow>(); }
-
-std::unique_ptr<QWidget> ShopEditor(const SyntheticImage& image) {
-  auto window = std::make_unique<ShopWindow>();
-  window->openPath(image.path());
-  return window;
-}
-
-std::unique_ptr<QWidget> ShopAbout(const SyntheticImage&) { return std::make_unique<AboutWindow>(); }
-
-const WindowCase kWindows[] = {
-    {"chooser CF1", Chooser},    {"Varnel", EnemyEditor}, {"Varnel_Char", CharacterEditor},
-    {"Varnel_Text", TextHelper}, {"Quillop", ShopEditor}, {"Quillop About", ShopAbout},
-};
-
 }  // namespace
 
 class TstWindowContrast : public QObject {
@@ -186,10 +116,10 @@ class TstWindowContrast : public QObject {
   void everyWindowReadsUnderEveryPalette_data() {
     QTest::addColumn<int>("window");
     QTest::addColumn<bool>("dark");
-    for (int w = 0; w < int(std::size(kWindows)); ++w) {
+    for (int w = 0; w < int(SuiteWindows().size()); ++w) {
       for (const bool dark : {false, true}) {
-        QTest::newRow(qPrintable(
-            QStringLiteral("%1, %2 palette").arg(QLatin1String(kWindows[w].name), dark ? "dark" : "default")))
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2 palette")
+                                     .arg(QLatin1String(SuiteWindows()[w].name), dark ? "dark" : "default")))
             << w << dark;
       }
     }
@@ -201,7 +131,7 @@ class TstWindowContrast : public QObject {
     QApplication::setPalette(dark ? DarkPalette() : QApplication::style()->standardPalette());
     ScriptedDialogs dialogs;
     SyntheticImage image;
-    const std::unique_ptr<QWidget> shown = kWindows[window].make(image);
+    const std::unique_ptr<QWidget> shown = SuiteWindows()[window].make(image);
     shown->show();
     const QStringList problems = ContrastProblems(shown.get());
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));

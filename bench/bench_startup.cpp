@@ -1,0 +1,130 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Whole-process start-up: each program, started as a user starts it (with a
+// FILE where it takes one), until its first window is painted, beside a
+// one-label Qt window started in the same iteration. Counters: the label's
+// time, the ratio of the two, the same ratio of processor time (steadier
+// than the clock on a busy machine), and both peak memories (maximum
+// resident set).
+#include "synthetic_image.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Run {
+  double seconds = 0;
+  double cpuSeconds = 0;
+  double peakMiB = 0;
+};
+
+double Seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
+
+std::string ProgramFolder() {
+  // The programs are built beside the benchmarks.
+  return QFileInfo(QStringLiteral("/proc/self/exe"))
+      .canonicalFilePath()
+      .section(QLatin1Char('/'), 0, -2)
+      .toStdString();
+}
+
+Run RunOnce(const std::string& program, const std::vector<std::string>& arguments) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.emplace_back("VARNEL_EXIT_AFTER_FIRST_PAINT=1");
+  env.emplace_back("QT_QPA_PLATFORM=offscreen");
+  std::vector<char*> envp;
+  envp.reserve(env.size() + 1);
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> args{program};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return {};
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  const auto end = std::chrono::steady_clock::now();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  return {std::chrono::duration<double>(end - start).count(),
+          Seconds(usage.ru_utime) + Seconds(usage.ru_stime), double(usage.ru_maxrss) / 1024.0};
+}
+
+void BM_StartUp(benchmark::State& state, const char* program, bool withFile) {
+  static const varnel::testing::SyntheticImage image;
+  const std::string folder = ProgramFolder();
+  const std::string label = folder + "/startup_label_window";
+  const std::string exe = folder + "/" + program;
+  std::vector<std::string> arguments;
+  if (withFile) arguments.push_back(image.path().toStdString());
+  Run total;
+  Run labels;
+  double peak = 0;
+  double labelPeak = 0;
+  for (auto _ : state) {
+    const Run yardstick = RunOnce(label, {});
+    const Run run = RunOnce(exe, arguments);
+    if (run.seconds <= 0 || yardstick.seconds <= 0) {
+      state.SkipWithError("a program did not reach its first painted window");
+      return;
+    }
+    state.SetIterationTime(run.seconds);
+    total.seconds += run.seconds;
+    total.cpuSeconds += run.cpuSeconds;
+    labels.seconds += yardstick.seconds;
+    labels.cpuSeconds += yardstick.cpuSeconds;
+    peak = std::max(peak, run.peakMiB);
+    labelPeak = std::max(labelPeak, yardstick.peakMiB);
+  }
+  const double n = double(state.iterations());
+  state.counters["label_ms"] = labels.seconds / n * 1000;
+  state.counters["x_label"] = total.seconds / labels.seconds;
+  state.counters["x_label_cpu"] = total.cpuSeconds / labels.cpuSeconds;
+  state.counters["peak_MiB"] = peak;
+  state.counters["label_peak_MiB"] = labelPeak;
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_StartUp, Varnel_with_FILE, "Varnel", true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_StartUp, Varnel_chooser, "Varnel", false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_StartUp, Varnel_Char_with_FILE, "Varnel_Char", true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_StartUp, Varnel_Text, "Varnel_Text", false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_StartUp, Quillop_with_FILE, "Quillop", true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+BENCHMARK_MAIN();
