@@ -444,11 +444,11 @@ class TstCharacterWindow : public QObject {
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Image1(0)"));
     PressKey(Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Image1(1)"));
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("Chrono"));  // moving picks nobody
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Chrono — game.SMC"));  // moving picks nobody
     PressKey(Qt::Key_Right);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Image1(2)"));
     PressKey(Qt::Key_Return);
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("Lucca"));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Lucca — game.SMC"));
     QCOMPARE(f.find<QLabel>(QStringLiteral("Image1(2)"))->frameShape(), QFrame::Box);
 
     QVERIFY(TabTo(QStringLiteral("Check1")));

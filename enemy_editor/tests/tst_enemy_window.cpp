@@ -382,13 +382,14 @@ class TstEnemyWindow : public QObject {
     Fixture f;
     QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Image1(3)"));  // Gato, shown
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("Varnel"));  // a window's focus names nothing
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Varnel — game.SMC"));  // a window's focus names nothing
     PressKey(Qt::Key_Right);
     EnemyPicture* next = FocusedPicture();
     QVERIFY(next && next->entry() != 3);
     const QString name = QString::fromUtf8(RosterEntry(next->entry()).name);
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("Varnel - ") + name);  // as the mouse over it
-    QVERIFY(f.image.changedOffsets().isEmpty());                            // moving chooses nothing
+    QCOMPARE(f.window->windowTitle(),
+             QStringLiteral("Varnel - ") + name + QStringLiteral(" — game.SMC"));  // as the mouse over it
+    QVERIFY(f.image.changedOffsets().isEmpty());                                   // moving chooses nothing
     PressKey(Qt::Key_Return);
     QCOMPARE(f.window->tables().currentEntry(), next->entry());
     QCOMPARE(f.find<QLineEdit>(QStringLiteral("CharName"))->text(), name);

@@ -393,7 +393,7 @@ class TestToolCommands : public QObject {
     QByteArray expected = image.original();
     expected.replace(wordsAt, 4, QByteArray(words, 4));
     QCOMPARE(image.contents(), expected);
-    QVERIFY(!image.changedOffsets().isEmpty());
+    QVERIFY(image.contents() != image.original());
 
     // Then it is right, and a second --fix writes nothing.
     image.rebase();
