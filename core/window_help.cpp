@@ -14,6 +14,7 @@
 
 namespace varnel {
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a program names its image, in that order everywhere
 QString AboutText(const QString& program, const QString& imagePath, bool opensImages) {
   QString image;
   if (!opensImages) {

@@ -87,6 +87,7 @@ QPainterPath Shape(int kind, const QRectF& r) {
   return path;
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): which enemy, then how large
 QPixmap DrawSingle(int entry, int side) {
   const EnemyEntry& e = EnemyRoster[std::size_t(entry)];
   QPixmap pixmap(side, side);

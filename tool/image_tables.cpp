@@ -8,6 +8,8 @@ namespace varnel::tool {
 
 Status ImageTables::read(const QString& path) {
   values_.assign(std::size_t(Sheets().size()), std::nullopt);
+  name_ = path;
+  memory_.reset();
   if (Status opened = OpenRomImageForReading(image_, path); !opened.ok()) return opened;
   Result<RomHeader> header = ReadRomHeader(image_);
   if (!header.ok()) return Fail(header.message());
@@ -15,17 +17,32 @@ Status ImageTables::read(const QString& path) {
   return Status::Success();
 }
 
+void ImageTables::take(const QString& name, QByteArray bytes) {
+  values_.assign(std::size_t(Sheets().size()), std::nullopt);
+  name_ = name;
+  header_ = RomHeaderOf(bytes);
+  memory_ = std::move(bytes);
+}
+
+Result<TableValues> ImageTables::readValues(const Sheet& sheet) {
+  if (!memory_) return ReadTableValues(image_, *sheet.table);
+  TableValues values(*sheet.table);
+  const HeaderKind header = kind();
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(memory_->constData());
+  ReadTableFrom(*sheet.table, values, [&](RomOffset at) { return bytes[FileOffsetFor(at, header)]; });
+  return values;
+}
+
 Result<const TableValues*> ImageTables::values(const Sheet& sheet) {
   std::optional<TableValues>& values = values_[std::size_t(&sheet - Sheets().data())];
   if (values) return &*values;
   const RomOffset end = sheet.table->imageEnd;
-  if (!image_.reaches(end)) {
+  if (FileOffsetFor(end, kind()) > size()) {
     return Fail(
         QStringLiteral("%1 is too short for the %2 table: it holds %3 bytes, and the table reaches %4")
-            .arg(QuotedName(path()), sheet.name, HexNumber(image_.size()),
-                 HexNumber(file().fileOffset(end))));
+            .arg(QuotedName(path()), sheet.name, HexNumber(size()), HexNumber(FileOffsetFor(end, kind()))));
   }
-  Result<TableValues> read = ReadTableValues(image_, *sheet.table);
+  Result<TableValues> read = readValues(sheet);
   if (!read.ok()) return Fail(read.message());
   values = std::move(*read);
   return &*values;

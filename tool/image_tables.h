@@ -23,8 +23,11 @@ class ImageTables {
   // Opens the file at `path` for reading only and reads its internal
   // header; the message names the file and the reason.
   Status read(const QString& path);
+  // Takes `bytes`, a whole image made in memory (a patch applied), in place
+  // of a file; `name` stands for it in messages.
+  void take(const QString& name, QByteArray bytes);
 
-  const QString& path() const { return image_.path(); }
+  const QString& path() const { return name_; }
   const RomHeader& header() const { return header_; }
   // The image as this read opened it: writes keep its header kind.
   ImageFile file() const { return image_.file(); }
@@ -34,7 +37,14 @@ class ImageTables {
   Result<const TableValues*> values(const Sheet& sheet);
 
  private:
+  // `sheet`'s table as stored, from the file or from memory.
+  Result<TableValues> readValues(const Sheet& sheet);
+  qint64 size() const { return memory_ ? memory_->size() : image_.size(); }
+  HeaderKind kind() const { return memory_ ? HeaderKindForSize(memory_->size()) : image_.header(); }
+
   RomImage image_;
+  QString name_;
+  std::optional<QByteArray> memory_;  // the image when it was taken, not read
   RomHeader header_;
   std::vector<std::optional<TableValues>> values_;  // by sheet, as read
 };

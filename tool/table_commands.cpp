@@ -6,6 +6,8 @@
 #include "export_files.h"
 #include "image_tables.h"
 #include "json_writer.h"
+#include "patch_files.h"
+#include "patch_view.h"
 #include "quoted_name.h"
 #include "table_export.h"
 #include "table_import.h"
@@ -249,41 +251,55 @@ QList<SheetChange> Differences(const QList<const Sheet*>& sheets, const QList<Sh
   return changes;
 }
 
-void WriteDifferences(const Invocation& call, ToolIo& io, const QList<SheetChange>& changes) {
+// What diff prints besides the table lines when IMAGE_B is a patch.
+void WritePatchNotes(ToolIo& io, const PatchComparison& patch) {
+  if (const QString outside = OutsideTablesLine(patch.outsideTables); !outside.isEmpty())
+    io.out << outside << '\n';
+  for (const QString& line : MetadataLines(patch.patched.metadata)) io.out << line << '\n';
+}
+
+void WriteDifferences(const Invocation& call, ToolIo& io, const QList<SheetChange>& changes,
+                      const PatchComparison* patch) {
   if (call.has(kQuiet)) return;
   if (!call.has(kJson)) {
     for (const SheetChange& change : changes) io.out << ChangeLine(change) << '\n';
+    if (patch) WritePatchNotes(io, *patch);
     return;
   }
   QStringList items;
   for (const SheetChange& change : changes) items << ChangeJson(change);
-  io.out << JsonObjectBlock({{QStringLiteral("image_a"), JsonString(call.operands[0])},
-                             {QStringLiteral("image_b"), JsonString(call.operands[1])},
-                             {QStringLiteral("same"), JsonBool(changes.isEmpty())},
-                             {QStringLiteral("changes"), JsonArrayBlock(items)}});
+  const bool same = changes.isEmpty() && (!patch || patch->outsideTables == 0);
+  JsonMembers members{{QStringLiteral("image_a"), JsonString(call.operands[0])},
+                      {QStringLiteral("image_b"), JsonString(call.operands[1])},
+                      {QStringLiteral("same"), JsonBool(same)},
+                      {QStringLiteral("changes"), JsonArrayBlock(items)}};
+  if (patch) {
+    const QString& metadata = patch->patched.metadata;
+    members.append({QStringLiteral("bytes_outside_tables"), JsonNumber(patch->outsideTables)});
+    members.append(
+        {QStringLiteral("metadata"), metadata.isEmpty() ? QStringLiteral("null") : JsonString(metadata)});
+  }
+  io.out << JsonObjectBlock(members);
 }
 
-int RunDiff(const Invocation& call, ToolIo& io) {
-  QList<const Sheet*> sheets;
-  if (!SheetsNamed(call.operands.mid(2), io, call.command, sheets)) return kBadInput;
-  ImageTables a;
-  ImageTables b;
-  const bool readA = ReadImage(call, 0, io, a);
-  const bool readB = ReadImage(call, 1, io, b);
-  if (!readA || !readB) return kBadInput;
-  QList<SheetValues> before;
-  QList<SheetValues> after;
-  const bool wholeA = ReadValues(io, call.command, a, sheets, before);
-  const bool wholeB = ReadValues(io, call.command, b, sheets, after);
-  if (!wholeA || !wholeB) return kBadInput;
-  if (!call.has(kQuiet)) {
-    NoteRelease(io, call.command, a);
-    NoteRelease(io, call.command, b);
+// Both sides of a diff: two image files, or an image and what a patch makes
+// of it in memory.
+bool ReadSides(const Invocation& call, ToolIo& io, DiffSecond second, ImageTables (&sides)[2],
+               std::optional<PatchComparison>& patch) {
+  const QString& other = call.operands[1];
+  if (second == DiffSecond::Patch || (!IsStandardStream(other) && LooksLikePatchFile(other))) {
+    patch = ComparePatch(io, call, {.headered = call.has(kHeaderedOption)});
+    if (!patch) return false;
+    sides[0].take(call.operands[0], patch->image);
+    sides[1].take(other, patch->patched.bytes);
+    return true;
   }
-  const QList<SheetChange> changes = Differences(sheets, before, after);
-  WriteDifferences(call, io, changes);
-  return changes.isEmpty() ? kSuccess : kDifferent;
+  const bool readA = ReadImage(call, 0, io, sides[0]);
+  const bool readB = ReadImage(call, 1, io, sides[1]);
+  return readA && readB;
 }
+
+int RunDiff(const Invocation& call, ToolIo& io) { return CompareImages(call, io, DiffSecond::Detect); }
 
 // "  enemies     index,name,page,...", wrapped, for the help.
 QString TableList() {
@@ -307,6 +323,27 @@ QString TableList() {
 }
 
 }  // namespace
+
+int CompareImages(const Invocation& call, ToolIo& io, DiffSecond second) {
+  QList<const Sheet*> sheets;
+  if (!SheetsNamed(call.operands.mid(2), io, call.command, sheets)) return kBadInput;
+  ImageTables sides[2];
+  std::optional<PatchComparison> patch;
+  if (!ReadSides(call, io, second, sides, patch)) return kBadInput;
+  QList<SheetValues> before;
+  QList<SheetValues> after;
+  const bool wholeA = ReadValues(io, call.command, sides[0], sheets, before);
+  const bool wholeB = ReadValues(io, call.command, sides[1], sheets, after);
+  if (!wholeA || !wholeB) return kBadInput;
+  if (!call.has(kQuiet)) {
+    NoteRelease(io, call.command, sides[0]);
+    if (!patch) NoteRelease(io, call.command, sides[1]);
+  }
+  const QList<SheetChange> changes = Differences(sheets, before, after);
+  WriteDifferences(call, io, changes, patch ? &*patch : nullptr);
+  const bool same = changes.isEmpty() && (!patch || patch->outsideTables == 0);
+  return same ? kSuccess : kDifferent;
+}
 
 Command ExportCommand() {
   Command c;
@@ -386,19 +423,29 @@ Command ImportCommand() {
 Command DiffCommand() {
   Command c;
   c.name = QStringLiteral("diff");
-  c.summary = QStringLiteral("every table field that differs between two images");
+  c.summary = QStringLiteral("every table field two images differ in, or a patch changes");
   c.description = QStringLiteral(
       "Compares the tables of IMAGE_A and IMAGE_B, all or those named, and\n"
       "prints a line for each field that differs, as import prints a change:\n"
       "  enemies 3 Gato hp: 1000 -> 1200\n"
       "Bytes outside the tables are not compared.\n"
       "\n"
+      "When IMAGE_B is a BPS or IPS patch, it is applied to IMAGE_A in memory\n"
+      "(nothing is written) and the result compared: the same lines, then one\n"
+      "for the bytes it changes outside the tables and the patch's metadata:\n"
+      "  3,112 bytes changed outside the tables: code, graphics or text\n"
+      "A patch that does not fit IMAGE_A is refused as patch apply refuses it;\n"
+      "patch show PATCH IMAGE --headered shows an IPS patch made on a file\n"
+      "with its copier header.\n"
+      "\n"
       "With --json it prints one object instead: image_a, image_b, same (true\n"
       "or false) and changes, an array of {table, key, row, field, before,\n"
-      "after}, key holding the row's key columns ({\"index\": 3}).\n"
+      "after}, key holding the row's key columns ({\"index\": 3}); for a patch\n"
+      "also bytes_outside_tables and metadata (null for none).\n"
       "\n"
-      "Exits 0 when no field differs, 1 when some do and 2 on trouble, as diff\n"
-      "does; --quiet prints nothing but the trouble.\n");
+      "Exits 0 when no field differs (nor, for a patch, any other byte), 1 when\n"
+      "some do and 2 on trouble, as diff does; --quiet prints nothing but the\n"
+      "trouble.\n");
   c.operands = {QStringLiteral("IMAGE_A"), QStringLiteral("IMAGE_B")};
   c.optionalOperand = QStringLiteral("TABLE");
   c.optionalRepeats = true;

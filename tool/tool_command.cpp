@@ -4,6 +4,7 @@
 
 #include "command_parser.h"
 #include "image_commands.h"
+#include "patch_commands.h"
 #include "table_commands.h"
 #include "text_commands.h"
 
@@ -40,8 +41,9 @@ void WriteTable(QTextStream& out, const QList<std::pair<QString, QString>>& rows
 void WriteOverview(QTextStream& out) {
   out << "Usage: " << Program() << " COMMAND [ARGUMENTS]\n\n"
       << "Reads and checks a Chrono Trigger image (.smc), exports its tables as\n"
-      << "CSV or JSON and imports them back, compares two images, and converts\n"
-      << "dialogue text, from the command line.\n\n"
+      << "CSV or JSON and imports them back, compares two images, makes,\n"
+      << "applies and shows BPS and IPS patches, and converts dialogue text, from\n"
+      << "the command line.\n\n"
       << "Commands:\n";
   QList<std::pair<QString, QString>> rows;
   for (const Command& command : ToolCommands()) rows.append({command.name, command.summary});
@@ -64,11 +66,35 @@ void WriteCommandHelp(QTextStream& out, const Command& command) {
   WriteTable(out, rows);
 }
 
-const Command* FindCommand(const QString& name) {
+// The command that `words` begin with, of one word or of two ("patch
+// create"), and how many words its name took.
+const Command* FindCommand(const QStringList& words, qsizetype& used) {
   for (const Command& command : ToolCommands()) {
-    if (command.name == name) return &command;
+    const QStringList name = command.name.split(u' ');
+    if (words.mid(0, name.size()) != name) continue;
+    used = name.size();
+    return &command;
   }
   return nullptr;
+}
+
+// The second words of the commands whose name begins with `first` ("create
+// apply show" for "patch"); empty when `first` begins none of two words.
+QStringList Subcommands(const QString& first) {
+  QStringList words;
+  for (const Command& command : ToolCommands()) {
+    const QStringList name = command.name.split(u' ');
+    if (name.size() == 2 && name[0] == first) words << name[1];
+  }
+  return words;
+}
+
+// "patch" alone, or with a word that is none of its commands.
+int NoSubcommand(ToolIo& io, const QString& first, const QStringList& words) {
+  Complain(io, first,
+           QStringLiteral("give one of: %1; see '%2 %3 COMMAND --help'")
+               .arg(words.join(QStringLiteral(", ")), Program(), first));
+  return kBadInput;
 }
 
 bool IsHelp(const QString& word) { return word == kHelpOption.name || word == kHelpOption.shortName; }
@@ -95,8 +121,10 @@ QString Command::synopsis() const {
 }
 
 const QList<Command>& ToolCommands() {
-  static const QList<Command> commands = {InfoCommand(),     ExportCommand(), ImportCommand(), DiffCommand(),
-                                          ChecksumCommand(), EncodeCommand(), DecodeCommand()};
+  static const QList<Command> commands = {InfoCommand(),       ExportCommand(),    ImportCommand(),
+                                          DiffCommand(),       ChecksumCommand(),  PatchCreateCommand(),
+                                          PatchApplyCommand(), PatchShowCommand(), HeaderCommand(),
+                                          EncodeCommand(),     DecodeCommand()};
   return commands;
 }
 
@@ -115,8 +143,11 @@ int RunTool(const QStringList& arguments, ToolIo& io) {
     return kSuccess;
   }
   if (first == u"help") {
-    const Command* command = arguments.size() > 1 ? FindCommand(arguments[1]) : nullptr;
+    qsizetype used = 0;
+    const Command* command = arguments.size() > 1 ? FindCommand(arguments.mid(1), used) : nullptr;
     if (arguments.size() > 1 && !command) {
+      if (const QStringList words = Subcommands(arguments[1]); !words.isEmpty())
+        return NoSubcommand(io, arguments[1], words);
       Complain(io, {},
                QStringLiteral("no command '%1'; see '%2 --help'")
                    .arg(EscapedText(arguments[1], u'\''), Program()));
@@ -128,8 +159,10 @@ int RunTool(const QStringList& arguments, ToolIo& io) {
       WriteOverview(io.out);
     return kSuccess;
   }
-  const Command* command = FindCommand(first);
+  qsizetype used = 0;
+  const Command* command = FindCommand(arguments, used);
   if (!command) {
+    if (const QStringList words = Subcommands(first); !words.isEmpty()) return NoSubcommand(io, first, words);
     const QString what = first.startsWith(u'-') ? QStringLiteral("option") : QStringLiteral("command");
     Complain(
         io, {},
@@ -137,7 +170,7 @@ int RunTool(const QStringList& arguments, ToolIo& io) {
     return kBadInput;
   }
   Invocation call;
-  switch (ParseCommand(*command, arguments.mid(1), call, io)) {
+  switch (ParseCommand(*command, arguments.mid(used), call, io)) {
     case Parsed::Help: WriteCommandHelp(io.out, *command); return kSuccess;
     case Parsed::Error: return kBadInput;
     case Parsed::Run: break;

@@ -107,17 +107,23 @@ class TestToolManual : public QObject {
 
   void completionOffersEveryCommandAndOption() {
     QStringList commands{QStringLiteral("help"), QStringLiteral("--help"), QStringLiteral("--version")};
+    QStringList patchCommands;
     for (const Command& command : ToolCommands()) {
-      commands << command.name;
+      const QStringList name = command.name.split(u' ');  // "patch create": two words
+      if (!commands.contains(name[0])) commands << name[0];
+      if (name.size() > 1) patchCommands << name[1];
       QStringList options{QStringLiteral("--help")};
       for (const OptionSpec& option : command.options) {
         options << option.name;
         if (!option.shortName.isEmpty()) options << option.shortName;
       }
-      QCOMPARE(Completions({QStringLiteral("varnel-tool"), command.name, QStringLiteral("-")}),
-               Sorted(options));
+      QCOMPARE(
+          Completions(QStringList{QStringLiteral("varnel-tool")} + name + QStringList{QStringLiteral("-")}),
+          Sorted(options));
     }
     QCOMPARE(Completions({QStringLiteral("varnel-tool"), QString()}), Sorted(commands));
+    QCOMPARE(Completions({QStringLiteral("varnel-tool"), QStringLiteral("patch"), QString()}),
+             Sorted(patchCommands));
   }
 
   void completionOffersTablesAndFormats() {
@@ -143,8 +149,12 @@ class TestToolManual : public QObject {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     const QString stem = dir.filePath(QStringLiteral("ga"));
-    for (const char* command : {"info", "export", "import", "diff", "checksum"}) {
+    for (const char* command : {"info", "export", "import", "diff", "checksum", "header"}) {
       QCOMPARE(Completions({QStringLiteral("varnel-tool"), command, stem}), QStringList{file.fileName()});
+    }
+    for (const char* command : {"create", "apply", "show"}) {
+      QCOMPARE(Completions({QStringLiteral("varnel-tool"), QStringLiteral("patch"), command, stem}),
+               QStringList{file.fileName()});
     }
     QCOMPARE(
         Completions({QStringLiteral("varnel-tool"), QStringLiteral("import"), QStringLiteral("x.smc"), stem}),

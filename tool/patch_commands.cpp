@@ -1,0 +1,250 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "patch_commands.h"
+
+#include "apply_changes.h"
+#include "copier_header.h"
+#include "patch_files.h"
+#include "patch_view.h"
+#include "quoted_name.h"
+#include "table_commands.h"
+
+#include <vector>
+
+namespace varnel::tool {
+namespace {
+
+const QString kIps = QStringLiteral("--ips");
+const QString kMetadata = QStringLiteral("--metadata");
+const QString kInPlace = QStringLiteral("--in-place");
+const QString kStrip = QStringLiteral("--strip");
+const QString kAdd = QStringLiteral("--add");
+const QString kQuiet = QStringLiteral("--quiet");
+const QString kJson = QStringLiteral("--json");
+
+const OptionSpec kOutputSpec{kOutputOption, QStringLiteral("-o"), QStringLiteral("FILE"),
+                             QStringLiteral("the file to write (never one this command reads)")};
+
+QString FormatName(PatchFormat format) {
+  return format == PatchFormat::Bps ? QStringLiteral("BPS") : QStringLiteral("IPS");
+}
+
+QString Bytes(qint64 n) {
+  return CountText(n) + (n == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
+}
+
+// The -o a command needs, and one it may write: none of its operands;
+// false after complaining.
+bool HasOutput(const Invocation& call, ToolIo& io, const QString& what) {
+  if (call.value(kOutputOption).isEmpty()) {
+    Complain(io, call.command, QStringLiteral("give -o %1, the file to write").arg(what));
+    return false;
+  }
+  return !RefusedOutput(io, call);
+}
+
+int RunPatchCreate(const Invocation& call, ToolIo& io) {
+  if (!HasOutput(call, io, QStringLiteral("PATCH"))) return kBadInput;
+  const QString output = call.value(kOutputOption);
+  const PatchFormat format = call.has(kIps) || output.endsWith(QStringLiteral(".ips"), Qt::CaseInsensitive)
+                                 ? PatchFormat::Ips
+                                 : PatchFormat::Bps;
+  const std::optional<QByteArray> original = ReadImageFile(io, call, 0);
+  const std::optional<QByteArray> modified = ReadImageFile(io, call, 1);
+  if (!original || !modified) return kBadInput;
+  const Result<QByteArray> patch = CreatePatch(*original, *modified, format, call.value(kMetadata));
+  if (!patch.ok()) {
+    Complain(io, call.command, patch.message() + QStringLiteral("; nothing written"));
+    return kBadInput;
+  }
+  if (!WriteOutputFile(io, call, *patch)) return kBadInput;
+  io.out << QStringLiteral("%1: %2 patch, %3\n")
+                .arg(ShownName(output), FormatName(format), Bytes(patch->size()));
+  return kSuccess;
+}
+
+// "game.smc: 2,000 bytes changed".
+QString ChangedLine(const QString& path, const PatchedImage& patched) {
+  if (patched.resized)
+    return QStringLiteral("%1: %2 long now").arg(ShownName(path), Bytes(patched.bytes.size()));
+  return QStringLiteral("%1: %2 changed").arg(ShownName(path), Bytes(qint64(patched.changes.size())));
+}
+
+// Writes the bytes the patch changes into the image itself, through the
+// tool's one write path: a backup first, all or nothing, and nothing at all
+// when the file changed since it was read.
+int WriteInPlace(const Invocation& call, ToolIo& io, const QByteArray& image, const PatchedImage& patched) {
+  const QString& path = call.operands[1];
+  if (patched.resized) {
+    Complain(
+        io, call.command,
+        QStringLiteral("the patch makes %1 %2 long instead of %3, which cannot be written in place: give "
+                       "-o OUTPUT; nothing written")
+            .arg(QuotedName(path), Bytes(patched.bytes.size()), Bytes(image.size())));
+    return kBadInput;
+  }
+  std::vector<std::uint8_t> loaded;
+  loaded.reserve(patched.changes.size());  // addByte keeps each one's address
+  ImageChanges writes;
+  for (const ByteChange& change : patched.changes) {
+    loaded.push_back(change.before);
+    writes.addByte(change.at, loaded.back(), change.after);
+  }
+  const ImageFile file{path, HeaderKindForSize(image.size())};
+  if (const Status written = ApplyChanges(file, writes); !written.ok()) {
+    Complain(io, call.command, written.message());
+    return kBadInput;
+  }
+  io.out << ChangedLine(path, patched) << '\n';
+  return kSuccess;
+}
+
+int RunPatchApply(const Invocation& call, ToolIo& io) {
+  const bool inPlace = call.has(kInPlace);
+  if (inPlace && call.has(kOutputOption)) {
+    Complain(io, call.command, QStringLiteral("give -o OUTPUT or --in-place, not both"));
+    return kBadInput;
+  }
+  if (!inPlace && !HasOutput(call, io, QStringLiteral("OUTPUT (or --in-place to write IMAGE itself)")))
+    return kBadInput;
+  const std::optional<QByteArray> image = ReadImageFile(io, call, 1);
+  if (!image) return kBadInput;
+  const std::optional<PatchedImage> patched =
+      PatchInMemory(io, call, 0, *image, {.headered = call.has(kHeaderedOption)});
+  if (!patched) return kBadInput;
+  if (inPlace) return WriteInPlace(call, io, *image, *patched);
+  const QString output = call.value(kOutputOption);
+  if (!WriteOutputFile(io, call, patched->bytes)) return kBadInput;
+  io.out << ChangedLine(output, *patched) << '\n';
+  return kSuccess;
+}
+
+int RunPatchShow(const Invocation& call, ToolIo& io) {
+  Invocation swapped = call;
+  swapped.operands.swapItemsAt(0, 1);  // diff's order: the image, then what it becomes
+  return CompareImages(swapped, io, DiffSecond::Patch);
+}
+
+int RunHeader(const Invocation& call, ToolIo& io) {
+  const bool strip = call.has(kStrip);
+  if (strip == call.has(kAdd)) {
+    Complain(io, call.command, QStringLiteral("give --strip or --add, one of them"));
+    return kBadInput;
+  }
+  if (!HasOutput(call, io, QStringLiteral("OUTPUT"))) return kBadInput;
+  const std::optional<QByteArray> image = ReadImageFile(io, call, 0);
+  if (!image) return kBadInput;
+  const Result<QByteArray> converted = strip ? StripCopierHeader(*image) : AddCopierHeader(*image);
+  if (!converted.ok()) {
+    Complain(io, call.command,
+             QStringLiteral("%1: %2; nothing written").arg(ShownName(call.operands[0]), converted.message()));
+    return kBadInput;
+  }
+  const QString output = call.value(kOutputOption);
+  if (!WriteOutputFile(io, call, *converted)) return kBadInput;
+  io.out << QStringLiteral("%1: %2, %3\n")
+                .arg(ShownName(output),
+                     strip ? QStringLiteral("no copier header") : QStringLiteral("copier header"),
+                     Bytes(converted->size()));
+  return kSuccess;
+}
+
+}  // namespace
+
+Command PatchCreateCommand() {
+  Command c;
+  c.name = QStringLiteral("patch create");
+  c.summary = QStringLiteral("a BPS or IPS patch that makes MODIFIED from ORIGINAL");
+  c.description = QStringLiteral(
+      "Writes to PATCH the patch that turns ORIGINAL into MODIFIED: BPS, or IPS\n"
+      "with --ips or when PATCH ends in .ips. The patch is made on the game\n"
+      "data alone, any copier header left out, so the two may differ in header\n"
+      "kind and one patch serves images of both kinds.\n"
+      "\n"
+      "BPS holds the CRC-32 of the original, the result and the patch itself,\n"
+      "and --metadata TEXT (as UTF-8). IPS holds no checksum and no metadata,\n"
+      "and cannot reach a change at or past 16 MiB: such a patch is refused.\n"
+      "PATCH is written whole or not at all, and never over ORIGINAL or\n"
+      "MODIFIED.\n");
+  c.operands = {QStringLiteral("ORIGINAL"), QStringLiteral("MODIFIED")};
+  c.options = {
+      kOutputSpec,
+      {kIps, {}, {}, QStringLiteral("an IPS patch rather than BPS")},
+      {kMetadata, {}, QStringLiteral("TEXT"), QStringLiteral("text kept in a BPS patch (author, notes)")}};
+  c.run = RunPatchCreate;
+  return c;
+}
+
+Command PatchApplyCommand() {
+  Command c;
+  c.name = QStringLiteral("patch apply");
+  c.summary = QStringLiteral("apply a BPS or IPS patch to an image");
+  c.description = QStringLiteral(
+      "Applies PATCH to IMAGE and writes the result to -o OUTPUT, which keeps\n"
+      "IMAGE's header kind, or with --in-place into IMAGE itself: a backup\n"
+      "beside it first, only the bytes that change written, all or nothing.\n"
+      "\n"
+      "BPS: IMAGE must be the one the patch was made from. Its CRC-32 is\n"
+      "checked on the game data, then on the whole file; if neither matches,\n"
+      "nothing is written and the message gives the CRC-32 expected and\n"
+      "found. The result's CRC-32 is checked before anything is written.\n"
+      "\n"
+      "IPS: offsets count in the game data, after any copier header; with\n"
+      "--headered, in the file as it is. A record that would land inside the\n"
+      "copier header or past the end is refused, naming the option that fits.\n"
+      "\n"
+      "A bad patch (cut short, wrong magic or CRC-32, sizes or actions that do\n"
+      "not fit) is refused with one line and exit status 2; nothing is written.\n"
+      "OUTPUT is never IMAGE or PATCH, whatever its name.\n");
+  c.operands = {QStringLiteral("PATCH"), QStringLiteral("IMAGE")};
+  c.options = {kOutputSpec,
+               {kInPlace, {}, {}, QStringLiteral("write into IMAGE itself, after a backup")},
+               {kHeaderedOption, {}, {}, QStringLiteral("an IPS patch's offsets count the copier header")}};
+  c.run = RunPatchApply;
+  return c;
+}
+
+Command PatchShowCommand() {
+  Command c;
+  c.name = QStringLiteral("patch show");
+  c.summary = QStringLiteral("what a patch changes in an image, in table terms");
+  c.description = QStringLiteral(
+      "Applies PATCH to IMAGE in memory (nothing is written) and prints what\n"
+      "it changes as diff IMAGE PATCH does: a line per table field, all tables\n"
+      "or those named, then the bytes it changes outside the tables and the\n"
+      "patch's metadata:\n"
+      "  enemies 3 Gato hp: 1000 -> 1200\n"
+      "  3,112 bytes changed outside the tables: code, graphics or text\n"
+      "  metadata: made by ...\n"
+      "\n"
+      "--json and --quiet and the exit status are diff's: 0 when the patch\n"
+      "changes nothing, 1 when it changes something, 2 on trouble.\n");
+  c.operands = {QStringLiteral("PATCH"), QStringLiteral("IMAGE")};
+  c.optionalOperand = QStringLiteral("TABLE");
+  c.optionalRepeats = true;
+  c.options = {{kQuiet, QStringLiteral("-q"), {}, QStringLiteral("print nothing; the exit status tells")},
+               {kJson, {}, {}, QStringLiteral("print the changes as JSON")},
+               {kHeaderedOption, {}, {}, QStringLiteral("an IPS patch's offsets count the copier header")}};
+  c.run = RunPatchShow;
+  return c;
+}
+
+Command HeaderCommand() {
+  Command c;
+  c.name = QStringLiteral("header");
+  c.summary = QStringLiteral("take the copier header off an image, or put one on");
+  c.description = QStringLiteral(
+      "Writes IMAGE to -o OUTPUT without its 512-byte copier header (--strip),\n"
+      "or behind a new one (--add): zeros but for the size fields copiers\n"
+      "expect. The game data is kept byte for byte, and the editors find\n"
+      "every value at the same place in both. Many patches and emulators want\n"
+      "one kind. OUTPUT is never IMAGE itself, whatever its name.\n");
+  c.operands = {QStringLiteral("IMAGE")};
+  c.options = {{kStrip, {}, {}, QStringLiteral("take the copier header off")},
+               {kAdd, {}, {}, QStringLiteral("put a copier header on")},
+               kOutputSpec};
+  c.run = RunHeader;
+  return c;
+}
+
+}  // namespace varnel::tool

@@ -1,0 +1,49 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The files of the patch and header commands: images and patches read
+// whole, within bounds, and a new file written whole or not at all, never
+// over one of the command's own inputs.
+
+#include "tool_command.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace varnel::tool {
+
+// Whether `a` and `b` name one file (the same device and inode, whatever
+// the names, links included); false when either does not exist.
+bool SameFile(const QString& a, const QString& b);  // NOLINT(bugprone-easily-swappable-parameters)
+
+// The image that `call`'s operand `operand` names, read whole (a regular
+// file, at most the largest image taken), or nullopt after complaining.
+std::optional<QByteArray> ReadImageFile(ToolIo& io, const Invocation& call, qsizetype operand);
+
+// A patch read whole; any readable file or stream will do, read no further
+// than the largest patch taken, so a claim of size cannot make memory grow.
+std::optional<QByteArray> ReadPatchFile(ToolIo& io, const Invocation& call, qsizetype operand);
+
+// Whether the file at `path` begins as a BPS or IPS patch does.
+bool LooksLikePatchFile(const QString& path);
+
+// "--output", the file a command writes.
+inline const QString kOutputOption = QStringLiteral("--output");
+
+// Whether `call`'s -o may not be written: "-", or one of its operands (the
+// files it reads) by any name. Complains when so. Commands ask first,
+// before reading anything.
+bool RefusedOutput(ToolIo& io, const Invocation& call);
+
+// Writes `bytes` to `call`'s -o through a temporary file renamed over it,
+// so a failure leaves whatever was there; RefusedOutput is asked again
+// right before. False after complaining.
+bool WriteOutputFile(ToolIo& io, const Invocation& call, const QByteArray& bytes);
+
+// "3,112": counts of bytes as messages give them.
+QString CountText(qint64 n);
+
+}  // namespace varnel::tool

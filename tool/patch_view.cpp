@@ -1,0 +1,97 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "patch_view.h"
+
+#include "patch_files.h"
+#include "quoted_name.h"
+#include "table_sheets.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace varnel::tool {
+namespace {
+
+// Marks every byte of every field of `table` in an image of `kind`.
+void MarkTable(const RecordTable& table, HeaderKind kind, std::vector<bool>& marks) {
+  for (int entry = 0; entry < table.entryCount; ++entry) {
+    for (const FieldSpec& field : table.fields) {
+      const std::optional<RomOffset> start = table.fieldStart(field, entry);
+      if (!start) continue;
+      const std::uint32_t width = field.width == FieldWidth::Word ? 2 : 1;
+      for (std::uint32_t k = 0; k < width; ++k) {
+        const qint64 at = FileOffsetFor(*start + k, kind);
+        if (at >= 0 && at < qint64(marks.size())) marks[std::size_t(at)] = true;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<PatchedImage> PatchInMemory(ToolIo& io, const Invocation& call, qsizetype operand,
+                                          const QByteArray& image, ApplyOptions options) {
+  const std::optional<QByteArray> bytes = ReadPatchFile(io, call, operand);
+  if (!bytes) return std::nullopt;
+  const Result<Patch> patch = ReadPatch(*bytes);
+  if (!patch.ok()) {
+    Complain(io, call.command,
+             QStringLiteral("%1: %2").arg(ShownName(call.operands[operand]), patch.message()));
+    return std::nullopt;
+  }
+  Result<PatchedImage> patched = ApplyPatch(*patch, image, options);
+  if (!patched.ok()) {
+    Complain(io, call.command,
+             QStringLiteral("%1: %2").arg(ShownName(call.operands[operand]), patched.message()));
+    return std::nullopt;
+  }
+  return std::move(*patched);
+}
+
+std::optional<PatchComparison> ComparePatch(ToolIo& io, const Invocation& call, ApplyOptions options) {
+  std::optional<QByteArray> image = ReadImageFile(io, call, 0);
+  if (!image) return std::nullopt;
+  std::optional<PatchedImage> patched = PatchInMemory(io, call, 1, *image, options);
+  if (!patched) return std::nullopt;
+  PatchComparison comparison{std::move(*image), std::move(*patched), 0};
+  comparison.outsideTables = BytesOutsideTables(comparison.image, comparison.patched.bytes);
+  return comparison;
+}
+
+qint64 BytesOutsideTables(QByteArrayView before, QByteArrayView after) {
+  const qsizetype common = std::min(before.size(), after.size());
+  std::vector<bool> tables(std::size_t(common), false);
+  const HeaderKind kind = HeaderKindForSize(after.size());
+  for (const Sheet& sheet : Sheets()) MarkTable(*sheet.table, kind, tables);
+  qint64 count = std::max(before.size(), after.size()) - common;
+  // Most of an image is unchanged: whole blocks are compared first.
+  constexpr qsizetype kBlock = 4096;
+  for (qsizetype block = 0; block < common; block += kBlock) {
+    const qsizetype end = std::min(common, block + kBlock);
+    if (std::memcmp(before.data() + block, after.data() + block, std::size_t(end - block)) == 0) continue;
+    for (qsizetype i = block; i < end; ++i) {
+      if (before[i] != after[i] && !tables[std::size_t(i)]) ++count;
+    }
+  }
+  return count;
+}
+
+QString OutsideTablesLine(qint64 count) {
+  if (count == 0) return {};
+  return QStringLiteral("%1 %2 changed outside the tables: code, graphics or text")
+      .arg(CountText(count), count == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"));
+}
+
+QStringList MetadataLines(const QString& metadata) {
+  QStringList lines;
+  if (metadata.isEmpty()) return lines;
+  for (QString line : metadata.split(u'\n')) {
+    if (line.endsWith(u'\r')) line.chop(1);
+    lines << (lines.isEmpty() ? QStringLiteral("metadata: ") : QStringLiteral("  ")) +
+                 EscapedText(line, QChar(u'\0'));
+  }
+  return lines;
+}
+
+}  // namespace varnel::tool

@@ -1,0 +1,50 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A patch seen in game terms: applied to an image in memory, so diff can
+// compare the two as it compares two images, plus what the tables cannot
+// show: the bytes changed outside them, and the patch's own metadata.
+
+#include "image_patch.h"
+#include "tool_command.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace varnel::tool {
+
+// "--headered": IPS offsets taken in the file as it is.
+inline const QString kHeaderedOption = QStringLiteral("--headered");
+
+struct PatchComparison {
+  QByteArray image;  // as read
+  PatchedImage patched;
+  qint64 outsideTables = 0;  // bytes changed that no table holds
+};
+
+// Reads the patch that `call`'s operand `operand` names and applies it to
+// `image` in memory; nullopt after complaining, one line, naming the patch.
+std::optional<PatchedImage> PatchInMemory(ToolIo& io, const Invocation& call, qsizetype operand,
+                                          const QByteArray& image, ApplyOptions options);
+
+// The image `call`'s first operand names and what the patch its second
+// names makes of it; nullopt after complaining.
+std::optional<PatchComparison> ComparePatch(ToolIo& io, const Invocation& call, ApplyOptions options);
+
+// How many bytes differ between `before` and `after` (each byte one is
+// longer counted too) where no field of the tool's tables lies: code,
+// graphics, text.
+qint64 BytesOutsideTables(QByteArrayView before, QByteArrayView after);
+
+// "3,112 bytes changed outside the tables: code, graphics or text"; empty
+// for none.
+QString OutsideTablesLine(qint64 count);
+
+// "metadata: ..." and its further lines indented, escaped so that a patch
+// cannot write to the terminal; empty for none.
+QStringList MetadataLines(const QString& metadata);
+
+}  // namespace varnel::tool

@@ -1,0 +1,506 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+// varnel-tool's patch and header commands on whole temporary images: what
+// they write is compared with the whole file expected, and what they refuse
+// leaves every file as it was.
+#include "tool_run.h"
+
+#include "bps_number.h"
+#include "changed_images.h"
+#include "copier_header.h"
+#include "crc32.h"
+#include "record_table.h"
+#include "synthetic_image.h"
+#include "table_sheets.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+using namespace varnel;
+using namespace varnel::testing;
+
+Q_DECLARE_METATYPE(varnel::HeaderKind)
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The synthetic image with its copier header, North American header and all.
+const QByteArray& Headered() {
+  static const QByteArray image = PatternBytes(kSyntheticImageSize);
+  return image;
+}
+QByteArray GameOf(const QByteArray& image) { return image.mid(CopierHeaderLength(image.size())); }
+// `game` as an image of `kind`, behind the synthetic image's copier header.
+QByteArray OfKind(const QByteArray& game, HeaderKind kind) {
+  return kind == HeaderKind::Copier ? Headered().left(kCopierHeaderSize) + game : game;
+}
+
+// BPS as its published description spells it, for patches no encoder makes.
+QByteArray Number(std::uint64_t value) {
+  QByteArray bytes;
+  AppendBpsNumber(bytes, value);
+  return bytes;
+}
+QByteArray Le32(std::uint32_t value) {
+  QByteArray bytes;
+  for (int i = 0; i < 4; ++i) bytes.append(char((value >> (8 * i)) & 0xFF));
+  return bytes;
+}
+QByteArray Frame(std::uint64_t sourceSize, std::uint64_t targetSize) {
+  return "BPS1" + Number(sourceSize) + Number(targetSize) + Number(0);
+}
+QByteArray Sealed(QByteArray body, const QByteArray& source, const QByteArray& target) {
+  body += Le32(Crc32(source)) + Le32(Crc32(target));
+  return body + Le32(Crc32(body));
+}
+// An action: ((length - 1) << 2) | kind, kind 0 source read ... 3 target copy.
+QByteArray Action(std::uint64_t length, int kind) {
+  return Number(((length - 1) << 2) | std::uint64_t(kind));
+}
+
+QStringList Args(std::initializer_list<QString> words) { return QStringList(words); }
+
+}  // namespace
+
+class TestToolPatch : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+  int applied_ = 0;
+  QString path(const QString& name) const { return dir_.filePath(name); }
+
+  // Changes as the tool makes them: values imported into table fields.
+  void importChanges(const QString& image) {
+    WriteAll(path(QStringLiteral("enemies.csv")), "index,hp,exp\n3,1200,77\n100,4321,9\n");
+    WriteAll(path(QStringLiteral("money.csv")), "money\n12345\n");
+    const Outcome imported = Run({QStringLiteral("import"), image, path(QStringLiteral("enemies.csv")),
+                                  path(QStringLiteral("money.csv"))});
+    QVERIFY2(imported.code == 0, qPrintable(imported.err));
+  }
+
+  // Applies `patch` to a copy of `image` both ways, -o and --in-place, and
+  // checks each result against `expected`.
+  void applyBothWays(const QString& patch, const QByteArray& image, const QByteArray& expected) {
+    // A new name each time: a process backs an image up before its first write only.
+    const QString target = path(QStringLiteral("target-%1.smc").arg(++applied_));
+    const QString output = path(QStringLiteral("output.smc"));
+    QFile::remove(output);
+    WriteAll(target, image);
+    const Outcome out =
+        Run({QStringLiteral("patch"), QStringLiteral("apply"), patch, target, QStringLiteral("-o"), output});
+    QVERIFY2(out.code == 0, qPrintable(out.err));
+    QCOMPARE(ReadAll(output), expected);
+    QCOMPARE(ReadAll(target), image);
+
+    const Outcome inPlace =
+        Run({QStringLiteral("patch"), QStringLiteral("apply"), patch, target, QStringLiteral("--in-place")});
+    QVERIFY2(inPlace.code == 0, qPrintable(inPlace.err));
+    QCOMPARE(ReadAll(target), expected);
+    QCOMPARE(ReadAll(target + QStringLiteral(".bak")), image);
+  }
+
+ private slots:
+  void initTestCase() { QVERIFY(dir_.isValid()); }
+
+  void roundTrip_data() {
+    QTest::addColumn<bool>("ips");
+    QTest::addColumn<HeaderKind>("originalKind");
+    QTest::addColumn<HeaderKind>("modifiedKind");
+    QTest::addColumn<bool>("editorChanges");
+    QTest::addColumn<bool>("randomChanges");
+    const auto copier = HeaderKind::Copier;
+    const auto none = HeaderKind::None;
+    for (const bool ips : {false, true}) {
+      const char* format = ips ? "IPS" : "BPS";
+      QTest::addRow("%s headered, tool changes", format) << ips << copier << copier << true << false;
+      QTest::addRow("%s headerless, random changes", format) << ips << none << none << false << true;
+      QTest::addRow("%s headered original, headerless modified, both", format)
+          << ips << copier << none << true << true;
+      QTest::addRow("%s headerless original, headered modified, both", format)
+          << ips << none << copier << true << true;
+    }
+  }
+
+  // create then apply gives MODIFIED's game data in the header kind of the
+  // image it is applied to, so exactly MODIFIED for an image of its kind;
+  // a patch made from a headered original fits a headerless copy too.
+  void roundTrip() {
+    QFETCH(bool, ips);
+    QFETCH(HeaderKind, originalKind);
+    QFETCH(HeaderKind, modifiedKind);
+    QFETCH(bool, editorChanges);
+    QFETCH(bool, randomChanges);
+    const QString original = path(QStringLiteral("original.smc"));
+    const QString modified = path(QStringLiteral("modified.smc"));
+    WriteAll(original, OfKind(GameOf(Headered()), originalKind));
+    WriteAll(modified, OfKind(GameOf(Headered()), modifiedKind));
+    if (editorChanges) importChanges(modified);
+    if (randomChanges) {
+      QByteArray bytes = ReadAll(modified);
+      const qsizetype header = CopierHeaderLength(bytes.size());
+      ScatterChanges(bytes, header, 500, 23);
+      bytes[header] = char(~bytes[header]);           // the first byte of the game
+      bytes[bytes.size() - 1] = char(~bytes.back());  // and the last
+      WriteAll(modified, bytes);
+    }
+    const QByteArray modifiedGame = GameOf(ReadAll(modified));
+    QVERIFY(modifiedGame != GameOf(Headered()));
+
+    const QString patch = path(QStringLiteral("hack.patch"));
+    QStringList create{
+        QStringLiteral("patch"), QStringLiteral("create"), original, modified, QStringLiteral("-o"), patch};
+    if (ips) create << QStringLiteral("--ips");
+    const Outcome created = Run(create);
+    QVERIFY2(created.code == 0, qPrintable(created.err));
+    QVERIFY(ReadAll(patch).startsWith(ips ? "PATCH" : "BPS1"));
+
+    for (const HeaderKind kind : {HeaderKind::Copier, HeaderKind::None}) {
+      const QByteArray expected = OfKind(modifiedGame, kind);
+      if (kind == modifiedKind) QCOMPARE(expected, ReadAll(modified));
+      applyBothWays(patch, OfKind(GameOf(Headered()), kind), expected);
+    }
+  }
+
+  void ipsByItsFileName() {
+    const QString original = path(QStringLiteral("original.smc"));
+    const QString modified = path(QStringLiteral("modified.smc"));
+    WriteAll(original, Headered());
+    WriteAll(modified, Headered());
+    importChanges(modified);
+    const QString patch = path(QStringLiteral("hack.IPS"));
+    QCOMPARE(Run({QStringLiteral("patch"), QStringLiteral("create"), original, modified, QStringLiteral("-o"),
+                  patch})
+                 .code,
+             0);
+    QVERIFY(ReadAll(patch).startsWith("PATCH"));
+  }
+
+  void badPatches_data() {
+    QTest::addColumn<QByteArray>("patch");
+    QTest::addColumn<QStringList>("options");
+    const QByteArray game = GameOf(Headered());
+    const auto size = std::uint64_t(game.size());
+    QByteArray good = Sealed(Frame(size, size) + Action(size, 0), game, game);
+    QByteArray flipped = good;
+    flipped[6] = char(flipped[6] ^ 0x01);
+    QByteArray other = game;
+    other[0x1000] = char(~other[0x1000]);
+    const QStringList plain;
+    QTest::newRow("empty") << QByteArray() << plain;
+    QTest::newRow("wrong magic") << QByteArray("UPS1").append(good.mid(4)) << plain;
+    QTest::newRow("cut short") << good.left(good.size() - 3) << plain;
+    QTest::newRow("wrong patch CRC") << flipped << plain;
+    QTest::newRow("made for another image")
+        << Sealed(Frame(size, size) + Action(size, 0), other, other) << plain;
+    QTest::newRow("source size that does not fit")
+        << Sealed(Frame(size + 1, size) + Action(size, 0), game, game) << plain;
+    QTest::newRow("number that does not end")
+        << Sealed("BPS1" + QByteArray(11, '\x01') + "\x80", game, game) << plain;
+    QTest::newRow("action past the end of the target")
+        << Sealed(Frame(size, 4) + Action(5, 0), game, game.left(5)) << plain;
+    QTest::newRow("target left short") << Sealed(Frame(size, 5) + Action(4, 0), game, game.left(5)) << plain;
+    QTest::newRow("target over 64 MiB") << Sealed(Frame(size, 0x4000001) + Action(1, 0), game, game) << plain;
+    QTest::newRow("IPS cut short") << QByteArray("PATCH\x00\x10\x00\x00", 9) << plain;
+    QTest::newRow("IPS past the end") << QByteArray("PATCH\x3F\xFF\xFF\x00\x04wxyzEOF", 16) << plain;
+    QTest::newRow("IPS inside the copier header")
+        << QByteArray("PATCH\x00\x01\x00\x00\x01zEOF", 14) << QStringList{QStringLiteral("--headered")};
+  }
+
+  // Each is refused, one line, exit 2, and nothing is written: no output,
+  // the image as it was, no backup.
+  void badPatches() {
+    QFETCH(QByteArray, patch);
+    QFETCH(QStringList, options);
+    const QString image = path(QStringLiteral("bad-target.smc"));
+    const QString patchFile = path(QStringLiteral("bad.patch"));
+    const QString output = path(QStringLiteral("bad-output.smc"));
+    WriteAll(image, Headered());
+    WriteAll(patchFile, patch);
+    QFile::remove(output);
+    QFile::remove(image + QStringLiteral(".bak"));
+    const QList<QStringList> runs{
+        QStringList{QStringLiteral("patch"), QStringLiteral("apply"), patchFile, image, QStringLiteral("-o"),
+                    output} +
+            options,
+        QStringList{QStringLiteral("patch"), QStringLiteral("apply"), patchFile, image,
+                    QStringLiteral("--in-place")} +
+            options,
+        QStringList{QStringLiteral("patch"), QStringLiteral("show"), patchFile, image} + options,
+    };
+    for (const QStringList& run : runs) {
+      const Outcome refused = Run(run);
+      QCOMPARE(refused.code, 2);
+      QCOMPARE(refused.errLines().size(), 1);
+      QVERIFY2(refused.err.startsWith(QStringLiteral("varnel-tool patch ")), qPrintable(refused.err));
+      QVERIFY(refused.out.isEmpty());
+    }
+    QVERIFY(!QFile::exists(output));
+    QVERIFY(!QFile::exists(image + QStringLiteral(".bak")));
+    QCOMPARE(ReadAll(image), Headered());
+  }
+
+  // diff IMAGE PATCH and patch show print diff IMAGE PATCHED's lines, then
+  // the bytes changed outside the tables, then the metadata.
+  void diffOfAPatchReadsAsDiffOfTheImages() {
+    const QString original = path(QStringLiteral("original.smc"));
+    const QString modified = path(QStringLiteral("modified.smc"));
+    WriteAll(original, Headered());
+    // 1,500 bytes where no table lies: diff of the images sees none of them.
+    QByteArray outside = Headered();
+    ScatterChanges(outside, 0x300200, 1500, 5, Scatter::Even);
+    WriteAll(modified, outside);
+    QCOMPARE(DiffOffsets(Headered(), outside).size(), 1500);
+    const Outcome none = Run({QStringLiteral("diff"), original, modified});
+    QCOMPARE(none.code, 0);
+    QCOMPARE(none.out, QString());
+    importChanges(modified);
+
+    const QString patch = path(QStringLiteral("hack.bps"));
+    QCOMPARE(Run({QStringLiteral("patch"), QStringLiteral("create"), original, modified, QStringLiteral("-o"),
+                  patch, QStringLiteral("--metadata"), QStringLiteral("Harder enemies\n\x1B[31mby me")})
+                 .code,
+             0);
+    const Outcome images = Run({QStringLiteral("diff"), original, modified});
+    QCOMPARE(images.code, 1);
+    QCOMPARE(images.outLines().size(), 5);  // hp and exp of two enemies, the money
+    const QStringList expected =
+        images.outLines() +
+        QStringList{QStringLiteral("1,500 bytes changed outside the tables: code, graphics or text"),
+                    QStringLiteral("metadata: Harder enemies"), QStringLiteral("  \\x1B[31mby me")};
+    const Outcome diff = Run({QStringLiteral("diff"), original, patch});
+    QCOMPARE(diff.code, 1);
+    QCOMPARE(diff.outLines(), expected);
+    const Outcome show = Run({QStringLiteral("patch"), QStringLiteral("show"), patch, original});
+    QCOMPARE(show.code, 1);
+    QCOMPARE(show.out, diff.out);
+    QCOMPARE(ReadAll(original), Headered());
+
+    const Outcome json =
+        Run({QStringLiteral("diff"), original, patch, QStringLiteral("enemies"), QStringLiteral("--json")});
+    QCOMPARE(json.code, 1);
+    QVERIFY2(json.out.contains(QStringLiteral("\"bytes_outside_tables\": 1500")), qPrintable(json.out));
+    QVERIFY2(json.out.contains(QStringLiteral("\"metadata\": \"Harder enemies\\u000a\\u001b[31mby me\"")),
+             qPrintable(json.out));
+    QCOMPARE(Run({QStringLiteral("diff"), QStringLiteral("-q"), original, patch}).out, QString());
+  }
+
+  void patchThatChangesNothing() {
+    const QString original = path(QStringLiteral("original.smc"));
+    WriteAll(original, Headered());
+    const QString patch = path(QStringLiteral("nothing.bps"));
+    QCOMPARE(Run({QStringLiteral("patch"), QStringLiteral("create"), original, original, QStringLiteral("-o"),
+                  patch})
+                 .code,
+             0);
+    const Outcome diff = Run({QStringLiteral("diff"), original, patch});
+    QCOMPARE(diff.code, 0);
+    QCOMPARE(diff.out, QString());
+    QCOMPARE(
+        Run({QStringLiteral("patch"), QStringLiteral("apply"), patch, original, QStringLiteral("--in-place")})
+            .code,
+        0);
+    QVERIFY(!QFile::exists(original + QStringLiteral(".bak")));  // nothing to write opens nothing
+    QCOMPARE(ReadAll(original), Headered());
+  }
+
+  void headerStripThenAddRoundTrip() {
+    const QString image = path(QStringLiteral("game.smc"));
+    const QString plain = path(QStringLiteral("game.sfc"));
+    const QString again = path(QStringLiteral("again.smc"));
+    WriteAll(image, Headered());
+    QFile::remove(plain);
+    QFile::remove(again);
+    QCOMPARE(
+        Run({QStringLiteral("header"), QStringLiteral("--strip"), image, QStringLiteral("-o"), plain}).code,
+        0);
+    QCOMPARE(ReadAll(plain), GameOf(Headered()));
+    QCOMPARE(
+        Run({QStringLiteral("header"), QStringLiteral("--add"), plain, QStringLiteral("-o"), again}).code, 0);
+    const QByteArray added = ReadAll(again);
+    QCOMPARE(added.size(), Headered().size());
+    QCOMPARE(added.mid(kCopierHeaderSize), GameOf(Headered()));
+    QCOMPARE(added.left(kCopierHeaderSize), NewCopierHeader(GameOf(Headered()).size()));
+    // The editors read every table of all three at the same game offsets.
+    for (const tool::Sheet& sheet : tool::Sheets()) {
+      const Result<TableValues> first = LoadTable(*sheet.table, ImageFile::At(image));
+      const Result<TableValues> stripped = LoadTable(*sheet.table, ImageFile::At(plain));
+      const Result<TableValues> readded = LoadTable(*sheet.table, ImageFile::At(again));
+      QVERIFY(first.ok() && stripped.ok() && readded.ok());
+      QVERIFY2(*stripped == *first && *readded == *first, qPrintable(sheet.name));
+    }
+    QCOMPARE(ReadAll(image), Headered());
+  }
+
+  void headerRefusals_data() {
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("input");
+    QTest::newRow("strip a headerless image") << Args({"--strip", "plain.sfc"}) << "plain.sfc";
+    QTest::newRow("add to a headered image") << Args({"--add", "game.smc"}) << "game.smc";
+    QTest::newRow("neither way") << Args({"game.smc"}) << "game.smc";
+    QTest::newRow("both ways") << Args({"--strip", "--add", "game.smc"}) << "game.smc";
+  }
+
+  void headerRefusals() {
+    QFETCH(QStringList, words);
+    QFETCH(QString, input);
+    WriteAll(path(QStringLiteral("game.smc")), Headered());
+    WriteAll(path(QStringLiteral("plain.sfc")), GameOf(Headered()));
+    const QString output = path(QStringLiteral("header-output"));
+    QFile::remove(output);
+    QStringList run{QStringLiteral("header")};
+    for (const QString& word : words) run << (word.startsWith(u'-') ? word : path(word));
+    const Outcome refused = Run(run + QStringList{QStringLiteral("-o"), output});
+    QCOMPARE(refused.code, 2);
+    QCOMPARE(refused.errLines().size(), 1);
+    QVERIFY(!QFile::exists(output));
+  }
+
+  // -o never names one of the command's inputs, by any name: another
+  // spelling, a symbolic link or a hard link.
+  void outputOverAnInputIsRefused_data() {
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("output");
+    const QStringList apply{QStringLiteral("patch"), QStringLiteral("apply"), QStringLiteral("hack.bps"),
+                            QStringLiteral("game.smc")};
+    QTest::newRow("apply over the image, another spelling") << apply << "sub/../game.smc";
+    QTest::newRow("apply over the image, a symbolic link") << apply << "link.smc";
+    QTest::newRow("apply over the patch, a hard link") << apply << "hard.bps";
+    QTest::newRow("apply over the image, before what the patch says of it")
+        << Args({"patch", "apply", "hack.bps", "other.smc"}) << "other.smc";
+    QTest::newRow("create over the modified image")
+        << Args({"patch", "create", "other.smc", "game.smc"}) << "./game.smc";
+    QTest::newRow("header over the image") << Args({"header", "--strip", "game.smc"}) << "link.smc";
+  }
+
+  void outputOverAnInputIsRefused() {
+    QFETCH(QStringList, words);
+    QFETCH(QString, output);
+    QDir folder(dir_.path());
+    folder.mkpath(QStringLiteral("sub"));
+    const QString image = path(QStringLiteral("game.smc"));
+    const QString other = path(QStringLiteral("other.smc"));
+    WriteAll(image, Headered());
+    QByteArray changed = Headered();
+    changed[0x300000] = char(~changed[0x300000]);
+    WriteAll(other, changed);
+    const QString patch = path(QStringLiteral("hack.bps"));
+    QFile::remove(patch);
+    QCOMPARE(
+        Run({QStringLiteral("patch"), QStringLiteral("create"), image, other, QStringLiteral("-o"), patch})
+            .code,
+        0);
+    const QByteArray patchBytes = ReadAll(patch);
+    QFile::remove(path(QStringLiteral("link.smc")));
+    QFile::remove(path(QStringLiteral("hard.bps")));
+    QVERIFY(QFile::link(image, path(QStringLiteral("link.smc"))));
+    QCOMPARE(::link(QFile::encodeName(patch).constData(),
+                    QFile::encodeName(path(QStringLiteral("hard.bps"))).constData()),
+             0);
+
+    QStringList run;
+    for (const QString& word : words) run << (word.contains(u'.') ? path(word) : word);
+    const Outcome refused = Run(run + QStringList{QStringLiteral("-o"), path(output)});
+    QCOMPARE(refused.code, 2);
+    QCOMPARE(refused.errLines().size(), 1);
+    QVERIFY2(refused.err.contains(QStringLiteral("give -o another file")), qPrintable(refused.err));
+    QCOMPARE(ReadAll(image), Headered());
+    QCOMPARE(ReadAll(other), changed);
+    QCOMPARE(ReadAll(patch), patchBytes);
+  }
+
+  // A result of another size cannot be written over the image in place; -o
+  // takes it.
+  void resizedResultNeedsAnOutput() {
+    const QString original = path(QStringLiteral("small.sfc"));
+    const QString modified = path(QStringLiteral("large.sfc"));
+    const QByteArray game = GameOf(Headered());
+    WriteAll(original, game);
+    WriteAll(modified, game + QByteArray(0x8000, '\x5A'));
+    const QString patch = path(QStringLiteral("grow.bps"));
+    QCOMPARE(Run({QStringLiteral("patch"), QStringLiteral("create"), original, modified, QStringLiteral("-o"),
+                  patch})
+                 .code,
+             0);
+    const Outcome refused = Run(
+        {QStringLiteral("patch"), QStringLiteral("apply"), patch, original, QStringLiteral("--in-place")});
+    QCOMPARE(refused.code, 2);
+    QVERIFY2(refused.err.contains(QStringLiteral("-o OUTPUT")), qPrintable(refused.err));
+    QCOMPARE(ReadAll(original), game);
+    const QString output = path(QStringLiteral("grown.sfc"));
+    QCOMPARE(
+        Run({QStringLiteral("patch"), QStringLiteral("apply"), patch, original, QStringLiteral("-o"), output})
+            .code,
+        0);
+    QCOMPARE(ReadAll(output), ReadAll(modified));
+  }
+
+  void createRefusals_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<qint64>("changeAt");
+    QTest::newRow("IPS past 16 MiB") << QStringList{QStringLiteral("--ips")} << qint64(0x1000000);
+    QTest::newRow("IPS with metadata")
+        << QStringList{QStringLiteral("--ips"), QStringLiteral("--metadata"), QStringLiteral("x")}
+        << qint64(0x10);
+    QTest::newRow("no -o") << QStringList{} << qint64(-1);
+  }
+
+  void createRefusals() {
+    QFETCH(QStringList, options);
+    QFETCH(qint64, changeAt);
+    const QByteArray large(0x1008000, '\x11');  // headerless, past 16 MiB
+    QByteArray changed = large;
+    if (changeAt >= 0) changed[changeAt] = '\x22';
+    const QString original = path(QStringLiteral("large-a.sfc"));
+    const QString modified = path(QStringLiteral("large-b.sfc"));
+    const QString patch = path(QStringLiteral("large.ips"));
+    WriteAll(original, large);
+    WriteAll(modified, changed);
+    QFile::remove(patch);
+    QStringList run{QStringLiteral("patch"), QStringLiteral("create"), original, modified};
+    if (changeAt >= 0) run << QStringLiteral("-o") << patch;
+    const Outcome refused = Run(run + options);
+    QCOMPARE(refused.code, 2);
+    QCOMPARE(refused.errLines().size(), 1);
+    QVERIFY(!QFile::exists(patch));
+  }
+
+  void patchNeedsItsCommand_data() {
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("patch alone") << Args({"patch"}) << 2 << "give one of: create, apply, show";
+    QTest::newRow("an unknown one") << Args({"patch", "make"}) << 2 << "give one of: create, apply, show";
+    QTest::newRow("help of one")
+        << Args({"help", "patch", "apply"}) << 0
+        << "Usage: varnel-tool patch apply PATCH IMAGE [--output FILE] [--in-place] [--headered]";
+    QTest::newRow("--help of one") << Args({"patch", "show", "--help"}) << 0
+                                   << "Usage: varnel-tool patch show PATCH IMAGE";
+    QTest::newRow("apply without -o") << Args({"patch", "apply", "a.bps", "b.smc"}) << 2 << "--in-place";
+  }
+
+  void patchNeedsItsCommand() {
+    QFETCH(QStringList, words);
+    QFETCH(int, code);
+    QFETCH(QString, says);
+    const Outcome outcome = Run(words);
+    QCOMPARE(outcome.code, code);
+    QVERIFY2((code == 0 ? outcome.out : outcome.err).contains(says), qPrintable(outcome.out + outcome.err));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestToolPatch)
+#include "tst_tool_patch.moc"
