@@ -29,13 +29,16 @@ static void BM_PictureClick(benchmark::State& state) {
 }
 BENCHMARK(BM_PictureClick)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// A click that commits no change: no journal, no write, no flush; the
-// reload still opens the image under its lock.
-static void BM_PictureClickWithoutChange(benchmark::State& state) {
+// A click that writes nothing: the shown enemy unchanged, the other shown.
+static void BM_PictureClickWritingNothing(benchmark::State& state) {
   testing::SyntheticImage image;
   EnemyWindow window(RomLocation::FromChosenFile(image.path()));
+  // Values the first commits clamp are written once, before the clicks measured.
+  window.selectEnemy(5);
+  window.selectEnemy(3);
+  image.rebase();
   int round = 0;
-  for (auto _ : state) window.selectEnemy(++round % 2 ? 3 : 5);
-  benchmark::DoNotOptimize(window.tables().values(0).row(3)[0]);
+  for (auto _ : state) window.selectEnemy(++round % 2 ? 5 : 3);
+  if (!image.changedOffsets().isEmpty()) state.SkipWithError("a click wrote");
 }
-BENCHMARK(BM_PictureClickWithoutChange)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PictureClickWritingNothing)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -6,7 +6,9 @@
 #include "character_pictures.h"
 #include "choice_picture.h"
 #include "dialogs.h"
+#include "edit_actions.h"
 #include "focus_ring.h"
+#include "image_watch.h"
 #include "item_catalogue.h"
 #include "item_picker.h"
 #include "item_strength.h"
@@ -14,12 +16,16 @@
 #include "numeric_field.h"
 #include "picture_toggle.h"
 #include "portrait_view.h"
+#include "rom_chooser.h"
+#include "title_keeper.h"
 #include "window_help.h"
 #include "window_key_filter.h"
 #include "window_style.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -76,6 +82,7 @@ CharacterWindow::CharacterWindow(RomLocation location, QWidget* parent)
 
   auto* keys = new WindowKeyFilter(this);
   connect(keys, &WindowKeyFilter::characterTyped, this, &CharacterWindow::hidePickers);
+  wireEditorHabits();
   help_ = new WindowHelp(this, {.program = QStringLiteral("Varnel_Char"),
                                 .imagePath = [this] { return location_.imagePath(); },
                                 .tell = [](const QString& title,
@@ -203,6 +210,7 @@ void CharacterWindow::orderTabStops() {
 }
 
 void CharacterWindow::editItemStrength(int row) {
+  if (watch_->lost()) return;  // reported once; nothing more is written
   if (QListWidgetItem* item = itemList_->item(row))
     EditItemStrength(row, item->text(), showAddresses_->isChecked(), location_.file());
 }
@@ -218,14 +226,57 @@ void CharacterWindow::hidePickers() {
   for (ItemPicker* picker : pickers_) picker->hide();
 }
 
+void CharacterWindow::wireEditorHabits() {
+  title_ = new TitleKeeper(this);
+  title_->setImage(location_.imagePath());
+  watch_ = new ImageWatch(this);
+  watch_->watch(location_.file());
+  connect(watch_, &ImageWatch::changed, this, [this] { fields_.refreshFromFile(location_.file()); });
+  connect(watch_, &ImageWatch::lostImage, this, [this](const QString& why) {
+    fields_.setImageLost(true);
+    CurrentDialogs().Message(EditorTitle(), why);
+  });
+  edit_ = new EditActions(this, {.title = EditorTitle(),
+                                 .image = [this] { return watch_->lost() ? ImageFile{} : location_.file(); },
+                                 .settle = [this] { return fields_.commitShown(location_.file()); },
+                                 .show = [this](int character) { showAfterStep(character); }});
+  auto* open = new QAction(QStringLiteral("&Open Another Image..."), this);
+  open->setObjectName(QStringLiteral("mnuopen"));
+  open->setShortcut(QKeySequence::Open);
+  open->setShortcutContext(Qt::WindowShortcut);
+  connect(open, &QAction::triggered, this, &CharacterWindow::openAnother);
+  addAction(open);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void CharacterWindow::showAfterStep(int character) {
+  quietSelection_ = true;
+  selectCharacter(character < 0 ? fields_.records().currentEntry() : character);
+  quietSelection_ = false;
+}
+
+void CharacterWindow::openAnother() {
+  hidePickers();
+  if (!fields_.commitShown(location_.file())) return;
+  const std::optional<RomLocation> chosen =
+      ChooseImage(QString(), CharacterTable.imageEnd, QFileInfo(location_.imagePath()).absolutePath());
+  if (!chosen) return;
+  location_ = *chosen;
+  title_->setImage(location_.imagePath());
+  watch_->watch(location_.file());
+  fields_.setImageLost(false);
+  showAfterStep(-1);
+}
+
 void CharacterWindow::selectCharacter(int character) {
   const ImageFile image = location_.file();
-  if (showAddresses_->isChecked()) ShowAddress(image, *CharacterTable.records[0](character));
+  if (showAddresses_->isChecked() && !quietSelection_)
+    ShowAddress(image, *CharacterTable.records[0](character));
   for (int c = 0; c < kCharacterCount; ++c) portraits_[c]->setSelected(c == character);
   portraitGroup_->setCurrent(portraits_[character]);
   preview_->setPixmap(portraits_[character]->pixmap());
   preview_->setAccessibleName(QString::fromLatin1(CharacterName(character)));
-  setWindowTitle(QString::fromLatin1(CharacterName(character)));
+  if (title_) title_->setCaption(QString::fromLatin1(CharacterName(character)));
   hidePickers();
   if (!fields_.commitShown(image)) return;
   fields_.showEntry(character, image);

@@ -22,9 +22,12 @@ class QListWidget;
 namespace varnel {
 
 class ChoiceGroup;
+class EditActions;
+class ImageWatch;
 class ItemPicker;
 class PictureToggle;
 class PortraitView;
+class TitleKeeper;
 class WindowHelp;
 
 // Outer widths of the window in twips: the client area plus a 105-twip border.
@@ -45,6 +48,12 @@ class CharacterWindow : public QWidget {
   // caption, pickers hidden, commit of the shown character, reload, fill.
   void selectCharacter(int character);
 
+  // Ctrl+O: commits the shown character as closing does, then the chooser;
+  // the image chosen replaces the open one (Cancel keeps it).
+  void openAnother();
+  const RomLocation& location() const { return location_; }
+  EditActions* editActions() const { return edit_; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,6 +66,10 @@ class CharacterWindow : public QWidget {
   void orderTabStops();
   void hidePickers();
   void setWide(bool wide);
+  void wireEditorHabits();
+  // After an undo or redo: the character whose values changed back, shown
+  // without an address message (-1: the one shown).
+  void showAfterStep(int character);
   void editItemStrength(int row);
 
   RomLocation location_;
@@ -72,6 +85,10 @@ class CharacterWindow : public QWidget {
   PictureToggle* paneToggle_ = nullptr;
   QGroupBox* itemPane_ = nullptr;
   QListWidget* itemList_ = nullptr;
+  TitleKeeper* title_ = nullptr;
+  EditActions* edit_ = nullptr;
+  ImageWatch* watch_ = nullptr;
+  bool quietSelection_ = false;  // no address message
   WindowHelp* help_ = nullptr;
 };
 

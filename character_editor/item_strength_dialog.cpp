@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "item_strength_dialog.h"
 
+#include "change_history.h"
+
 #include "address_message.h"
 #include "dialogs.h"
 #include "image_change.h"
@@ -36,7 +38,10 @@ void EditItemStrength(int listIndex, const QString& entryText, bool showAddress,
   RunGuarded(EditorTitle(), [&] {
     ImageChanges changes;
     changes.addRow(StrengthTable, listIndex, loaded, wanted);
-    return WriteChanges(image, changes, questions);
+    Status written = WriteChanges(image, changes, questions);
+    if (written.ok() && !changes.fields().empty())
+      HistoryOf(image.path).record(changes, -1);  // the window keeps its record
+    return written;
   });
 }
 

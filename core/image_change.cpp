@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "image_change.h"
 
+#include "rom_header.h"
+
 #include <algorithm>
 #include <cassert>
 
@@ -10,6 +12,53 @@ namespace {
 
 // A byte that is no table's field.
 constexpr FieldSpec kByteField{.id = "byte", .caption = "Byte"};
+
+std::uint32_t WidthOf(const FieldChange& change) { return change.field->width == FieldWidth::Word ? 2 : 1; }
+
+bool TouchesChecksumWords(std::span<const FieldChange> fields) {
+  const RomOffset first(kCopierHeaderSize + kComplementAt);
+  const RomOffset end(kCopierHeaderSize + kInternalHeaderEnd);
+  return std::any_of(fields.begin(), fields.end(), [&](const FieldChange& change) {
+    return change.at < end && first < change.at + WidthOf(change);
+  });
+}
+
+void AddChecksumRow(const std::array<std::uint16_t, 2>& stored, const std::array<std::uint16_t, 2>& wanted,
+                    std::vector<FieldChange>& all) {
+  for (int f = 0; f < ChecksumTable.fieldCount(); ++f) {
+    const FieldSpec& field = ChecksumTable.field(f);
+    all.push_back({*ChecksumTable.fieldStart(field, 0), &field, stored[std::size_t(f)],
+                   wanted[std::size_t(f)], ChecksumTable.entryName(0)});
+  }
+}
+
+// The checksum words' row when the file's checksum is right under the
+// write's lock: the words as stored, and as they are once each field holds
+// its value after the write. The sum of the whole file is taken once; the
+// fields' new bytes only move it by what they add or take away. No row for
+// a checksum already wrong: not ours to fix.
+std::vector<FieldChange> ChecksumFollowing(RomImage& rom, std::span<const FieldChange> fields,
+                                           std::span<const std::uint16_t> after) {
+  const QByteArray file = rom.fileBytes();
+  const RomHeader header = RomHeaderOf(file);
+  if (!header.present || header.kind != rom.header()) return {};
+  const std::uint16_t sum = ComputeRomChecksum(file);
+  if (!ChecksumMatches(header, sum)) return {};
+  std::uint64_t moved = sum;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const FieldChange& change = fields[i];
+    for (std::uint32_t k = 0; k < WidthOf(change); ++k) {
+      const qint64 at = FileOffsetFor(change.at + k, rom.header());
+      if (at >= file.size()) return {};  // the write refuses it
+      const std::uint64_t weight = ChecksumWeight(file, at);
+      moved += weight * ((after[i] >> (8 * k)) & 0xFF);
+      moved -= weight * std::uint8_t(file[at]);
+    }
+  }
+  std::vector<FieldChange> row;
+  AddChecksumRow(StoredChecksumWords(header), ChecksumWordsFor(std::uint16_t(moved)), row);
+  return row;
+}
 
 }  // namespace
 
@@ -37,10 +86,19 @@ void ImageChanges::addTable(const RecordTable& table, TableValues& loaded, const
 
 void ImageChanges::addByte(RomOffset at, std::uint8_t& loaded, std::uint8_t wanted) {
   end_ = std::max(end_, at + 1);
+  holdsBytes_ = true;
   if (loaded == wanted) return;
   // No record name: the question names the offset.
   fields_.push_back({at, &kByteField, loaded, wanted, {}});
   baselines_.push_back({nullptr, &loaded});
+}
+
+void ImageChanges::addField(RomOffset at, const FieldSpec& field, const QString& record,
+                            std::uint16_t& loaded, std::uint16_t wanted) {
+  end_ = std::max(end_, at + (field.width == FieldWidth::Word ? 2 : 1));
+  if (loaded == wanted) return;
+  fields_.push_back({at, &field, loaded, wanted, record});
+  baselines_.push_back({&loaded, nullptr});
 }
 
 void ImageChanges::addBytes(RomOffset first, std::span<std::uint8_t> loaded,
@@ -50,19 +108,36 @@ void ImageChanges::addBytes(RomOffset first, std::span<std::uint8_t> loaded,
 }
 
 Status WriteChanges(const ImageFile& image, ImageChanges& changes, GuardQuestions& questions) {
+  changes.written_.clear();
+  changes.keptChecksum_.reset();
+  RomOffset end = changes.end_;
+  FollowingChanges following;
+  std::optional<ImageChanges::KeptChecksum> kept;
+  if (!changes.holdsBytes_ && !TouchesChecksumWords(changes.fields_)) {
+    end = std::max(end, ChecksumTable.imageEnd);
+    following = [&kept](RomImage& rom, std::span<const FieldChange> fields,
+                        std::span<const std::uint16_t> after) {
+      std::vector<FieldChange> row = ChecksumFollowing(rom, fields, after);
+      kept.reset();
+      if (!row.empty()) kept = ImageChanges::KeptChecksum{row[1].loaded, row[1].wanted};
+      return row;
+    };
+  }
   std::vector<std::uint16_t> now;
   if (!changes.fields_.empty()) {
     Result<std::vector<std::uint16_t>> written =
-        WriteFieldChanges(image, changes.end_, changes.fields_, questions);
+        WriteFieldChanges(image, end, changes.fields_, questions, following);
     if (!written.ok()) return Fail(written.message());
     now = std::move(*written);
   }
-  for (std::size_t i = 0; i < now.size(); ++i) {
+  for (std::size_t i = 0; i < changes.fields_.size(); ++i) {
     const ImageChanges::Baseline& baseline = changes.baselines_[i];
     if (baseline.value) *baseline.value = now[i];
     if (baseline.byte) *baseline.byte = std::uint8_t(now[i]);
   }
-  for (const ImageChanges::Unplaced& kept : changes.unplaced_) *kept.loaded = kept.wanted;
+  changes.written_ = std::move(now);
+  for (const ImageChanges::Unplaced& field : changes.unplaced_) *field.loaded = field.wanted;
+  changes.keptChecksum_ = kept;
   return Status::Success();
 }
 

@@ -9,14 +9,19 @@
 // holds afterwards, so they are the baseline of the next write.
 //
 // Undo is the same call with the values now as loaded and the values before
-// as wanted; a patch applied in place gives its bytes (addByte, addBytes);
-// a checksum kept right is one more row, ChecksumTable's (rom_header.h),
-// added to the same changes before the write.
+// as wanted (addField); a patch applied in place gives its bytes (addByte,
+// addBytes). The internal checksum is kept right: when it is right in the
+// file under the lock of a write of table fields, its two words join the
+// same write as one more row, ChecksumTable's (rom_header.h), summed from
+// the file as it is there and the values written. A checksum already
+// wrong is left as it is, and so is it under changes that hold bytes or the
+// checksum words themselves: a patch's target carries its own.
 
 #include "image_guard.h"
 #include "record_table.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -38,12 +43,26 @@ class ImageChanges {
   // The bytes of a region from `first`, as loaded and as wanted (as many of
   // each): every byte that differs.
   void addBytes(RomOffset first, std::span<std::uint8_t> loaded, std::span<const std::uint8_t> wanted);
+  // One field at `at` as loaded and as wanted, named `record` in questions:
+  // what an undo gives back.
+  void addField(RomOffset at, const FieldSpec& field, const QString& record, std::uint16_t& loaded,
+                std::uint16_t wanted);
 
   // The fields whose wanted value differs from the loaded one.
   std::span<const FieldChange> fields() const { return fields_; }
   // One past the highest byte the write may touch, for the size check: the
   // end of every table given, or of the bytes.
   RomOffset end() const { return end_; }
+
+  // After a successful WriteChanges: each field's stored value in the file
+  // now (one per fields()), and the checksum before and after when the
+  // write kept it right.
+  std::span<const std::uint16_t> written() const { return written_; }
+  struct KeptChecksum {
+    std::uint16_t before;
+    std::uint16_t after;
+  };
+  std::optional<KeptChecksum> keptChecksum() const { return keptChecksum_; }
 
  private:
   friend Status WriteChanges(const ImageFile& image, ImageChanges& changes, GuardQuestions& questions);
@@ -62,6 +81,9 @@ class ImageChanges {
   std::vector<Baseline> baselines_;  // one per field
   std::vector<Unplaced> unplaced_;   // fields without a record
   RomOffset end_;
+  bool holdsBytes_ = false;  // a patch's bytes: the checksum is theirs
+  std::vector<std::uint16_t> written_;
+  std::optional<KeptChecksum> keptChecksum_;
 };
 
 // Writes `changes` to `image`, all or none, asking `questions`; on success

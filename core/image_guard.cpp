@@ -101,19 +101,28 @@ bool Settle(std::span<const FieldChange> changes, const Decisions& decisions, Ro
 // come first. Nothing is written while a question waits: the answers may
 // change what is.
 Status RunRound(const ImageFile& image, RomOffset romEnd, std::span<const FieldChange> changes,
-                const Decisions& decisions, Round& round) {
+                const Decisions& decisions, const FollowingChanges& following, Round& round) {
   round = Round{std::vector<std::uint16_t>(changes.size()), {}, std::vector<std::uint16_t>(changes.size())};
   return WithRomImage(image, romEnd, [&](RomImage& rom) {
     ReadFields(rom, changes, decisions, round);
     if (!round.undecided.empty()) return;
-    if (Settle(changes, decisions, round) && !HandledImages().contains(image.path)) {
+    const bool writes = Settle(changes, decisions, round);
+    if (writes && !HandledImages().contains(image.path)) {
       round.backupFirst = true;  // the copy is taken of the file before this bracket writes
       return;
     }
+    // Read before any write is pending: they see the file as it is.
+    const std::vector<FieldChange> more =
+        writes && following ? following(rom, changes, round.now) : std::vector<FieldChange>();
     int fields = 0;
     for (std::size_t i = 0; i < changes.size(); ++i) {
       if (round.now[i] == round.inFile[i]) continue;
       WriteStored(rom, changes[i]);
+      ++fields;
+    }
+    for (const FieldChange& change : more) {
+      if (change.wanted == change.loaded) continue;
+      WriteStored(rom, change);
       ++fields;
     }
     rom.setFields(fields);
@@ -152,12 +161,13 @@ Status BackUpFirst(const ImageFile& image, GuardQuestions& questions) {
 
 Result<std::vector<std::uint16_t>> WriteFieldChanges(const ImageFile& image, RomOffset romEnd,
                                                      std::span<const FieldChange> changes,
-                                                     GuardQuestions& questions) {
+                                                     GuardQuestions& questions,
+                                                     const FollowingChanges& following) {
   if (changes.empty()) return std::vector<std::uint16_t>();
   Decisions decisions(changes.size());
   Round round;
   for (int r = 0; r < kMostRounds; ++r) {
-    if (Status ran = RunRound(image, romEnd, changes, decisions, round); !ran.ok())
+    if (Status ran = RunRound(image, romEnd, changes, decisions, following, round); !ran.ok())
       return Fail(ran.message());
     Status next;
     if (!round.undecided.empty()) {

@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -46,6 +47,15 @@ class GuardQuestions {
   virtual bool continueWithoutBackup(const QString& reason) = 0;
 };
 
+// Fields a write adds to itself once it knows what it writes: given the
+// image open under the write's lock and each change's value after the
+// write, more changes whose `loaded` is the file's value there. Nothing
+// read before the lock goes into them, so another program's write cannot
+// make them look changed outside. The change path keeps the checksum right
+// with it.
+using FollowingChanges = std::function<std::vector<FieldChange>(
+    RomImage& rom, std::span<const FieldChange> changes, std::span<const std::uint16_t> after)>;
+
 // Writes `changes` to `image` in one bracket, or none of them. Gives, for
 // each change, the stored value the file holds afterwards: the wanted one,
 // or the file's own where the user kept it (the new baseline). A failure
@@ -53,7 +63,8 @@ class GuardQuestions {
 // (image_change.h), which builds the changes from values.
 Result<std::vector<std::uint16_t>> WriteFieldChanges(const ImageFile& image, RomOffset romEnd,
                                                      std::span<const FieldChange> changes,
-                                                     GuardQuestions& questions);
+                                                     GuardQuestions& questions,
+                                                     const FollowingChanges& following = {});
 
 // The editors' questions, under `title`: "Overwrite" / "Keep File's Value",
 // and "Continue Without Backup" / "Quit" (asked once per image and run).

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "record_editor.h"
 
+#include "change_history.h"
+
 #include "address_message.h"
 #include "dialogs.h"
 
@@ -39,6 +41,17 @@ QStringList RecordEditor::textsFor(int entry) const {
   return texts;
 }
 
+Status RecordEditor::reloadKeeping(const ImageFile& image, const std::vector<bool>& keep) {
+  std::vector<std::uint16_t> before(fields_.size());
+  for (std::size_t f = 0; f < fields_.size(); ++f)
+    before[f] = currentRow(fields_[f].table)[std::size_t(fields_[f].field)];
+  if (Status loaded = loadAll(image); !loaded.ok()) return loaded;
+  for (std::size_t f = 0; f < fields_.size() && f < keep.size(); ++f) {
+    if (keep[f]) currentRow(fields_[f].table)[std::size_t(fields_[f].field)] = before[f];
+  }
+  return Status::Success();
+}
+
 Status RecordEditor::loadAll(const ImageFile& image) {
   std::vector<TableValues> loaded = values_;
   Status status = WithRomImage(image, imageEnd_, [&](RomImage& rom) {
@@ -69,6 +82,7 @@ Result<QStringList> RecordEditor::commitCurrent(const QStringList& typed, const 
     changes.addRow(table(int(t)), entryOf(int(t), current_), currentRow(int(t)), wanted[t]);
   }
   if (Status written = WriteChanges(image, changes, questions); !written.ok()) return Fail(written.message());
+  if (!changes.fields().empty()) HistoryOf(image.path).record(changes, current_);
   return clamped;
 }
 

@@ -43,6 +43,10 @@ class RecordEditor {
   // Refreshes every entry of every table in one bracket; the values read
   // are the baseline of the next commit. On failure nothing changes.
   Status loadAll(const ImageFile& image);
+  // loadAll, but the fields of the current record marked in `keep` (one
+  // per field) keep their baseline: a value typed there is compared with
+  // what was loaded before, so the guard asks about the file's new one.
+  Status reloadKeeping(const ImageFile& image, const std::vector<bool>& keep);
 
   // Clamps `typed` (one text per field) and writes, through the change
   // path, the fields of the current record whose value differs from the

@@ -37,7 +37,7 @@ void RecordFields::showTexts(const QStringList& texts) {
 }
 
 bool RecordFields::commitShown(const ImageFile& image) {
-  if (!records_.hasSelection()) return true;
+  if (!records_.hasSelection() || imageLost_) return true;
   const std::optional<QStringList> clamped = records_.commitWithRetry(typedTexts(), image);
   if (!clamped) return false;
   showTexts(*clamped);
@@ -46,12 +46,28 @@ bool RecordFields::commitShown(const ImageFile& image) {
 
 bool RecordFields::showEntry(int entry, const ImageFile& image) {
   records_.setCurrentEntry(entry);
-  if (!records_.loadWithRetry(image)) return false;
+  // A lost image is not read again: the values last read are shown.
+  if (!imageLost_ && !records_.loadWithRetry(image)) return false;
   showTexts(records_.textsFor(entry));
   for (int f = 0; f < records_.fieldCount(); ++f) {
     controls_[std::size_t(f)]->setEnabled(records_.fieldStart(f).has_value());
   }
   return true;
+}
+
+void RecordFields::refreshFromFile(const ImageFile& image) {
+  if (!records_.hasSelection()) return;
+  const int entry = records_.currentEntry();
+  const QStringList loaded = records_.textsFor(entry);
+  QStringList texts = typedTexts();
+  std::vector<bool> typed(controls_.size());
+  for (std::size_t f = 0; f < typed.size(); ++f) typed[f] = texts[qsizetype(f)] != loaded[qsizetype(f)];
+  if (!records_.reloadKeeping(image, typed).ok()) return;
+  const QStringList now = records_.textsFor(entry);
+  for (std::size_t f = 0; f < typed.size(); ++f) {
+    if (!typed[f]) texts[qsizetype(f)] = now[qsizetype(f)];
+  }
+  showTexts(texts);
 }
 
 }  // namespace varnel

@@ -37,15 +37,23 @@ class RecordFields {
   void showTexts(const QStringList& texts);
 
   // Commits the shown record, if any, with Retry/Quit on failure, and shows
-  // the clamped texts. False when the user quit.
+  // the clamped texts. False when the user quit. Once the image is lost
+  // (setImageLost), nothing is written and it gives true.
   bool commitShown(const ImageFile& image);
   // Makes `entry` current, reloads every record and shows the entry, each
   // field enabled when the entry has its record. False when the user quit.
+  // Once the image is lost, the values last read are shown.
   bool showEntry(int entry, const ImageFile& image);
+  // After an outside change: every field the user has not typed in shows
+  // the file's value; a typed value stays, to be asked about at its
+  // commit. A failed read changes nothing (the next commit reports it).
+  void refreshFromFile(const ImageFile& image);
+  void setImageLost(bool lost) { imageLost_ = lost; }
 
  private:
   RecordEditor records_;
   std::vector<NumericField*> controls_;
+  bool imageLost_ = false;
 };
 
 }  // namespace varnel

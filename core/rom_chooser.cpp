@@ -6,11 +6,14 @@
 #include "file_drop.h"
 #include "focus_ring.h"
 #include "image_opening.h"
+#include "recent_images.h"
 #include "window_help.h"
 #include "window_style.h"
+#include "window_title.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -19,6 +22,9 @@ namespace varnel {
 namespace {
 
 constexpr int kFolderRole = Qt::UserRole;
+constexpr int kPathRole = Qt::UserRole + 1;
+constexpr int kChooserHeight = 275;
+constexpr int kRecentRowHeight = 18;
 
 void Paint(QWidget* widget, QPalette::ColorRole background, const QColor& colour) {
   QPalette p = widget->palette();
@@ -35,7 +41,8 @@ bool IsEnter(const QEvent* event) {
 
 }  // namespace
 
-RomChooser::RomChooser(RomOffset romEnd, const QString& startFolder, QWidget* parent)
+RomChooser::RomChooser(RomOffset romEnd, const QString& startFolder, QWidget* parent,
+                       const QStringList& recent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       dirList_(new QListWidget(this)),
       fileList_(new QListWidget(this)),
@@ -44,7 +51,7 @@ RomChooser::RomChooser(RomOffset romEnd, const QString& startFolder, QWidget* pa
       romEnd_(romEnd) {
   setObjectName(QStringLiteral("CF1"));
   setWindowTitle(QStringLiteral("Open"));
-  setFixedSize(385, 275);
+  setFixedSize(385, kChooserHeight);
   ShowKeyboardFocus();
   Paint(this, QPalette::Window, QColor(255, 128, 128));
 
@@ -86,11 +93,37 @@ RomChooser::RomChooser(RomOffset romEnd, const QString& startFolder, QWidget* pa
                         .tell = [](const QString& title,
                                    const QString& text) { CurrentDialogs().Message(title, text); }});
 
+  buildRecentList(recent);
   showFolder(startFolder.isEmpty() ? QDir::currentPath() : startFolder);
 }
 
+void RomChooser::buildRecentList(const QStringList& recent) {
+  if (recent.isEmpty()) return;
+  // Below the lists and the button, which keep their places.
+  auto* caption = new QLabel(QStringLiteral("&Recent images:"), this);
+  caption->setGeometry(4, kChooserHeight, 377, 18);
+  recentList_ = new QListWidget(this);
+  recentList_->setObjectName(QStringLiteral("RecentList"));
+  const int height = int(recent.size()) * kRecentRowHeight + 4;
+  recentList_->setGeometry(0, kChooserHeight + 18, 385, height);
+  recentList_->setAccessibleName(QStringLiteral("Recent images"));
+  caption->setBuddy(recentList_);
+  Paint(recentList_, QPalette::Base, QColor(255, 192, 192));
+  for (const QString& path : recent) {
+    auto* item = new QListWidgetItem(
+        QStringLiteral("%1 — %2").arg(QFileInfo(path).fileName(), ShownFolder(path)), recentList_);
+    item->setData(kPathRole, path);
+    item->setToolTip(path);
+    item->setSizeHint(QSize(0, kRecentRowHeight));
+  }
+  connect(recentList_, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { chooseFile(item->data(kPathRole).toString()); });
+  recentList_->installEventFilter(this);
+  setFixedSize(385, kChooserHeight + 18 + height);
+}
+
 std::optional<RomLocation> RomChooser::Choose(RomOffset romEnd, const QString& startFolder) {
-  RomChooser chooser(romEnd, startFolder);
+  RomChooser chooser(romEnd, startFolder, nullptr, RecentImages().list());
   if (chooser.exec() != QDialog::Accepted || chooser.location().isEmpty()) return std::nullopt;
   return chooser.location();
 }
@@ -161,6 +194,10 @@ bool RomChooser::eventFilter(QObject* watched, QEvent* event) {
       enterDirectory(dirList_->currentItem());
       return true;
     }
+    if (watched == recentList_ && recentList_->currentItem()) {
+      chooseFile(recentList_->currentItem()->data(kPathRole).toString());
+      return true;
+    }
     if (watched == fileList_) {
       open_->setEnabled(true);
       openSelectedFile();
@@ -170,13 +207,23 @@ bool RomChooser::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-std::optional<RomLocation> ChooseImage(const QString& file, RomOffset romEnd, const QString& startFolder) {
+namespace {
+
+std::optional<RomLocation> ChooseOrAccept(const QString& file, RomOffset romEnd, const QString& startFolder) {
   if (file.isEmpty()) return RomChooser::Choose(romEnd, startFolder);
   const QFileInfo info(file);
   if (info.isDir()) return RomChooser::Choose(romEnd, info.absoluteFilePath());
   if (std::optional<RomLocation> accepted = AcceptRomImage(file, romEnd)) return accepted;
   const QString folder = info.absolutePath();
   return RomChooser::Choose(romEnd, QFileInfo(folder).isDir() ? folder : startFolder);
+}
+
+}  // namespace
+
+std::optional<RomLocation> ChooseImage(const QString& file, RomOffset romEnd, const QString& startFolder) {
+  std::optional<RomLocation> chosen = ChooseOrAccept(file, romEnd, startFolder);
+  if (chosen) RecentImages().add(chosen->imagePath());
+  return chosen;
 }
 
 }  // namespace varnel

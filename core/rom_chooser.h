@@ -24,16 +24,21 @@ namespace varnel {
 // enters a folder of Dir1 or opens the file of File1. A file dropped on the
 // window opens as a double-click on it would. Every file goes through
 // AcceptRomImage: a refused one is reported and the chooser stays open.
+// Below them, when any are given, the recent images ("RecentList"): one
+// click or Enter opens one.
 class RomChooser : public QDialog {
   Q_OBJECT
  public:
-  // `startFolder` empty: the program's current directory.
-  explicit RomChooser(RomOffset romEnd, const QString& startFolder = QString(), QWidget* parent = nullptr);
+  // `startFolder` empty: the program's current directory. `recent`: the
+  // recent images to offer, newest first.
+  explicit RomChooser(RomOffset romEnd, const QString& startFolder = QString(), QWidget* parent = nullptr,
+                      const QStringList& recent = {});
 
   // Set once a file was chosen; empty after Cancel or the close box.
   const RomLocation& location() const { return location_; }
 
-  // Runs the chooser modally; nullopt when nothing was chosen.
+  // Runs the chooser modally, offering the recent images; nullopt when
+  // nothing was chosen.
   static std::optional<RomLocation> Choose(RomOffset romEnd, const QString& startFolder = QString());
 
   // The full path of `fileName` in `folder`, with exactly one "/" between.
@@ -53,11 +58,13 @@ class RomChooser : public QDialog {
 
  private:
   void enterDirectory(QListWidgetItem* item);
+  void buildRecentList(const QStringList& recent);
   void openSelectedFile();
 
   QDir folder_;
   QListWidget* dirList_;
   QListWidget* fileList_;
+  QListWidget* recentList_ = nullptr;
   QPushButton* cancel_;
   QPushButton* open_;
   RomLocation location_;
@@ -68,6 +75,7 @@ class RomChooser : public QDialog {
 // opened directly when AcceptRomImage takes it. Otherwise (refused, or none
 // given) the chooser runs: in `file` itself when it is a folder, else in the
 // folder that holds it, else in `startFolder` (empty: the current one).
+// The image opened joins the recent images.
 std::optional<RomLocation> ChooseImage(const QString& file, RomOffset romEnd,
                                        const QString& startFolder = QString());
 

@@ -129,6 +129,19 @@ std::uint16_t ComputeRomChecksum(QByteArrayView file) {
   return std::uint16_t(sum & 0xFFFF);
 }
 
+std::uint64_t ChecksumWeight(QByteArrayView file, qint64 fileOffset) {
+  const qint64 fileSize = file.size();
+  const qint64 skipped = HeaderKindForSize(fileSize) == HeaderKind::Copier ? kCopierHeaderSize : 0;
+  const qint64 n = fileSize - skipped;
+  const qint64 at = fileOffset - skipped;
+  if (at < 0 || at >= n) return 0;
+  if (at >= qint64(kComplementAt) && at < qint64(kInternalHeaderEnd)) return 0;
+  const auto whole = qint64(std::bit_floor(std::uint64_t(n)));
+  if (at < whole) return 1;
+  const qint64 rest = n - whole;
+  return std::uint64_t(whole / rest + (at - whole < whole % rest ? 1 : 0));
+}
+
 bool ChecksumMatches(const RomHeader& header, std::uint16_t computed) {
   return header.present && header.checksum == computed && header.complement == (computed ^ 0xFFFF);
 }

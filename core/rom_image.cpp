@@ -240,6 +240,17 @@ const RomImage::Page* RomImage::loadPage(qint64 start) {
   return &page;
 }
 
+QByteArray RomImage::fileBytes() {
+  if (!fd_.isOpen() || !status_.ok()) return {};
+  QByteArray bytes(qsizetype(size_), Qt::Uninitialized);
+  const auto into = std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), std::size_t(bytes.size()));
+  if (const int error = fd_.readAt(0, into); error != 0) {
+    fail(FileAction::Read, error);
+    return {};
+  }
+  return bytes;
+}
+
 bool RomImage::readFile(qint64 at, std::uint8_t* into, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     const qint64 offset = at + qint64(i);

@@ -90,6 +90,9 @@ class RomImage {
   // new file, this close writes without a journal too.
   void allowWithoutJournal() { withoutJournal_ = true; }
 
+  // The whole file as it is on the disk, without the pending writes: for a
+  // sum over every byte under this bracket's lock. Empty after a failure.
+  QByteArray fileBytes();
   // The bytes of the page read last that lie below the checked end, as
   // offsets from `first`: for reading many bytes with one check each.
   // Empty after a failure and while writes are pending.

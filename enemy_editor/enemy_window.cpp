@@ -5,20 +5,26 @@
 #include "address_message.h"
 #include "choice_picture.h"
 #include "dialogs.h"
+#include "edit_actions.h"
 #include "enemy_gallery.h"
 #include "enemy_portraits.h"
 #include "focus_ring.h"
+#include "image_watch.h"
 #include "item_catalogue.h"
 #include "item_picker.h"
 #include "keyboard_scroll_bar.h"
 #include "numeric_field.h"
 #include "record_fields.h"
+#include "rom_chooser.h"
+#include "title_keeper.h"
 #include "window_help.h"
 #include "window_key_filter.h"
 #include "window_style.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -108,6 +114,7 @@ EnemyWindow::EnemyWindow(RomLocation location, QWidget* parent)
 
   auto* keys = new WindowKeyFilter(this);
   connect(keys, &WindowKeyFilter::characterTyped, this, &EnemyWindow::hidePickers);
+  wireEditorHabits();
   help_ = new WindowHelp(this, {.program = EditorTitle(),
                                 .imagePath = [this] { return location_.imagePath(); },
                                 .tell = [](const QString& title,
@@ -259,8 +266,52 @@ void EnemyWindow::showAddresses(int entry) {
       QStringLiteral("HP Address = %1\r\nEXP Address = %2").arg(shown(kStatsRecord), shown(kRewardsRecord)));
 }
 
+void EnemyWindow::wireEditorHabits() {
+  title_ = new TitleKeeper(this);
+  title_->setImage(location_.imagePath());
+  watch_ = new ImageWatch(this);
+  watch_->watch(location_.file());
+  connect(watch_, &ImageWatch::changed, this, [this] { fields_.refreshFromFile(location_.file()); });
+  connect(watch_, &ImageWatch::lostImage, this, [this](const QString& why) {
+    fields_.setImageLost(true);
+    CurrentDialogs().Message(EditorTitle(), why);
+  });
+  edit_ = new EditActions(this, {.title = EditorTitle(),
+                                 .image = [this] { return watch_->lost() ? ImageFile{} : location_.file(); },
+                                 .settle = [this] { return fields_.commitShown(location_.file()); },
+                                 .show = [this](int entry) { showAfterStep(entry); }});
+  auto* open = new QAction(QStringLiteral("&Open Another Image..."), this);
+  open->setObjectName(QStringLiteral("mnuopen"));
+  open->setShortcut(QKeySequence::Open);
+  open->setShortcutContext(Qt::WindowShortcut);
+  connect(open, &QAction::triggered, this, &EnemyWindow::openAnother);
+  addAction(open);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void EnemyWindow::showAfterStep(int entry) {
+  if (entry < 0) entry = fields_.records().currentEntry();
+  pageScroll_->setValue(RosterEntry(entry).page);
+  quietSelection_ = true;
+  selectEnemy(entry);
+  quietSelection_ = false;
+}
+
+void EnemyWindow::openAnother() {
+  hidePickers();
+  if (!fields_.commitShown(location_.file())) return;
+  const std::optional<RomLocation> chosen =
+      ChooseImage(QString(), EnemyTable.imageEnd, QFileInfo(location_.imagePath()).absolutePath());
+  if (!chosen) return;
+  location_ = *chosen;
+  title_->setImage(location_.imagePath());
+  watch_->watch(location_.file());
+  fields_.setImageLost(false);
+  showAfterStep(-1);
+}
+
 void EnemyWindow::selectEnemy(int entry) {
-  if (showAddresses_->isChecked()) showAddresses(entry);
+  if (showAddresses_->isChecked() && !quietSelection_) showAddresses(entry);
   hidePickers();
   if (!fields_.commitShown(location_.file())) return;
   const QString name = QString::fromUtf8(RosterEntry(entry).name);
@@ -276,7 +327,7 @@ void EnemyWindow::selectEnemy(int entry) {
 }
 
 void EnemyWindow::hoverPicture(int entry) {
-  setWindowTitle(EditorTitle() + QStringLiteral(" - ") + QString::fromUtf8(RosterEntry(entry).name));
+  title_->setCaption(EditorTitle() + QStringLiteral(" - ") + QString::fromUtf8(RosterEntry(entry).name));
   for (EnemyPicture* picture : pictures_) {
     const bool wanted = picture->entry() == entry;
     if (picture->bordered() != wanted) picture->setBordered(wanted);

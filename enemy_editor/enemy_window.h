@@ -22,8 +22,11 @@ class QScrollBar;
 namespace varnel {
 
 class ChoiceGroup;
+class EditActions;
 class EnemyPicture;
+class ImageWatch;
 class ItemPicker;
+class TitleKeeper;
 class WindowHelp;
 
 class EnemyWindow : public QWidget {
@@ -37,6 +40,12 @@ class EnemyWindow : public QWidget {
   void selectEnemy(int entry);
 
   const EnemyTables& tables() const { return fields_.records(); }
+
+  // Ctrl+O: commits the shown enemy as closing does, then the chooser; the
+  // image chosen replaces the open one (Cancel keeps it).
+  void openAnother();
+  const RomLocation& location() const { return location_; }
+  EditActions* editActions() const { return edit_; }
 
   // The era page in front: its pictures drawn, and the gallery's keyboard
   // stop on the selected enemy when it is on that page.
@@ -55,6 +64,10 @@ class EnemyWindow : public QWidget {
   void hidePickers();
   void showAddresses(int entry);
   void hoverPicture(int entry);
+  void wireEditorHabits();
+  // After an undo or redo: the enemy whose values changed back, shown
+  // without an address message (-1: the one shown).
+  void showAfterStep(int entry);
 
   RomLocation location_;
   RecordFields fields_;
@@ -68,6 +81,10 @@ class EnemyWindow : public QWidget {
   QGroupBox* preview_ = nullptr;
   QLineEdit* previewName_ = nullptr;
   QLabel* previewPicture_ = nullptr;
+  TitleKeeper* title_ = nullptr;
+  EditActions* edit_ = nullptr;
+  ImageWatch* watch_ = nullptr;
+  bool quietSelection_ = false;  // no address message
   WindowHelp* help_ = nullptr;
 };
 

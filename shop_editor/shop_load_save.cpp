@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shop_load_save.h"
 
+#include "change_history.h"
+
 #include "image_change.h"
 
 #include <algorithm>
@@ -53,6 +55,7 @@ Result<ShopSlots> SaveShop(const ImageFile& image, int shop, const SlotChoices& 
   ImageChanges changes;
   changes.addRow(ShopSlotTable, shop - 1, loaded, wanted);
   if (Status written = WriteChanges(image, changes, questions); !written.ok()) return Fail(written.message());
+  if (!changes.fields().empty()) HistoryOf(image.path).record(changes, shop);
   return ShopSlots(loaded.begin(), loaded.begin() + entry->slotCount);
 }
 

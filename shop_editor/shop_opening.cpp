@@ -3,6 +3,7 @@
 #include "shop_opening.h"
 
 #include "image_opening.h"
+#include "recent_images.h"
 #include "shop_table.h"
 
 namespace varnel {
@@ -10,7 +11,10 @@ namespace varnel {
 std::optional<ImageFile> AcceptShopImage(const QString& path, const OpenImage& stillOpen) {
   const QString note =
       stillOpen.path.isEmpty() ? QString() : QStringLiteral("Still open: %1").arg(stillOpen.path);
-  return CheckAndReportImage(path, ShopSlotTable.imageEnd, QStringLiteral("Quillop"), note);
+  std::optional<ImageFile> image =
+      CheckAndReportImage(path, ShopSlotTable.imageEnd, QStringLiteral("Quillop"), note);
+  if (image) RecentImages().add(image->path);
+  return image;
 }
 
 }  // namespace varnel

@@ -4,11 +4,15 @@
 
 #include "about_window.h"
 #include "dialogs.h"
+#include "edit_actions.h"
 #include "file_drop.h"
 #include "focus_ring.h"
+#include "image_watch.h"
 #include "keyboard_scroll_bar.h"
+#include "recent_images.h"
 #include "shop_item_list.h"
 #include "shop_opening.h"
+#include "title_keeper.h"
 #include "window_help.h"
 #include "window_icons.h"
 #include "window_style.h"
@@ -45,6 +49,11 @@ ShopWindow::ShopWindow(QWidget* parent) : QMainWindow(parent) {
   setFont(SansFont(8, QFont::SemiCondensed));
   ShowKeyboardFocus();
   buildControls();
+  title_ = new TitleKeeper(this);
+  watch_ = new ImageWatch(this);
+  connect(watch_, &ImageWatch::changed, this, &ShopWindow::refreshFromFile);
+  connect(watch_, &ImageWatch::lostImage, this,
+          [](const QString& why) { CurrentDialogs().Message(kTitle, why); });
   buildMenu();
   nameControls();
   new WindowHelp(
@@ -139,6 +148,12 @@ void ShopWindow::buildMenu() {
   mnuopen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   connect(mnuopen, &QAction::triggered, this, &ShopWindow::open);
 
+  recentMenu_ = mnufile->addMenu(QStringLiteral("Open &Recent"));
+  recentMenu_->setObjectName(QStringLiteral("mnurecent"));
+  recentMenu_->menuAction()->setObjectName(QStringLiteral("mnurecent"));
+  connect(recentMenu_, &QMenu::aboutToShow, this, &ShopWindow::fillRecentMenu);
+  fillRecentMenu();
+
   QAction* mnusave = mnufile->addAction(QStringLiteral("&Save"));
   mnusave->setObjectName(QStringLiteral("mnusave"));
   mnusave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -152,11 +167,56 @@ void ShopWindow::buildMenu() {
   mnuexit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   connect(mnuexit, &QAction::triggered, this, &QWidget::close);
 
+  buildEditMenu();
+
   // A command on the bar itself, with no drop-down.
   auto* mnuabout = new QAction(QStringLiteral("&About"), this);
   mnuabout->setObjectName(QStringLiteral("mnuabout"));
   menuBar()->addAction(mnuabout);
   connect(mnuabout, &QAction::triggered, this, &ShopWindow::showAbout);
+}
+
+void ShopWindow::buildEditMenu() {
+  edit_ = new EditActions(this, {.title = kTitle,
+                                 .image = [this] { return watch_->lost() ? ImageFile{} : image_; },
+                                 .settle = [this] { return settleUnsavedChoices(); },
+                                 .show =
+                                     [this](int shop) {
+                                       if (shop < 1) shop = shownShop_;
+                                       if (loadAndShow(shop)) moveScrollBar(shop);
+                                     }});
+  QMenu* mnuedit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  mnuedit->setObjectName(QStringLiteral("mnuedit"));
+  mnuedit->menuAction()->setObjectName(QStringLiteral("mnuedit"));
+  mnuedit->addAction(edit_->undoAction());
+  mnuedit->addAction(edit_->redoAction());
+}
+
+void ShopWindow::refreshFromFile() {
+  if (image_.path.isEmpty()) return;
+  const Result<ShopSlots> inFile = LoadShop(image_, shownShop_);
+  const SaveValues chosen = SaveValuesFor(shownShop_, currentInputs());
+  // A slot left empty has no choice to keep: the shop stays as it is.
+  if (!inFile.ok() || !chosen.ok() || chosen.bytes.size() != shownSlots_.size()) return;
+  ShopSlots shown = *inFile;
+  ShopSlots baseline = *inFile;
+  for (std::size_t s = 0; s < shown.size() && s < chosen.bytes.size(); ++s) {
+    if (chosen.bytes[s] == shownSlots_[s]) continue;
+    shown[s] = chosen.bytes[s];
+    baseline[s] = shownSlots_[s];
+  }
+  showShop(shownShop_, shown);
+  shownSlots_ = baseline;
+}
+
+void ShopWindow::fillRecentMenu() {
+  recentMenu_->clear();
+  const QStringList recent = RecentImages().list();
+  for (const QString& path : recent) {
+    QAction* item = recentMenu_->addAction(path);
+    connect(item, &QAction::triggered, this, [this, path] { openPath(path); });
+  }
+  recentMenu_->setEnabled(!recent.isEmpty());
 }
 
 void ShopWindow::nameControls() {
@@ -191,6 +251,8 @@ void ShopWindow::openPath(const QString& chosen) {
   ShopSlots slotBytes;
   if (!RunGuarded(kTitle, [&] { return TakeValue(LoadShop(*image, 1), slotBytes); })) return;
   image_ = *image;
+  title_->setImage(image_.path);
+  watch_->watch(image_);
   moveScrollBar(1);
   showShop(1, slotBytes);
   shopScroll_->setEnabled(true);
@@ -215,6 +277,12 @@ bool ShopWindow::hasUnsavedChoices() const {
 }
 
 bool ShopWindow::save() {
+  if (watch_->lost()) {
+    CurrentDialogs().Message(kTitle, QStringLiteral("\"%1\" is no longer the image that was opened; nothing "
+                                                    "was saved. Open it again to go on.")
+                                         .arg(image_.path));
+    return false;
+  }
   if (image_.path.isEmpty()) {
     CurrentDialogs().Message(kTitle, QStringLiteral("No ROM image is open, so there is nothing to "
                                                     "save. Choose one with File, Open first."));

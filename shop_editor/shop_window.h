@@ -16,11 +16,15 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QScrollBar;
 
 namespace varnel {
 
 class AboutWindow;
+class EditActions;
+class ImageWatch;
+class TitleKeeper;
 
 class ShopWindow : public QMainWindow {
   Q_OBJECT
@@ -45,6 +49,8 @@ class ShopWindow : public QMainWindow {
   // was loaded or last saved.
   bool hasUnsavedChoices() const;
 
+  EditActions* editActions() const { return edit_; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -53,6 +59,11 @@ class ShopWindow : public QMainWindow {
   void buildMenu();
   void nameControls();
   void populateLists();
+  void buildEditMenu();
+  void fillRecentMenu();
+  // After an outside change: the slots the user has not changed show the
+  // file's items; a changed one keeps the choice, asked about at Save.
+  void refreshFromFile();
 
   // Before the shown shop's choices would be dropped: "Save the changes to
   // ...?" with Save, Discard and Cancel. True when the caller may go on.
@@ -83,6 +94,10 @@ class ShopWindow : public QMainWindow {
   bool dragAsked_ = false;
   bool dragHeld_ = false;
   QPointer<AboutWindow> about_;
+  TitleKeeper* title_ = nullptr;
+  EditActions* edit_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  ImageWatch* watch_ = nullptr;
 };
 
 }  // namespace varnel

@@ -45,6 +45,10 @@ Status ApplyChanges(const ImageFile& image, ImageChanges& changes) {
   return FlushRomImage(image.path);
 }
 
+QString KeptChecksumLine(std::uint16_t before, std::uint16_t after) {
+  return QStringLiteral("checksum: %1 -> %2 (kept right)").arg(HexNumber(before, 4), HexNumber(after, 4));
+}
+
 QString ReleaseRefusal(const QString& path, const RomHeader& header, bool force) {
   const QStringList findings = ReleaseFindings(header);
   if (findings.isEmpty() || force) return {};

@@ -20,6 +20,10 @@ namespace varnel::tool {
 // message says where. Nothing to write opens nothing.
 Status ApplyChanges(const ImageFile& image, ImageChanges& changes);
 
+// The change line of a checksum the write kept right:
+// "checksum: 0x1A2B -> 0x3C4D (kept right)".
+QString KeptChecksumLine(std::uint16_t before, std::uint16_t after);
+
 // Why the image at `path` with `header` is not written to: it does not look
 // like the North American release, whose offsets these tables are. Empty
 // when it does, or when `force` says to write anyway.

@@ -43,8 +43,11 @@ void WriteInfoText(QTextStream& out, const QString& path, const QByteArray& byte
     out << "destination: " << (name.endsWith(code) ? name : QStringLiteral("%1 (%2)").arg(name, code))
         << '\n';
     out << "version: " << HexNumber(header.version, 2) << '\n';
-    out << "checksum: " << ChecksumLine(header, computed) << ": "
-        << (ChecksumMatches(header, computed) ? "right" : "wrong") << '\n';
+    const bool right = ChecksumMatches(header, computed);
+    out << "checksum: " << ChecksumLine(header, computed) << ": " << (right ? "right" : "wrong") << '\n';
+    // The editors and import leave a wrong checksum alone: say how to mend it.
+    if (!right)
+      out << "checksum fix: varnel-tool checksum --fix IMAGE; every write keeps it right from then on\n";
   } else {
     out << "internal header: none\n";
   }

@@ -213,6 +213,7 @@ int RunImport(const Invocation& call, ToolIo& io) {
   }
   if (!ReportProblems(io, call.command, problems)) return kBadInput;
 
+  std::optional<ImageChanges::KeptChecksum> checksum;
   if (!call.has(kDryRun)) {
     image.close();  // its lock would keep out the write
     ImageChanges writes;
@@ -221,8 +222,10 @@ int RunImport(const Invocation& call, ToolIo& io) {
       Complain(io, call.command, status.message());
       return kBadInput;
     }
+    checksum = writes.keptChecksum();
   }
   for (const SheetChange& change : changes) io.out << ChangeLine(change) << '\n';
+  if (checksum) io.out << KeptChecksumLine(checksum->before, checksum->after) << '\n';
   return kSuccess;
 }
 

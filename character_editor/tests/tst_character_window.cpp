@@ -6,6 +6,7 @@
 #include "image_helpers.h"
 #include "item_picker.h"
 #include "numeric_field.h"
+#include "rom_chooser.h"
 #include "scripted_dialogs.h"
 #include "synthetic_image.h"
 #include "widget_helpers.h"
@@ -50,11 +51,63 @@ struct Fixture {
 class TstCharacterWindow : public QObject {
   Q_OBJECT
  private slots:
+  // Undo and redo over stats, money and an item strength, each by its key:
+  // the file byte for byte as it was at each step, the character shown.
+  void undoAndRedoWalkStatsMoneyAndStrength() {
+    Fixture f;
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QList<QByteArray> files{f.image.contents()};
+    f.type(0, QStringLiteral("321"));
+    f.type(100, QStringLiteral("10000"));
+    f.clickPortrait(2);  // commits Chrono and the money, shows Lucca
+    files << f.image.contents();
+    f.dialogs.inputAnswers = {QStringLiteral("42")};
+    QTest::mouseClick(f.find(QStringLiteral("Check1")), Qt::LeftButton);
+    auto* list = f.find<QListWidget>(QStringLiteral("ItemList"));
+    const QRect wood = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, wood.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, wood.center());
+    files << f.image.contents();
+    QCOMPARE(f.image.byteAt(0xC0467), std::uint8_t(42));
+
+    NumericField* field = f.prop(0);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);  // the strength
+    QCOMPARE(DiffOffsets(files[1], f.image.contents()), QList<qint64>{});
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);  // Chrono and the money
+    QCOMPARE(DiffOffsets(files[0], f.image.contents()), QList<qint64>{});
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Chrono — game.SMC"));
+    QCOMPARE(f.prop(100)->text(), QString::number(ReadWord(f.image, 0x1B02A8)));
+    QTest::keyClick(field, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(DiffOffsets(files[1], f.image.contents()), QList<qint64>{});
+    QCOMPARE(f.prop(100)->text(), QStringLiteral("10000"));
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(DiffOffsets(files[2], f.image.contents()), QList<qint64>{});
+  }
+
+  // Ctrl+O: the shown character committed, another image in the same window.
+  void openAnotherImage() {
+    Fixture f;
+    SyntheticImage second(kSyntheticImageSize, QStringLiteral("second.SMC"));
+    f.type(100, QStringLiteral("12345"));
+    QTimer::singleShot(0, [&] {
+      if (auto* chooser = qobject_cast<RomChooser*>(QApplication::activeModalWidget()))
+        chooser->chooseFile(second.path());
+    });
+    f.window->openAnother();
+    QCOMPARE(ReadWord(f.image, 0x1B02A8), 12345);
+    QCOMPARE(f.window->location().imagePath(), second.path());
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Chrono — second.SMC"));
+    QCOMPARE(f.prop(100)->text(), QString::number(ReadWord(second, 0x1B02A8)));
+    QVERIFY(second.changedOffsets().isEmpty());
+  }
+
   void startShowsChronoAndWritesNothing() {
     ScriptedDialogs dialogs;
     SyntheticImage image;
     CharacterWindow window(RomLocation::FromChosenFile(image.path()));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Chrono"));  // before the first show
+    QCOMPARE(window.windowTitle(), QStringLiteral("Chrono — game.SMC"));  // before the first show
     window.show();
     QCOMPARE(window.objectName(), QStringLiteral("Form1"));
     QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("PROP(0)"))->text(),
@@ -83,7 +136,7 @@ class TstCharacterWindow : public QObject {
     const std::unique_ptr<CharacterWindow> window = StartCharacterEditor(image.folder());
     QVERIFY(window);
     QVERIFY(window->isVisible());
-    QCOMPARE(window->windowTitle(), QStringLiteral("Chrono"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Chrono — game.SMC"));
     QCOMPARE(image.contents(), image.original());
     QVERIFY(dialogs.shown.isEmpty());
   }
@@ -106,7 +159,7 @@ class TstCharacterWindow : public QObject {
     QVERIFY(!chooserShown);
     QVERIFY(window);
     QVERIFY(window->isVisible());
-    QCOMPARE(window->windowTitle(), QStringLiteral("Chrono"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Chrono — game.SMC"));
     QCOMPARE(image.contents(), image.original());
     QVERIFY(dialogs.shown.isEmpty());
   }
@@ -244,7 +297,7 @@ class TstCharacterWindow : public QObject {
     f.clickPortrait(1);
     QCOMPARE(f.image.changedOffsets(), QList<qint64>{0xC0203 + 38});
     QCOMPARE(f.image.byteAt(0xC0203 + 38), std::uint8_t(61));
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("Marle"));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Marle — game.SMC"));
   }
 
   void portraitClickCommitsAndShowsTheChosen() {
@@ -269,7 +322,7 @@ class TstCharacterWindow : public QObject {
     Fixture f;
     f.clickPortrait(0);
     QCOMPARE(f.image.contents(), f.image.original());
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("Chrono"));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Chrono — game.SMC"));
   }
 
   void clampAtCommit_data() {
@@ -324,7 +377,7 @@ class TstCharacterWindow : public QObject {
     QVERIFY(!pop->isChecked());
     QCOMPARE(f.image.changedOffsets(), (QList<qint64>{0xC03E3, 0xC03E4}));
     QCOMPARE(f.image.contents().mid(0xC03E3, 2), QByteArray("\x34\x12", 2));
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("Chrono"));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Chrono — game.SMC"));
   }
 
   void addressMessages_data() {
@@ -343,7 +396,7 @@ class TstCharacterWindow : public QObject {
     f.find<QCheckBox>(QStringLiteral("ShowAddresses1"))->setChecked(true);
     f.type(8, QStringLiteral("77"));
     f.clickPortrait(2);
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("Lucca"));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Lucca — game.SMC"));
     QTest::mouseClick(f.prop(38), Qt::LeftButton);
     QTest::mouseClick(f.prop(100), Qt::LeftButton);
     QTest::mouseClick(f.prop(0), Qt::LeftButton);
@@ -379,7 +432,7 @@ class TstCharacterWindow : public QObject {
     f.clickPortrait(3);
     QCOMPARE(f.dialogs.count(QStringLiteral("failure")), 1);
     QCOMPARE(f.image.contents().mid(0xC0203, 2), QByteArray("\x34\x12", 2));
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("Robo"));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Robo — game.SMC"));
     QCOMPARE(f.window->tables().currentEntry(), 3);
   }
 
@@ -391,11 +444,11 @@ class TstCharacterWindow : public QObject {
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Image1(0)"));
     PressKey(Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Image1(1)"));
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("Chrono"));  // moving picks nobody
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Chrono — game.SMC"));  // moving picks nobody
     PressKey(Qt::Key_Right);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Image1(2)"));
     PressKey(Qt::Key_Return);
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("Lucca"));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Lucca — game.SMC"));
     QCOMPARE(f.find<QLabel>(QStringLiteral("Image1(2)"))->frameShape(), QFrame::Box);
 
     QVERIFY(TabTo(QStringLiteral("Check1")));

@@ -46,6 +46,42 @@ const RecordTable kTable = {
     .imageEnd = RomOffset(0xC8000),
 };
 
+// The file's checksum is what its bytes sum to.
+bool ChecksumRight(const QByteArray& file) {
+  const RomHeader header = RomHeaderOf(file);
+  return ChecksumMatches(header, ComputeRomChecksum(file));
+}
+
+// Another program changes `bytes` at `at` and puts the checksum right.
+void ChangeKeepingChecksum(SyntheticImage& image, qint64 at, const QByteArray& bytes) {
+  QByteArray file = image.contents();
+  file.replace(at, bytes.size(), bytes);
+  StampNorthAmericanHeader(file);
+  image.poke(0, file);
+}
+
+// Answers "overwrite" and, while the question is open, lets another
+// program change a byte none of the fields hold and put the checksum right.
+class ChangingWhileAsked final : public GuardQuestions {
+ public:
+  explicit ChangingWhileAsked(SyntheticImage& image) : image_(image) {}
+  QStringList asked;
+
+  OutsideChange outsideChange(const QString& imagePath, const FieldChange& change,
+                              std::uint16_t inFile) override {
+    asked << OutsideChangeText(imagePath, change, inFile);
+    if (asked.size() == 1) ChangeKeepingChecksum(image_, kFirst + 0x40, QByteArray("\x5A", 1));
+    return OutsideChange::Overwrite;
+  }
+  bool continueWithoutBackup(const QString& reason) override {
+    asked << reason;
+    return false;
+  }
+
+ private:
+  SyntheticImage& image_;
+};
+
 TableValues Loaded(const SyntheticImage& image) {
   Result<TableValues> values = LoadTable(kTable, image.file());
   if (!values.ok()) qFatal("load failed");
@@ -237,6 +273,125 @@ class TstImageChange : public QObject {
     put(kFirst, 0x0102);
     QCOMPARE(DiffOffsets(expected, image.contents()), QList<qint64>{});
     QVERIFY(words == right);
+  }
+
+  // A right checksum stays right after every write of table fields, in the
+  // same write: the image's size decides how often each byte counts.
+  void aRightChecksumIsKeptRight_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("copier header") << kSyntheticImageSize;
+    QTest::newRow("headerless") << kHeaderlessImageSize;
+    QTest::newRow("3 MiB, the last MiB counted twice") << qint64(0x300200);
+  }
+  void aRightChecksumIsKeptRight() {
+    QFETCH(qint64, size);
+    SyntheticImage image(size);
+    TableValues loaded = Loaded(image);
+    TableValues wanted = loaded;
+    wanted.row(0)[0] = 0xFFFF;
+    wanted.row(1)[1] = 0;
+    ImageChanges changes;
+    changes.addTable(kTable, loaded, wanted);
+    ScriptedQuestions questions;
+    QVERIFY(WriteChanges(image.file(), changes, questions).ok());
+    const QByteArray file = image.contents();
+    QVERIFY(ChecksumRight(file));
+    const qint64 shift = size == kHeaderlessImageSize ? 0x200 : 0;
+    QList<qint64> expected{kFirst - shift, kFirst + 1 - shift, kFirst + 0x12 - shift};
+    const qint64 words = RomHeaderOf(file).fileOffset() + (kComplementAt - kInternalHeaderAt);
+    for (qint64 at = words; at < words + 4; ++at) {
+      if (file[at] != image.original()[at]) expected << at;
+    }
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(DiffOffsets(image.original(), file), expected);
+    QVERIFY(changes.keptChecksum().has_value());
+    QCOMPARE(changes.keptChecksum()->before, RomHeaderOf(image.original()).checksum);
+    QCOMPARE(changes.keptChecksum()->after, RomHeaderOf(file).checksum);
+    QCOMPARE(changes.written().size(), std::size_t(2));
+  }
+
+  // A checksum already wrong is not ours to fix, and a patch's bytes carry
+  // their own: both leave the stored words as they are.
+  void theChecksumIsLeftWhenNotOurs_data() {
+    QTest::addColumn<bool>("wrongBefore");
+    QTest::addColumn<bool>("bytes");
+    QTest::newRow("wrong before a field's write") << true << false;
+    QTest::newRow("right before a patch's bytes") << false << true;
+  }
+  void theChecksumIsLeftWhenNotOurs() {
+    QFETCH(bool, wrongBefore);
+    QFETCH(bool, bytes);
+    SyntheticImage image;
+    if (wrongBefore) {
+      image.poke(0x101DE, QByteArray("\x34\x12", 2));
+      image.rebase();
+    }
+    TableValues loaded = Loaded(image);
+    TableValues wanted = loaded;
+    wanted.row(0)[1] = 9;
+    std::array<std::uint8_t, 1> byte = {image.byteAt(0x200000)};
+    ImageChanges changes;
+    if (bytes) {
+      changes.addBytes(RomOffset(0x200000), byte, std::array<std::uint8_t, 1>{std::uint8_t(~byte[0])});
+    } else {
+      changes.addTable(kTable, loaded, wanted);
+    }
+    ScriptedQuestions questions;
+    QVERIFY(WriteChanges(image.file(), changes, questions).ok());
+    QCOMPARE(DiffOffsets(image.original(), image.contents()),
+             QList<qint64>{bytes ? qint64(0x200000) : qint64(kFirst + 2)});
+    QVERIFY(!changes.keptChecksum());
+  }
+
+  // Keeping the file's own value of a field another program changed (and
+  // summed right) still leaves a right checksum; an undo of a run of writes
+  // gives the file back byte for byte, its checksum too.
+  void theChecksumFollowsAnswersAndUndo() {
+    SyntheticImage image;
+    TableValues loaded = Loaded(image);
+    TableValues wanted = loaded;
+    wanted.row(0)[0] = 4660;
+    wanted.row(0)[1] = 7;
+    ChangeKeepingChecksum(image, kFirst, QByteArray("\xE8\x03", 2));
+    const QByteArray outside = image.contents();
+    ImageChanges changes;
+    changes.addRow(kTable, 0, loaded.row(0), wanted.row(0));
+    ScriptedQuestions questions;  // keeps the file's value
+    QVERIFY(WriteChanges(image.file(), changes, questions).ok());
+    QCOMPARE(questions.asked.size(), 1);
+    QCOMPARE(ReadWord(image, kFirst), 1000);
+    QVERIFY(ChecksumRight(image.contents()));
+
+    TableValues before = loaded;
+    before.row(0)[1] = std::uint16_t(outside[kFirst + 2]);
+    ImageChanges back;
+    back.addRow(kTable, 0, loaded.row(0), before.row(0));
+    QVERIFY(WriteChanges(image.file(), back, questions).ok());
+    QCOMPARE(DiffOffsets(outside, image.contents()), QList<qint64>{});
+  }
+
+  // The checksum words are summed under the write's lock: another program
+  // that writes elsewhere and keeps the sum right between our read and our
+  // write makes no question about them, and the sum stays right.
+  void aChecksumChangedOutsideAsksNothing() {
+    SyntheticImage image;
+    TableValues loaded = Loaded(image);
+    TableValues wanted = loaded;
+    wanted.row(0)[0] = 4660;
+    wanted.row(1)[1] = 3;
+    ChangeKeepingChecksum(image, kFirst, QByteArray("\xE8\x03", 2));
+    ImageChanges changes;
+    changes.addTable(kTable, loaded, wanted);
+    ChangingWhileAsked questions(image);
+    QVERIFY(WriteChanges(image.file(), changes, questions).ok());
+    QCOMPARE(questions.asked.size(), 1);  // the word only
+    const QByteArray file = image.contents();
+    QCOMPARE(ReadWord(image, kFirst), 4660);
+    QCOMPARE(std::uint8_t(file[kFirst + 0x12]), 3);
+    QCOMPARE(std::uint8_t(file[kFirst + 0x40]), 0x5A);
+    QVERIFY(ChecksumRight(file));
+    QVERIFY(changes.keptChecksum().has_value());
+    QCOMPARE(changes.keptChecksum()->after, RomHeaderOf(file).checksum);
   }
 
   void nothingToWriteOpensNothing() {

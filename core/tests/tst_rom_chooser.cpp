@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drag_and_drop.h"
 #include "file_drop.h"
+#include "recent_images.h"
 #include "rom_chooser.h"
 #include "scripted_dialogs.h"
 #include "synthetic_image.h"
@@ -460,6 +461,51 @@ class TstRomChooser : public QObject {
     QCOMPARE(watch.folders, QStringList{});
     QCOMPARE(dialogs.shown.size(), 0);
     QCOMPARE(image.changedOffsets(), QList<qint64>{});
+  }
+
+  // The recent images below the lists, which keep their places: one click
+  // or Enter opens one; none given, no list.
+  void recentImagesOpenWithOneClickOrEnter_data() {
+    QTest::addColumn<bool>("enter");
+    QTest::newRow("a click") << false;
+    QTest::newRow("Enter") << true;
+  }
+  void recentImagesOpenWithOneClickOrEnter() {
+    QFETCH(bool, enter);
+    ScriptedDialogs dialogs;
+    SyntheticImage image;
+    SyntheticImage second(kSyntheticImageSize, QStringLiteral("second.SMC"));
+    RomChooser plain(kEnd, image.folder());
+    QVERIFY(!List(plain, "RecentList"));
+    RomChooser chooser(kEnd, image.folder(), nullptr, {second.path(), image.path()});
+    chooser.show();
+    QCOMPARE(chooser.width(), plain.width());
+    QVERIFY(chooser.height() > plain.height());
+    for (const char* name : {"Dir1", "File1"})
+      QCOMPARE(List(chooser, name)->geometry(), List(plain, name)->geometry());
+    QListWidget* recent = List(chooser, "RecentList");
+    QVERIFY(recent);
+    QCOMPARE(recent->count(), 2);
+    QVERIFY(recent->item(0)->text().startsWith(QStringLiteral("second.SMC — ")));
+    QCOMPARE(recent->item(0)->toolTip(), second.path());
+    if (enter) {
+      recent->setFocus();
+      recent->setCurrentRow(1);
+      QTest::keyClick(recent, Qt::Key_Return);
+    } else {
+      QTest::mouseClick(recent->viewport(), Qt::LeftButton, {},
+                        recent->visualItemRect(recent->item(1)).center());
+    }
+    QCOMPARE(chooser.result(), int(QDialog::Accepted));
+    QCOMPARE(chooser.location().imagePath(), image.path());
+  }
+
+  // Whatever opened an image, the chooser or FILE, it leads the recent images.
+  void anImageOpenedLeadsTheRecentImages() {
+    ScriptedDialogs dialogs;
+    SyntheticImage image;
+    QVERIFY(ChooseImage(image.path(), kEnd).has_value());
+    QCOMPARE(RecentImages().list().value(0), image.path());
   }
 
   void relativeFileArgumentBecomesAbsolute() {

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "edit_actions.h"
 #include "enemy_gallery.h"
 #include "enemy_portraits.h"
 #include "enemy_records.h"
@@ -8,6 +9,7 @@
 #include "image_helpers.h"
 #include "item_picker.h"
 #include "numeric_field.h"
+#include "rom_chooser.h"
 #include "scripted_dialogs.h"
 #include "synthetic_image.h"
 #include "url_opener.h"
@@ -17,11 +19,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QtTest>
 
 using namespace varnel;
@@ -79,10 +83,111 @@ void Hover(QWidget* picture) {
 class TstEnemyWindow : public QObject {
   Q_OBJECT
  private slots:
+  // Undo and redo over a run of commits, by the keys in a field: the file
+  // byte for byte as it was at each step, the enemy changed back shown.
+  void undoAndRedoWalkTheCommits() {
+    Fixture f;
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QList<QByteArray> files{f.image.contents()};
+    f.field(QStringLiteral("PROP(0)"))->setText(QStringLiteral("1234"));
+    f.click(5);
+    files << f.image.contents();
+    f.field(QStringLiteral("PROP(0)"))->setText(QStringLiteral("77"));
+    f.field(QStringLiteral("PROP(14)"))->setText(QStringLiteral("9"));
+    f.click(3);
+    files << f.image.contents();
+    QVERIFY(files[1] != files[0] && files[2] != files[1]);
+
+    NumericField* field = f.field(QStringLiteral("PROP(15)"));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(DiffOffsets(files[1], f.image.contents()), QList<qint64>{});
+    QCOMPARE(f.find<QLineEdit>(QStringLiteral("CharName"))->text(), QStringLiteral("Blue Shield"));
+    QCOMPARE(f.field(QStringLiteral("PROP(0)"))->text(), Word(f.image, 0xC4E92));
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(DiffOffsets(files[0], f.image.contents()), QList<qint64>{});
+    QCOMPARE(f.find<QLineEdit>(QStringLiteral("CharName"))->text(), QStringLiteral("Gato"));
+    QCOMPARE(f.field(QStringLiteral("PROP(0)"))->text(), Word(f.image, kGatoStats));
+    QTest::keyClick(field, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(DiffOffsets(files[1], f.image.contents()), QList<qint64>{});
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(DiffOffsets(files[2], f.image.contents()), QList<qint64>{});
+    QCOMPARE(f.find<QLineEdit>(QStringLiteral("CharName"))->text(), QStringLiteral("Blue Shield"));
+    QVERIFY(f.dialogs.shown.isEmpty());
+    // Undo and Redo are in the window's context menu.
+    QVERIFY(f.window->actions().contains(f.window->editActions()->undoAction()));
+    QVERIFY(f.window->actions().contains(f.window->editActions()->redoAction()));
+  }
+
+  // Another program changes the shown enemy's HP: the field shows it within
+  // a second; a value typed in another field stays, and a typed field the
+  // other program changed too is asked about at its commit.
+  void outsideChangesShowAndTypedValuesStay() {
+    Fixture f;
+    f.field(QStringLiteral("PROP(14)"))->setText(QStringLiteral("99"));
+    f.field(QStringLiteral("PROP(15)"))->setText(QStringLiteral("98"));
+    f.image.poke(kGatoStats, QByteArray("\x39\x05", 2));   // HP 1337
+    f.image.poke(kGatoStats + 15, QByteArray("\x07", 1));  // DEFENSE 7
+    QTRY_COMPARE_WITH_TIMEOUT(f.field(QStringLiteral("PROP(0)"))->text(), QStringLiteral("1337"), 1000);
+    QCOMPARE(f.field(QStringLiteral("PROP(14)"))->text(), QStringLiteral("99"));
+    QCOMPARE(f.field(QStringLiteral("PROP(15)"))->text(), QStringLiteral("98"));
+    QVERIFY(f.dialogs.shown.isEmpty());
+    f.dialogs.questionAnswers = {QStringLiteral("Keep File's Value")};
+    f.click(5);
+    QCOMPARE(f.dialogs.count(QStringLiteral("question")), 1);
+    QVERIFY2(f.dialogs.shown[0].text.contains(QStringLiteral("the file now holds 7; you typed 98")),
+             qPrintable(f.dialogs.shown[0].text));
+    QCOMPARE(f.image.byteAt(kGatoStats + 14), std::uint8_t(99));
+    QCOMPARE(f.image.byteAt(kGatoStats + 15), std::uint8_t(7));
+    QCOMPARE(ReadWord(f.image, kGatoStats), 1337);
+  }
+
+  // A file removed under the window is reported once; nothing is written.
+  void aRemovedImageIsReportedOnce() {
+    Fixture f;
+    QVERIFY(QFile::remove(f.image.path()));
+    QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.count(QStringLiteral("message")), 1, 1000);
+    QVERIFY(f.dialogs.shown[0].text.contains(QStringLiteral("was removed")));
+    f.field(QStringLiteral("PROP(0)"))->setText(QStringLiteral("5"));
+    f.click(5);
+    QTest::qWait(300);
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    QVERIFY(!QFile::exists(f.image.path()));
+  }
+
+  // Ctrl+O commits the shown enemy, then the chooser: another image replaces
+  // the open one, whose committed values stay; its name goes in the title.
+  void openAnotherImage() {
+    Fixture f;
+    SyntheticImage second(kSyntheticImageSize, QStringLiteral("other.SMC"));
+    f.field(QStringLiteral("PROP(0)"))->setText(QStringLiteral("4321"));
+    bool chose = false;
+    QTimer::singleShot(0, [&] {
+      auto* chooser = qobject_cast<RomChooser*>(QApplication::activeModalWidget());
+      if (!chooser) return;
+      chose = true;
+      chooser->chooseFile(second.path());
+    });
+    f.window->openAnother();
+    QVERIFY(chose);
+    QCOMPARE(ReadWord(f.image, kGatoStats), 4321);
+    QCOMPARE(f.window->location().imagePath(), second.path());
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Varnel — other.SMC"));
+    QCOMPARE(f.field(QStringLiteral("PROP(0)"))->text(), Word(second, kGatoStats));
+    QVERIFY(second.changedOffsets().isEmpty());
+
+    QTimer::singleShot(0, [] {
+      if (QWidget* chooser = QApplication::activeModalWidget()) chooser->close();
+    });
+    f.window->openAnother();  // cancelled: the second image stays
+    QCOMPARE(f.window->location().imagePath(), second.path());
+  }
+
   void startShowsGato() {
     Fixture f;
     QCOMPARE(f.window->objectName(), QStringLiteral("Form1"));
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("Varnel"));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Varnel — game.SMC"));
     QCOMPARE(f.find<QLineEdit>(QStringLiteral("CharName"))->text(), QStringLiteral("Gato"));
     QCOMPARE(f.field(QStringLiteral("PROP(0)"))->text(), Word(f.image, kGatoStats));
     QCOMPARE(f.field(QStringLiteral("PROP(21)"))->text(), QString::number(f.image.byteAt(kGatoStats + 21)));
@@ -99,7 +204,7 @@ class TstEnemyWindow : public QObject {
     QVERIFY(f.find<EnemyPicture>(QStringLiteral("Image1(0)"))->bordered());
     QVERIFY(!f.find<EnemyPicture>(QStringLiteral("Image1(50)"))->bordered());
     Hover(f.find<QWidget>(QStringLiteral("Image1(5)")));
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("Varnel - Blue Shield"));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Varnel - Blue Shield — game.SMC"));
     for (int i = 0; i < kEnemyCount; ++i) {
       QCOMPARE(f.find<EnemyPicture>(QStringLiteral("Image1(%1)").arg(i))->bordered(), i == 5);
     }
@@ -277,13 +382,14 @@ class TstEnemyWindow : public QObject {
     Fixture f;
     QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Image1(3)"));  // Gato, shown
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("Varnel"));  // a window's focus names nothing
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Varnel — game.SMC"));  // a window's focus names nothing
     PressKey(Qt::Key_Right);
     EnemyPicture* next = FocusedPicture();
     QVERIFY(next && next->entry() != 3);
     const QString name = QString::fromUtf8(RosterEntry(next->entry()).name);
-    QCOMPARE(f.window->windowTitle(), QStringLiteral("Varnel - ") + name);  // as the mouse over it
-    QVERIFY(f.image.changedOffsets().isEmpty());                            // moving chooses nothing
+    QCOMPARE(f.window->windowTitle(),
+             QStringLiteral("Varnel - ") + name + QStringLiteral(" — game.SMC"));  // as the mouse over it
+    QVERIFY(f.image.changedOffsets().isEmpty());                                   // moving chooses nothing
     PressKey(Qt::Key_Return);
     QCOMPARE(f.window->tables().currentEntry(), next->entry());
     QCOMPARE(f.find<QLineEdit>(QStringLiteral("CharName"))->text(), name);

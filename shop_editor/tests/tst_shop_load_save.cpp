@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "kill_points.h"
+#include "rom_header.h"
 #include "scripted_questions.h"
 #include "shop_load_save.h"
 #include "synthetic_image.h"
@@ -93,7 +94,11 @@ class TstShopLoadSave : public QObject {
     QCOMPARE(slotBytes.size(), 180);
     const QByteArray after = image.contents();
     const QByteArray original = PatternBytes(kSyntheticImageSize);
-    QCOMPARE(DiffOffsets(original, after), slotBytes);
+    // Every Save kept the checksum right: its four bytes go with the slots.
+    QVERIFY(ChecksumMatches(RomHeaderOf(after), ComputeRomChecksum(after)));
+    QList<qint64> changed = DiffOffsets(original, after);
+    changed.removeIf([](qint64 at) { return at >= 0x101DC && at < 0x101E0; });
+    QCOMPARE(changed, slotBytes);
     for (qint64 gap : {0xC2E9F, 0xC2F31, 0xC2F39, 0xC2F3A, 0xC2F61}) QCOMPARE(after[gap], original[gap]);
   }
 
@@ -209,7 +214,7 @@ class TstShopLoadSave : public QObject {
           ResetFile(image.path(), image.original());
           QFile::remove(backup);
         });
-    QCOMPARE(steps, 6);  // the backup, the journal, two runs, the flush, the removal
+    QCOMPARE(steps, 7);  // the backup, the journal, two runs and the checksum's, the flush, the removal
     QCOMPARE(undone, steps - 1);
   }
 };

@@ -147,7 +147,7 @@ class TstShopWindow : public QObject {
     QCOMPARE(file->title(), QStringLiteral("&File"));
     QStringList names;
     for (QAction* a : file->actions()) names.append(a->objectName());
-    QCOMPARE(names, QStringList({"mnuopen", "mnusave", "mnusep", "mnuexit"}));
+    QCOMPARE(names, QStringList({"mnuopen", "mnurecent", "mnusave", "mnusep", "mnuexit"}));
     QVERIFY(w.get<QAction>(QStringLiteral("mnusep"))->isSeparator());
     QCOMPARE(w.get<QAction>(QStringLiteral("mnuopen"))->text(), QStringLiteral("&Open"));
     QCOMPARE(w.get<QAction>(QStringLiteral("mnusave"))->text(), QStringLiteral("&Save"));
@@ -156,9 +156,56 @@ class TstShopWindow : public QObject {
     QCOMPARE(about->text(), QStringLiteral("&About"));
     QVERIFY(!about->menu());  // a command on the bar, no drop-down
     const QList<QAction*> bar = w.form.menuBar()->actions();
-    QCOMPARE(bar.size(), 2);
+    QCOMPARE(bar.size(), 3);
     QCOMPARE(bar[0], file->menuAction());
-    QCOMPARE(bar[1], about);
+    QCOMPARE(bar[1], w.get<QMenu>(QStringLiteral("mnuedit"))->menuAction());
+    QCOMPARE(bar[2], about);
+    QStringList edit;
+    for (QAction* a : w.get<QMenu>(QStringLiteral("mnuedit"))->actions()) edit.append(a->objectName());
+    QCOMPARE(edit, QStringList({"mnuundo", "mnuredo"}));
+  }
+
+  // Undo and redo over a run of Saves: the file byte for byte as it was at
+  // each step, the shop saved shown again.
+  void undoAndRedoWalkTheSaves() {
+    ScriptedDialogs dialogs;
+    SyntheticImage image;
+    Shop w;
+    w.open(dialogs, image.path());
+    QCOMPARE(w.form.windowTitle(), QStringLiteral("CT store Editor 232 — game.SMC"));
+    QList<QByteArray> files{image.contents()};
+    for (const int shop : {7, 2, 7}) {
+      w.scroll()->setValue(shop);
+      w.list(1)->setCurrentIndex((w.list(1)->currentIndex() + 1 + shop) % kShopItemCount);
+      w.trigger("mnusave");
+      files << image.contents();
+    }
+    for (qsizetype step = files.size() - 1; step > 0; --step) {
+      w.trigger("mnuundo");
+      QCOMPARE(DiffOffsets(files[step - 1], image.contents()), QList<qint64>{});
+      CheckShown(w, image, step == 2 ? 2 : 7);
+    }
+    w.trigger("mnuredo");
+    w.trigger("mnuredo");
+    QCOMPARE(DiffOffsets(files[2], image.contents()), QList<qint64>{});
+    CheckShown(w, image, 2);
+  }
+
+  // File > Open Recent: the images opened, newest first; one opens it.
+  void openRecentListsTheImagesOpened() {
+    ScriptedDialogs dialogs;
+    SyntheticImage first(kSyntheticImageSize, QStringLiteral("first.smc"));
+    SyntheticImage second(kSyntheticImageSize, QStringLiteral("second.smc"));
+    Shop w;
+    w.open(dialogs, first.path());
+    w.open(dialogs, second.path());
+    QMenu* recent = w.get<QMenu>(QStringLiteral("mnurecent"));
+    emit recent->aboutToShow();
+    QVERIFY(recent->actions().size() >= 2);
+    QCOMPARE(recent->actions()[0]->text(), second.path());
+    QCOMPARE(recent->actions()[1]->text(), first.path());
+    recent->actions()[1]->trigger();
+    QCOMPARE(w.form.currentRomPath(), first.path());
   }
 
   void choosingAnItemRewritesEveryBox() {
@@ -655,6 +702,28 @@ class TstShopWindow : public QObject {
     if (way == QLatin1String("scroll")) QCOMPARE(w.form.shownShop(), 2);
     if (way == QLatin1String("open")) QCOMPARE(w.form.currentRomPath(), other.path());
     if (way == QLatin1String("close")) QVERIFY(!w.form.isVisible());
+  }
+
+  // Another program changes shop 1: the slots not changed here show the
+  // file's items within a second; the unsaved choice stays, and Save asks
+  // about the slot both changed.
+  void outsideChangesShowBesideUnsavedChoices() {
+    ScriptedDialogs dialogs;
+    SyntheticImage image;
+    Shop w;
+    w.open(dialogs, image.path());
+    const int chosen = (image.byteAt(0xC2E9D) + 1) % kShopItemCount;
+    w.list(1)->setCurrentIndex(chosen);
+    image.poke(0xC2E9D, QByteArray(1, char(5)));
+    image.poke(0xC2E9E, QByteArray(1, char(6)));
+    QTRY_COMPARE_WITH_TIMEOUT(w.list(2)->currentIndex(), 6, 1000);
+    QCOMPARE(w.list(1)->currentIndex(), chosen);
+    QVERIFY(w.form.hasUnsavedChoices());
+    dialogs.questionAnswers = {QStringLiteral("Overwrite")};
+    QVERIFY(w.form.save());
+    QCOMPARE(dialogs.count(QStringLiteral("question")), 1);
+    QCOMPARE(image.byteAt(0xC2E9D), std::uint8_t(chosen));
+    QCOMPARE(image.byteAt(0xC2E9E), std::uint8_t(6));
   }
 
   void aDragAsksAtMostOnce() {

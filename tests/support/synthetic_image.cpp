@@ -70,7 +70,15 @@ QByteArray SyntheticImage::contents() const {
   return file.readAll();
 }
 
-QList<qint64> SyntheticImage::changedOffsets() const { return DiffOffsets(original_, contents()); }
+QList<qint64> SyntheticImage::changedOffsets() const {
+  const QByteArray now = contents();
+  QList<qint64> changed = DiffOffsets(original_, now);
+  const RomHeader header = RomHeaderOf(now);
+  if (!header.present || !ChecksumMatches(header, ComputeRomChecksum(now))) return changed;
+  const qint64 words = header.fileOffset() + (kComplementAt - kInternalHeaderAt);
+  changed.removeIf([&](qint64 at) { return at >= words && at < words + 4; });
+  return changed;
+}
 
 void SyntheticImage::rebase() { original_ = contents(); }
 

@@ -47,7 +47,9 @@ class SyntheticImage {
   const QByteArray& original() const { return original_; }
 
   QByteArray contents() const;
-  // Offsets changed since creation (or since the last rebase()).
+  // Offsets changed since creation (or since the last rebase()). The four
+  // checksum bytes count only when the checksum in the file is wrong: a
+  // checksum kept right goes with every write.
   QList<qint64> changedOffsets() const;
   // Takes the current contents as the new reference.
   void rebase();

@@ -261,6 +261,7 @@ class TestToolCommands : public QObject {
     QVERIFY(Run({QStringLiteral("info"), image.path()})
                 .out.contains(QStringLiteral("\ndestination: code 0x73\n")));
     QVERIFY(o.out.contains(QStringLiteral(": wrong\n")));  // the destination byte counts in the sum
+    QVERIFY(o.out.contains(QStringLiteral("\nchecksum fix: varnel-tool checksum --fix IMAGE;")));
     QVERIFY(o.out.endsWith(QStringLiteral(
         "\nrelease: does not look like the North American release: size 0x400100 is not a whole image with "
         "or "
@@ -396,7 +397,7 @@ class TestToolCommands : public QObject {
     QByteArray expected = image.original();
     expected.replace(wordsAt, 4, QByteArray(words, 4));
     QCOMPARE(image.contents(), expected);
-    QVERIFY(!image.changedOffsets().isEmpty());
+    QVERIFY(image.contents() != image.original());
 
     // Then it is right, and a second --fix writes nothing.
     image.rebase();

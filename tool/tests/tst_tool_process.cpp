@@ -75,8 +75,9 @@ class TestToolProcess : public QObject {
     QCOMPARE(image.changedOffsets(), QList<qint64>());
     f = RunTool({QStringLiteral("checksum"), image.path(), QStringLiteral("--fix")});
     QCOMPARE(f.code, 0);
-    QVERIFY(!image.changedOffsets().isEmpty());
-    for (qint64 offset : image.changedOffsets()) QVERIFY(offset >= 0x101DC && offset <= 0x101DF);
+    const QList<qint64> fixed = DiffOffsets(image.original(), image.contents());
+    QVERIFY(!fixed.isEmpty());
+    for (qint64 offset : fixed) QVERIFY(offset >= 0x101DC && offset <= 0x101DF);
     QCOMPARE(RunTool({QStringLiteral("checksum"), image.path()}).code, 0);
   }
 
@@ -101,11 +102,13 @@ class TestToolProcess : public QObject {
     money.close();
     f = RunTool({QStringLiteral("import"), image.path(), money.fileName()});
     QCOMPARE(f.code, 0);
-    QVERIFY(f.out.startsWith("money money: ") && f.out.endsWith(" -> 4608\n"));
+    // The change, then the checksum kept right.
+    QVERIFY(f.out.startsWith("money money: ") && f.out.contains(" -> 4608\nchecksum: ") &&
+            f.out.endsWith(" (kept right)\n"));
     QCOMPARE(image.changedOffsets(), (QList<qint64>{0x1B02A8, 0x1B02A9}));
     const Finished diff = RunTool({QStringLiteral("diff"), before.path(), image.path()});
     QCOMPARE(diff.code, 1);
-    QCOMPARE(diff.out, f.out);
+    QCOMPARE(diff.out, f.out.left(f.out.indexOf("checksum: ")));  // diff compares tables
     QCOMPARE(RunTool({QStringLiteral("diff"), before.path(), before.path()}).code, 0);
 
     f = RunTool({QStringLiteral("import"), image.path(), dir.filePath(QStringLiteral("none.csv"))});
@@ -143,7 +146,7 @@ class TestToolProcess : public QObject {
                           QStringLiteral("--table=money")},
                          "money\n4608\n");
     QCOMPARE(f.code, 0);
-    QVERIFY(f.out.endsWith(" -> 4608\n"));
+    QVERIFY(f.out.contains(" -> 4608\nchecksum: ") && f.out.endsWith(" (kept right)\n"));
     QCOMPARE(image.changedOffsets(), (QList<qint64>{0x1B02A8, 0x1B02A9}));
     const Finished toStdout = RunTool({QStringLiteral("export"), image.path(), QStringLiteral("money")});
     f = RunTool({QStringLiteral("export"), image.path(), QStringLiteral("money"), QStringLiteral("-o"),

@@ -559,10 +559,12 @@ class TestToolTables : public QObject {
 
     o = Run({kImport, image.path(), file});
     QCOMPARE(o.code, 0);
-    QCOMPARE(o.outLines(), QStringList{line});
-    QVERIFY2(o.err.isEmpty(), qPrintable(o.err));
     QByteArray expected = image.original();
     expected.replace(offset, bytes.size(), bytes);
+    StampNorthAmericanHeader(expected);  // the checksum kept right, in the same write
+    QCOMPARE(o.outLines(), (QStringList{line, KeptChecksumLine(RomHeaderOf(image.original()).checksum,
+                                                               RomHeaderOf(expected).checksum)}));
+    QVERIFY2(o.err.isEmpty(), qPrintable(o.err));
     QCOMPARE(image.contents(), expected);
     QCOMPARE(image.changedOffsets(), Span(offset, offset + bytes.size() - 1));
 
@@ -588,19 +590,25 @@ class TestToolTables : public QObject {
     QVERIFY(imported.err.isEmpty());
     // In the tables' order, whatever the order of files, rows and columns.
     const QStringList lines = imported.outLines();
-    QCOMPARE(lines.size(), 8);
+    QCOMPARE(lines.size(), 9);
     const QStringList named = {
         "enemies 3 Gato hp: ",       "enemies 3 Gato speed: ",      "enemies 130 Magus hp: ",
         "enemies 130 Magus speed: ", "characters 0 Chrono speed: ", "money money: ",
         "shops 1 slot 1 item: ",     "shops 23 slot 5 item: "};
-    for (qsizetype i = 0; i < lines.size(); ++i)
+    for (qsizetype i = 0; i < named.size(); ++i)
       QVERIFY2(lines[i].startsWith(named[i]), qPrintable(lines[i]));
     // SPEED 0 and 1 as shown are both the stored 0, which shows as 1.
     QVERIFY(lines[4].endsWith(QStringLiteral(" -> 1")));
+    // The image's checksum was right: the import kept it right, and says so last.
+    const RomHeader header = RomHeaderOf(image.contents());
+    QVERIFY(ChecksumMatches(header, ComputeRomChecksum(image.contents())));
+    QCOMPARE(lines[8],
+             QStringLiteral("checksum: %1 -> %2 (kept right)")
+                 .arg(HexNumber(RomHeaderOf(image.original()).checksum, 4), HexNumber(header.checksum, 4)));
 
     const Outcome diff = Run({QStringLiteral("diff"), before, image.path()});
     QCOMPARE(diff.code, 1);
-    QCOMPARE(diff.out, imported.out);
+    QCOMPARE(diff.outLines(), lines.mid(0, 8));
   }
 
   void importAcceptsWhatSpreadsheetsWrite_data() {
@@ -641,7 +649,7 @@ class TestToolTables : public QObject {
     const Outcome o = Run(QStringList{kImport, image.path(), file} + options);
     QCOMPARE(o.code, 0);
     QVERIFY2(o.err.isEmpty(), qPrintable(o.err));
-    QCOMPARE(o.outLines().size(), 1);
+    QCOMPARE(o.outLines().size(), 2);  // the change, and the checksum kept right
     QCOMPARE(image.changedOffsets(), (QList<qint64>{0xC561E, 0xC561F}));
     QCOMPARE(image.contents().mid(0xC561E, 2), QByteArray("\x00\x12", 2));
   }
@@ -878,7 +886,7 @@ class TestToolTables : public QObject {
                     "money\n4608\n");
     QCOMPARE(o.code, 0);
     QVERIFY2(o.err.isEmpty(), qPrintable(o.err));
-    QCOMPARE(o.outLines().size(), 1);
+    QCOMPARE(o.outLines().size(), 2);  // the change, and the checksum kept right
     QCOMPARE(image.changedOffsets(), (QList<qint64>{0x1B02A8, 0x1B02A9}));
     image.rebase();
 
@@ -1325,8 +1333,8 @@ class TestToolTables : public QObject {
     SyntheticImage changed;
     const QString changedFile = changed.folder() + QStringLiteral("/enemies.csv");
     WriteBytes(changedFile, csv);
-    QCOMPARE(Run({kImport, changed.path(), changedFile}).outLines().size(), 9);
-    QCOMPARE(changed.changedOffsets().size(), 18);  // nine words
+    QCOMPARE(Run({kImport, changed.path(), changedFile}).outLines().size(), 10);  // and the checksum's
+    QCOMPARE(changed.changedOffsets().size(), 18);                                // nine words
 
     SyntheticImage image;
     const QString file = image.folder() + QStringLiteral("/enemies.csv");
