@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -42,9 +44,32 @@ std::string ProgramFolder() {
       .toStdString();
 }
 
+// A session of its own: the programs' recent images go to a scratch
+// configuration folder, not the user's, and their runtime folder is on a
+// memory file system, as a desktop login's is (/run/user/UID).
+const std::vector<std::string>& SessionEnvironment() {
+  static const QTemporaryDir config;
+  static const QTemporaryDir runtime(QDir(QStringLiteral("/dev/shm")).exists()
+                                         ? QStringLiteral("/dev/shm/varnel-bench-XXXXXX")
+                                         : QDir::tempPath() + QStringLiteral("/varnel-bench-XXXXXX"));
+  static const std::vector<std::string> session{
+      "XDG_CONFIG_HOME=" + config.path().toStdString(),
+      "XDG_RUNTIME_DIR=" + runtime.path().toStdString(),
+  };
+  return session;
+}
+
+bool Replaced(const char* entry) {
+  return std::string_view(entry).starts_with("XDG_CONFIG_HOME=") ||
+         std::string_view(entry).starts_with("XDG_RUNTIME_DIR=");
+}
+
 Run RunOnce(const std::string& program, const std::vector<std::string>& arguments) {
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  for (char** e = environ; *e; ++e) {
+    if (!Replaced(*e)) env.emplace_back(*e);
+  }
+  env.insert(env.end(), SessionEnvironment().begin(), SessionEnvironment().end());
   env.emplace_back("VARNEL_EXIT_AFTER_FIRST_PAINT=1");
   env.emplace_back("QT_QPA_PLATFORM=offscreen");
   std::vector<char*> envp;

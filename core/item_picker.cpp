@@ -43,7 +43,6 @@ ItemPicker::ItemPicker(NumericField* field, std::span<const char* const> entries
   for (const auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
     p.setColor(role, Qt::black);
   setPalette(p);
-  view()->setPalette(p);
 
   connect(this, &QComboBox::activated, this, &ItemPicker::choose);
   setVisible(false);
@@ -66,12 +65,22 @@ void ItemPicker::choose(int index) {
   emit chosen(index);
 }
 
+void ItemPicker::showPopup() {
+  if (!listMade_) {
+    // A window of its own: it takes no palette from the picker by itself.
+    view()->setPalette(palette());
+    listMade_ = true;
+  }
+  QComboBox::showPopup();
+}
+
 void ItemPicker::hideEvent(QHideEvent* event) {
   // The keyboard goes on in the field the picker fills, not wherever Qt
   // would send it from a hidden control.
-  const bool hadFocus = hasFocus() || (view()->isVisible() && view()->hasFocus());
+  const bool listShown = listMade_ && view()->isVisible();
+  const bool hadFocus = hasFocus() || (listShown && view()->hasFocus());
   // The dropped list is a window of its own and would outlive the picker.
-  if (view()->isVisible()) hidePopup();
+  if (listShown) hidePopup();
   QComboBox::hideEvent(event);
   if (hadFocus && field_ && field_->isVisible()) field_->setFocus(Qt::OtherFocusReason);
 }

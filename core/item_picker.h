@@ -37,12 +37,16 @@ class ItemPicker : public QComboBox {
   void chosen(int itemId);
 
  protected:
+  void showPopup() override;
   void hideEvent(QHideEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   NumericField* field_;
   bool dropListOnOpen_ = true;
+  // The dropped list is made on its first showing, not with the window:
+  // most pickers of a window are never opened.
+  bool listMade_ = false;
 };
 
 }  // namespace varnel

@@ -38,6 +38,9 @@ void RecentImages::add(const QString& path) {
   const QString canonical = info.canonicalFilePath();
   const QString kept = canonical.isEmpty() ? info.absoluteFilePath() : canonical;
   QStringList paths = stored();
+  // Opened again, the newest: the list stands, and a start-up does not wait
+  // for the disk.
+  if (!paths.isEmpty() && paths.first() == kept) return;
   paths.removeAll(kept);
   paths.prepend(kept);
   // A file now missing may be on a disk not mounted: it keeps its place

@@ -96,15 +96,24 @@ QPixmap DrawSingle(int entry, int side) {
   p.setRenderHint(QPainter::Antialiasing);
   p.scale(qreal(side) / kPortraitDesignSide, qreal(side) / kPortraitDesignSide);
   const QRectF area(14, 14, kPortraitDesignSide - 28, kPortraitDesignSide - 28);
-  p.setPen(QPen(Qt::black, 5));
+  // Outlines are a black fill under a smaller coloured one: filling costs a
+  // fraction of stroking, and a window draws a page of these at its start.
+  constexpr qreal kOutline = 2.5;
+  const int kind = entry * 5 + e.statsRecord;
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::black);
+  p.drawPath(Shape(kind, area.adjusted(-kOutline, -kOutline, kOutline, kOutline)));
   p.setBrush(EraColour(e.page, entry * 7 + 3));
-  p.drawPath(Shape(entry * 5 + e.statsRecord, area));
+  p.drawPath(Shape(kind, area.adjusted(kOutline, kOutline, -kOutline, -kOutline)));
   // Eyes, spaced by the stats record so look-alike names still differ.
-  p.setBrush(Qt::white);
   const qreal gap = 14 + (e.statsRecord % 4) * 6;
   const QPointF c = area.center() - QPointF(0, 22);
-  p.drawEllipse(c + QPointF(-gap, 0), 9, 9);
-  p.drawEllipse(c + QPointF(gap, 0), 9, 9);
+  for (const qreal x : {-gap, gap}) {
+    p.setBrush(Qt::black);
+    p.drawEllipse(c + QPointF(x, 0), 9 + kOutline, 9 + kOutline);
+    p.setBrush(Qt::white);
+    p.drawEllipse(c + QPointF(x, 0), 9 - kOutline, 9 - kOutline);
+  }
   // One font at the design size for every size drawn: each further size
   // would cost the loading of a font of its own.
   QFont font(QStringLiteral("DejaVu Sans"));

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace varnel;
 
 class TstRecentImages : public QObject {
@@ -39,6 +41,19 @@ class TstRecentImages : public QObject {
     QCOMPARE(listed[1], made[11]);
     QCOMPARE(listed[9], made[2]);  // 0 and 1 went at the 11th and 12th
     QCOMPARE(listed.count(made[5]), 1);
+
+    // The newest opened again leaves the file as it is: a start-up with the
+    // same image writes nothing.
+    const auto inode = [&] {
+      struct stat st {};
+      return ::stat(QFile::encodeName(settingsFile()).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t before = inode();
+    QVERIFY(before != 0);
+    recent.add(made[5]);
+    QCOMPARE(inode(), before);
+    recent.add(made[4]);
+    QVERIFY(inode() != before);  // a new file in place of the old
   }
 
   // A relative name and a link name the same file once; a file removed is
