@@ -50,7 +50,7 @@ void Apply(benchmark::State& state, PatchFormat format) {
     if (!read) state.SkipWithError("not read");
     const Result<PatchedImage> patched = ApplyPatch(*read, images.original);
     if (!patched || patched->bytes != images.modified) state.SkipWithError("not applied");
-    benchmark::DoNotOptimize(patched->changes.size());
+    benchmark::DoNotOptimize(patched->changedCount());
   }
 }
 
