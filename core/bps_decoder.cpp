@@ -5,6 +5,7 @@
 #include "bps_format.h"
 #include "bps_number.h"
 #include "crc32.h"
+#include "large_buffer.h"
 #include "patch_text.h"
 #include "rom_header.h"
 
@@ -252,7 +253,7 @@ class TargetWriter {
 
 Result<QByteArray> BuildBpsTarget(const BpsPatch& patch, QByteArrayView source, QByteArrayView before) {
   const auto targetSize = qsizetype(patch.targetSize);
-  QByteArray result(before.size() + targetSize, Qt::Uninitialized);
+  QByteArray result = LargeByteArray(before.size() + targetSize);
   if (!before.isEmpty()) std::memcpy(result.data(), before.data(), std::size_t(before.size()));
   TargetWriter writer(patch, source, result.data() + before.size());
   while (!writer.done()) {

@@ -9,7 +9,10 @@
 #include "crc32.h"
 #include "ips_decoder.h"
 #include "ips_encoder.h"
+#include "large_buffer.h"
 #include "patch_text.h"
+
+#include <cstring>
 
 namespace varnel {
 namespace {
@@ -47,7 +50,8 @@ Result<PatchedImage> ApplyBpsToImage(const BpsPatch& patch, const QByteArray& im
     const QString mismatch = BpsSourceMismatch(patch, *game, gameCrc);
     if (!mismatch.isEmpty()) return Fail(mismatch);
     // The target is built behind the image's own header, in one buffer.
-    Result<QByteArray> target = BuildBpsTarget(patch, *game, HeaderBefore(image, qsizetype(patch.targetSize)));
+    Result<QByteArray> target =
+        BuildBpsTarget(patch, *game, HeaderBefore(image, qsizetype(patch.targetSize)));
     if (!target) return Fault{target.message()};
     return Finish(PatchFormat::Bps, image, std::move(*target), patch.metadata);
   }
@@ -130,8 +134,10 @@ Result<PatchedImage> ApplyIpsToImage(const IpsPatch& patch, const QByteArray& im
     }
     return Fail(text + QLatin1Char('.'));
   }
-  QByteArray result = image;
-  if (base + reach.end > size) result.resize(qsizetype(base + reach.end), '\0');
+  const qsizetype resultSize = qsizetype(qMax(size, base + reach.end));
+  QByteArray result = LargeByteArray(resultSize);
+  std::memcpy(result.data(), image.constData(), std::size_t(size));
+  std::memset(result.data() + size, 0, std::size_t(resultSize - size));
   WriteIpsRecords(patch, result, qsizetype(base));
   // A copier header's size field follows a change of size.
   if (header != 0 && result.size() != image.size())

@@ -14,8 +14,8 @@ namespace {
 
 // Adds to `changed` the file offset of every byte of every field of `table`
 // that differs between `before` and `after`, two images of `kind`.
-void ChangedTableBytes(const RecordTable& table, HeaderKind kind, QByteArrayView before,
-                       QByteArrayView after, std::vector<qint64>& changed) {
+void ChangedTableBytes(const RecordTable& table, HeaderKind kind, QByteArrayView before, QByteArrayView after,
+                       std::vector<qint64>& changed) {
   const qsizetype common = std::min(before.size(), after.size());
   for (int entry = 0; entry < table.entryCount; ++entry) {
     for (const FieldSpec& field : table.fields) {
