@@ -6,6 +6,7 @@
 #include "bps_number.h"
 #include "common_length.h"
 #include "crc32.h"
+#include "large_buffer.h"
 #include "patch_text.h"
 #include "rom_header.h"
 
@@ -66,28 +67,36 @@ int StepBitsFor(qsizetype size) {
 
 // The source's offsets (every step-th) by the hash of the eight bytes
 // there, newest first, each chained to the one before of the same hash
-// (or another hash that shares its slot).
+// (or another hash that shares its slot). The slot heads and the chains
+// are one buffer, which may have 2 MiB pages.
 class SourceIndex {
  public:
   SourceIndex(const std::uint8_t* bytes, qsizetype size)
       : stepBits_(StepBitsFor(size)), bits_(BitsFor(size >> stepBits_)) {
-    heads_.assign(std::size_t(1) << bits_, -1);
-    earlier_.assign(std::size_t((size >> stepBits_) + 1), -1);
+    const std::size_t heads = std::size_t(1) << bits_;
+    const std::size_t entries = heads + std::size_t(size >> stepBits_) + 1;
+    // Room for the last 2 MiB page to be a whole one, never written.
+    slots_.reserve(entries + (std::size_t(2) << 20) / sizeof(std::int32_t));
+    AdviseLargePages(slots_.data(), slots_.capacity() * sizeof(std::int32_t));
+    slots_.assign(entries, -1);
+    earlier_ = slots_.data() + heads;
     for (qsizetype at = 0; at + kHashed <= size; at += step()) {
-      std::int32_t& head = heads_[HashOf(LoadEightBytes(bytes + at), bits_)];
-      earlier_[std::size_t(at >> stepBits_)] = head;
+      std::int32_t& head = slots_[HashOf(LoadEightBytes(bytes + at), bits_)];
+      earlier_[at >> stepBits_] = head;
       head = std::int32_t(at);
     }
   }
+  SourceIndex(const SourceIndex&) = delete;
+  SourceIndex& operator=(const SourceIndex&) = delete;
   qsizetype step() const { return qsizetype(1) << stepBits_; }
-  qsizetype first(std::uint64_t eight) const { return heads_[HashOf(eight, bits_)]; }
-  qsizetype next(qsizetype at) const { return earlier_[std::size_t(at >> stepBits_)]; }
+  qsizetype first(std::uint64_t eight) const { return slots_[HashOf(eight, bits_)]; }
+  qsizetype next(qsizetype at) const { return earlier_[at >> stepBits_]; }
 
  private:
   int stepBits_;
   int bits_;
-  std::vector<std::int32_t> heads_;
-  std::vector<std::int32_t> earlier_;
+  std::vector<std::int32_t> slots_;  // the heads, then the chains
+  std::int32_t* earlier_ = nullptr;  // the chains, by offset / step
 };
 
 // The target's literal offsets by hash, one each: the last one stored.
