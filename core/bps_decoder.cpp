@@ -5,6 +5,7 @@
 #include "bps_format.h"
 #include "bps_number.h"
 #include "crc32.h"
+#include "large_buffer.h"
 #include "patch_text.h"
 #include "rom_header.h"
 
@@ -160,11 +161,11 @@ namespace {
 // One pass over a patch's actions, writing the target from the front.
 class TargetWriter {
  public:
-  TargetWriter(const BpsPatch& patch, QByteArrayView source, QByteArray& target)
+  TargetWriter(const BpsPatch& patch, QByteArrayView source, char* target)
       : patch_(patch),
         source_(source),
-        out_(target.data()),
-        targetSize_(target.size()),
+        out_(target),
+        targetSize_(qint64(patch.targetSize)),
         numbers_(patch.bytes, patch.actionsAt) {}
 
   qint64 written() const { return written_; }
@@ -250,24 +251,26 @@ class TargetWriter {
 
 }  // namespace
 
-Result<QByteArray> BuildBpsTarget(const BpsPatch& patch, QByteArrayView source) {
-  QByteArray target(qsizetype(patch.targetSize), Qt::Uninitialized);
-  TargetWriter writer(patch, source, target);
+Result<QByteArray> BuildBpsTarget(const BpsPatch& patch, QByteArrayView source, QByteArrayView before) {
+  const auto targetSize = qsizetype(patch.targetSize);
+  QByteArray result = LargeByteArray(before.size() + targetSize);
+  if (!before.isEmpty()) std::memcpy(result.data(), before.data(), std::size_t(before.size()));
+  TargetWriter writer(patch, source, result.data() + before.size());
   while (!writer.done()) {
     const Status step = writer.nextAction();
     if (!step.ok()) return Fault{step.message()};
   }
-  if (writer.written() != target.size()) {
+  if (writer.written() != targetSize) {
     return Fail(QStringLiteral("The patch is damaged: its actions make %1 of the target's %2 bytes.")
                     .arg(writer.written())
-                    .arg(target.size()));
+                    .arg(targetSize));
   }
-  const std::uint32_t crc = Crc32(target);
+  const std::uint32_t crc = Crc32(QByteArrayView(result).sliced(before.size()));
   if (crc != patch.targetCrc) {
     return Fail(QStringLiteral("The patched image's CRC32 is %1, not the %2 the patch expects.")
                     .arg(CrcText(crc), CrcText(patch.targetCrc)));
   }
-  return target;
+  return result;
 }
 
 Result<QByteArray> ApplyBps(const BpsPatch& patch, QByteArrayView source) {

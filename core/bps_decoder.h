@@ -36,10 +36,11 @@ Result<BpsPatch> ReadBps(const QByteArray& patch);
 QString BpsSourceMismatch(const BpsPatch& patch, QByteArrayView source, std::uint32_t crc);
 
 // The target the actions build from `source`, which the caller has matched
-// to the patch (BpsSourceMismatch). Refuses an action that reaches outside
-// the source or the target, actions that leave the target short, and a
-// result whose CRC-32 is not the patch's.
-Result<QByteArray> BuildBpsTarget(const BpsPatch& patch, QByteArrayView source);
+// to the patch (BpsSourceMismatch), behind the bytes `before` (a copier
+// header) in one buffer. Refuses an action that reaches outside the source
+// or the target, actions that leave the target short, and a target whose
+// CRC-32 is not the patch's.
+Result<QByteArray> BuildBpsTarget(const BpsPatch& patch, QByteArrayView source, QByteArrayView before = {});
 
 // BpsSourceMismatch, then BuildBpsTarget.
 Result<QByteArray> ApplyBps(const BpsPatch& patch, QByteArrayView source);

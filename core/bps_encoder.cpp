@@ -6,6 +6,7 @@
 #include "bps_number.h"
 #include "common_length.h"
 #include "crc32.h"
+#include "large_buffer.h"
 #include "patch_text.h"
 #include "rom_header.h"
 
@@ -18,9 +19,14 @@ namespace {
 
 // Matches are found by the hash of their first eight bytes.
 constexpr qsizetype kHashed = 8;
-// The source is hashed at every fourth offset: a moved stretch of at least
-// kHashed + 3 bytes still meets one of them, at a quarter of the work.
-constexpr qsizetype kSourceStep = 4;
+// The source is hashed at every fourth offset, or sparser for a source
+// over 1 MiB, so that the index stays near 2 MiB, built in a few
+// milliseconds: fresh memory is most of its cost. A moved stretch of at
+// least kHashed + step - 1 bytes still meets one of them; a 4 MiB image is
+// hashed at every sixteenth offset, which finds any moved stretch of 23
+// bytes.
+constexpr int kSourceStepBits = 2;
+constexpr qsizetype kIndexedAtMost = qsizetype(1) << 18;
 // How many earlier source offsets of the same hash are tried: images repeat
 // sequences of a few hundred bytes often, so the first found is seldom the
 // longest. Most are ruled out by one byte compare; the steps of one encode
@@ -30,8 +36,9 @@ constexpr qsizetype kChainStepsPerByte = 1;
 constexpr qsizetype kChainStepsAtLeast = qsizetype(1) << 20;
 // After this many literal bytes in a row, new data most likely goes on:
 // matches are looked for at every fifth byte only. Five and the source's
-// step of four share no factor, so within twenty bytes one look meets a
-// hashed offset of any match, which then grows back to its start.
+// step, a power of two, share no factor, so within five times the step one
+// look meets a hashed offset of any match, which then grows back to its
+// start.
 constexpr qsizetype kLiteralStreak = 64;
 constexpr qsizetype kStreakStep = 5;
 // A stretch read in place this long is taken without looking further.
@@ -44,32 +51,52 @@ std::uint32_t HashOf(std::uint64_t eight, int bits) {
   return std::uint32_t((eight * 0x9E3779B97F4A7C15ull) >> (64 - bits));
 }
 
+// A table of at least `entries` slots.
 int BitsFor(qsizetype entries) {
   int bits = 12;
-  while (bits < 22 && (qsizetype(1) << bits) < 2 * entries) ++bits;
+  while (bits < 22 && (qsizetype(1) << bits) < entries) ++bits;
   return bits;
 }
 
-// The source's offsets (every kSourceStep-th) by the hash of the eight bytes
-// there, newest first, each chained to the one before of the same hash.
+// Every (1 << StepBitsFor(size))-th offset of a source of `size` bytes is hashed.
+int StepBitsFor(qsizetype size) {
+  int bits = kSourceStepBits;
+  while ((size >> bits) > kIndexedAtMost) ++bits;
+  return bits;
+}
+
+// The source's offsets (every step-th) by the hash of the eight bytes
+// there, newest first, each chained to the one before of the same hash
+// (or another hash that shares its slot). The slot heads and the chains
+// are one buffer, which may have 2 MiB pages.
 class SourceIndex {
  public:
-  SourceIndex(const std::uint8_t* bytes, qsizetype size) : bits_(BitsFor(size / kSourceStep)) {
-    heads_.assign(std::size_t(1) << bits_, -1);
-    earlier_.assign(std::size_t(size / kSourceStep + 1), -1);
-    for (qsizetype at = 0; at + kHashed <= size; at += kSourceStep) {
-      std::int32_t& head = heads_[HashOf(LoadEightBytes(bytes + at), bits_)];
-      earlier_[std::size_t(at / kSourceStep)] = head;
+  SourceIndex(const std::uint8_t* bytes, qsizetype size)
+      : stepBits_(StepBitsFor(size)), bits_(BitsFor(size >> stepBits_)) {
+    const std::size_t heads = std::size_t(1) << bits_;
+    const std::size_t entries = heads + std::size_t(size >> stepBits_) + 1;
+    // Room for the last 2 MiB page to be a whole one, never written.
+    slots_.reserve(entries + (std::size_t(2) << 20) / sizeof(std::int32_t));
+    AdviseLargePages(slots_.data(), slots_.capacity() * sizeof(std::int32_t));
+    slots_.assign(entries, -1);
+    earlier_ = slots_.data() + heads;
+    for (qsizetype at = 0; at + kHashed <= size; at += step()) {
+      std::int32_t& head = slots_[HashOf(LoadEightBytes(bytes + at), bits_)];
+      earlier_[at >> stepBits_] = head;
       head = std::int32_t(at);
     }
   }
-  qsizetype first(std::uint64_t eight) const { return heads_[HashOf(eight, bits_)]; }
-  qsizetype next(qsizetype at) const { return earlier_[std::size_t(at / kSourceStep)]; }
+  SourceIndex(const SourceIndex&) = delete;
+  SourceIndex& operator=(const SourceIndex&) = delete;
+  qsizetype step() const { return qsizetype(1) << stepBits_; }
+  qsizetype first(std::uint64_t eight) const { return slots_[HashOf(eight, bits_)]; }
+  qsizetype next(qsizetype at) const { return earlier_[at >> stepBits_]; }
 
  private:
+  int stepBits_;
   int bits_;
-  std::vector<std::int32_t> heads_;
-  std::vector<std::int32_t> earlier_;
+  std::vector<std::int32_t> slots_;  // the heads, then the chains
+  std::int32_t* earlier_ = nullptr;  // the chains, by offset / step
 };
 
 // The target's literal offsets by hash, one each: the last one stored.
@@ -194,9 +221,11 @@ class Encoder {
     qsizetype from = sourceIndex_->first(key);
     const int depth = chainSteps_ > 0 ? kChainDepth : 1;
     for (int tries = 0; from >= 0 && tries < depth; ++tries, --chainSteps_) {
-      // A chain whose first entry holds other bytes belongs to another
-      // sequence of the same hash: not worth walking.
-      if (longest == 0 && LoadEightBytes(a_ + from) != key) break;
+      // The slot is shared: an offset with other bytes counts as a try.
+      if (longest == 0 && LoadEightBytes(a_ + from) != key) {
+        from = sourceIndex_->next(from);
+        continue;
+      }
       // Longer than the longest yet only if it agrees one byte further.
       if (longest == 0 ||
           (from + longest < m_ && at + longest < n_ && a_[from + longest] == b_[at + longest])) {
@@ -220,9 +249,10 @@ class Encoder {
     considerSource(best, sourceCursor_ + (pos - sourceCopyEnd_), pos);
     considerMatchesAt(best, pos);
     // A match found here may be a short echo of a longer one that starts
-    // a byte or three further on, at an offset the index holds.
+    // a few bytes further on, at an offset the index holds.
     if (best.kind == BpsAction::SourceCopy || best.kind == BpsAction::TargetCopy) {
-      for (qsizetype t = 1; t < kSourceStep && pos + t + kHashed <= n_; ++t) considerMatchesAt(best, pos + t);
+      const qsizetype step = sourceIndex_->step();
+      for (qsizetype t = 1; t < step && pos + t + kHashed <= n_; ++t) considerMatchesAt(best, pos + t);
     }
   }
 
@@ -230,8 +260,9 @@ class Encoder {
   // edits never pays for it.
   void buildIndex() {
     sourceIndex_.emplace(a_, m_);
-    // Only literal bytes go in: few, unless the target is mostly new.
-    targetIndex_.emplace(qMin<qsizetype>(n_, qsizetype(1) << 17));
+    // Only literal bytes go in: few, unless the target is mostly new, and
+    // then the latest of each hash is the one most likely repeated.
+    targetIndex_.emplace(qMin<qsizetype>(n_, qsizetype(1) << 16));
   }
 
   void number(std::uint64_t value) { AppendBpsNumber(out_, value); }

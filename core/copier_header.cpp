@@ -41,13 +41,16 @@ QByteArray NewCopierHeader(qsizetype gameSize) {
   return header;
 }
 
-QByteArray WithGameData(QByteArrayView image, QByteArrayView gameData) {
+QByteArray HeaderBefore(QByteArrayView image, qsizetype gameSize) {
   const qsizetype header = qMin(CopierHeaderLength(image.size()), image.size());
-  QByteArray result;
-  result.reserve(header + gameData.size());
-  result.append(image.first(header));
-  if (header == kHeaderSize && image.size() - header != gameData.size())
-    SetSizeField(result, gameData.size());
+  QByteArray bytes = image.first(header).toByteArray();
+  if (header == kHeaderSize && image.size() - header != gameSize) SetSizeField(bytes, gameSize);
+  return bytes;
+}
+
+QByteArray WithGameData(QByteArrayView image, QByteArrayView gameData) {
+  QByteArray result = HeaderBefore(image, gameData.size());
+  result.reserve(result.size() + gameData.size());
   result.append(gameData);
   return result;
 }

@@ -28,6 +28,12 @@ Result<QByteArrayView> GameDataOf(QByteArrayView image);
 // A new copier header for `gameSize` bytes of game data.
 QByteArray NewCopierHeader(qsizetype gameSize);
 
+// What an image of `image`'s kind holds before `gameSize` bytes of game
+// data: nothing for a headerless image, else `image`'s copier header, kept
+// byte for byte but for its size field when the size changes. `image` must
+// hold its header (GameDataOf succeeds).
+QByteArray HeaderBefore(QByteArrayView image, qsizetype gameSize);
+
 // An image of `image`'s kind that holds `gameData` in place of its own:
 // `gameData` itself for a headerless image, else behind `image`'s copier
 // header, kept byte for byte but for its size field when the size changes.

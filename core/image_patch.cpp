@@ -9,7 +9,10 @@
 #include "crc32.h"
 #include "ips_decoder.h"
 #include "ips_encoder.h"
+#include "large_buffer.h"
 #include "patch_text.h"
+
+#include <cstring>
 
 namespace varnel {
 namespace {
@@ -32,8 +35,8 @@ Result<PatchedImage> Finish(PatchFormat format, const QByteArray& image, QByteAr
   patched.format = format;
   patched.header = HeaderKindForSize(image.size());
   patched.resized = result.size() != image.size();
-  if (!patched.resized) patched.changes = ChangedBytes(image, result, patched.header);
   patched.bytes = std::move(result);
+  patched.image = image;
   patched.metadata = std::move(metadata);
   return patched;
 }
@@ -46,9 +49,11 @@ Result<PatchedImage> ApplyBpsToImage(const BpsPatch& patch, const QByteArray& im
   if (gameCrc == patch.sourceCrc) {
     const QString mismatch = BpsSourceMismatch(patch, *game, gameCrc);
     if (!mismatch.isEmpty()) return Fail(mismatch);
-    Result<QByteArray> target = BuildBpsTarget(patch, *game);
+    // The target is built behind the image's own header, in one buffer.
+    Result<QByteArray> target =
+        BuildBpsTarget(patch, *game, HeaderBefore(image, qsizetype(patch.targetSize)));
     if (!target) return Fault{target.message()};
-    return Finish(PatchFormat::Bps, image, WithGameData(image, *target), patch.metadata);
+    return Finish(PatchFormat::Bps, image, std::move(*target), patch.metadata);
   }
   const bool headered = game->size() != image.size();
   const std::uint32_t fileCrc = headered ? Crc32(image) : gameCrc;
@@ -129,12 +134,14 @@ Result<PatchedImage> ApplyIpsToImage(const IpsPatch& patch, const QByteArray& im
     }
     return Fail(text + QLatin1Char('.'));
   }
-  QByteArray result = image;
-  if (base + reach.end > size) result.resize(qsizetype(base + reach.end), '\0');
+  const qsizetype resultSize = qsizetype(qMax(size, base + reach.end));
+  QByteArray result = LargeByteArray(resultSize);
+  std::memcpy(result.data(), image.constData(), std::size_t(size));
+  std::memset(result.data() + size, 0, std::size_t(resultSize - size));
   WriteIpsRecords(patch, result, qsizetype(base));
   // A copier header's size field follows a change of size.
   if (header != 0 && result.size() != image.size())
-    result = WithGameData(image, QByteArrayView(result).sliced(header));
+    result.replace(0, header, HeaderBefore(image, result.size() - header));
   return Finish(PatchFormat::Ips, image, std::move(result), {});
 }
 
@@ -176,6 +183,22 @@ std::vector<ByteChange> ChangedBytes(QByteArrayView before, QByteArrayView after
   }
   return changes;
 }
+
+qint64 ChangedByteCount(QByteArrayView before, QByteArrayView after) {
+  const qsizetype size = qMin(before.size(), after.size());
+  qint64 count = 0;
+  for (qsizetype at = 0;; ++at, ++count) {
+    at += CommonLength(before.data() + at, after.data() + at, size - at);
+    if (at >= size) return count;
+  }
+}
+
+std::vector<ByteChange> PatchedImage::changes() const {
+  if (resized) return {};
+  return ChangedBytes(image, bytes, header);
+}
+
+qint64 PatchedImage::changedCount() const { return resized ? 0 : ChangedByteCount(image, bytes); }
 
 QString Patch::metadata() const {
   const auto* bps = std::get_if<BpsPatch>(&contents);

@@ -57,6 +57,9 @@ struct ByteChange {
 // in order.
 std::vector<ByteChange> ChangedBytes(QByteArrayView before, QByteArrayView after, HeaderKind kind);
 
+// How many bytes two images differ in, over the length they share.
+qint64 ChangedByteCount(QByteArrayView before, QByteArrayView after);
+
 struct ApplyOptions {
   // IPS: offsets are taken in the file as it is, copier header included,
   // rather than in the game data. A BPS patch finds that out by its CRC-32.
@@ -69,12 +72,17 @@ struct ApplyOptions {
 struct PatchedImage {
   PatchFormat format = PatchFormat::Bps;
   QByteArray bytes;  // the new image, of the patched image's header kind
+  QByteArray image;  // the image the patch was applied to (shared, not copied)
   HeaderKind header = HeaderKind::None;
   // The size changed: the result cannot be written over the image in place.
   bool resized = false;
-  // What to write in place (empty when resized).
-  std::vector<ByteChange> changes;
   QString metadata;  // a BPS patch's, when it has one
+
+  // What to write in place (empty when resized). Made when asked for: only
+  // a write in place needs the list, which can hold every byte.
+  std::vector<ByteChange> changes() const;
+  // How many bytes the patch changes in place (0 when resized).
+  qint64 changedCount() const;
 };
 
 // Applies `patch` to `image`, or says in one line why not; nothing is

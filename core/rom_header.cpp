@@ -4,6 +4,7 @@
 
 #include "image_journal.h"
 #include "image_lock.h"
+#include "large_buffer.h"
 #include "quoted_name.h"
 
 #include <array>
@@ -87,7 +88,7 @@ Result<QByteArray> ReadWholeFile(const QString& path) {
     return Fail(QStringLiteral("Cannot read %1: at %2 bytes it is too large to be a Super NES image.")
                     .arg(Quoted(path), HexNumber(st.st_size)));
   }
-  QByteArray contents(qsizetype(st.st_size), Qt::Uninitialized);
+  QByteArray contents = LargeByteArray(qsizetype(st.st_size));
   const auto bytes =
       std::span(reinterpret_cast<std::uint8_t*>(contents.data()), std::size_t(contents.size()));
   if (const int error = file.readAt(0, bytes); error != 0)

@@ -67,7 +67,7 @@ int RunPatchCreate(const Invocation& call, ToolIo& io) {
 QString ChangedLine(const QString& path, const PatchedImage& patched) {
   if (patched.resized)
     return QStringLiteral("%1: %2 long now").arg(ShownName(path), Bytes(patched.bytes.size()));
-  return QStringLiteral("%1: %2 changed").arg(ShownName(path), Bytes(qint64(patched.changes.size())));
+  return QStringLiteral("%1: %2 changed").arg(ShownName(path), Bytes(patched.changedCount()));
 }
 
 // Writes the bytes the patch changes into the image itself, through the
@@ -83,10 +83,11 @@ int WriteInPlace(const Invocation& call, ToolIo& io, const QByteArray& image, co
             .arg(QuotedName(path), Bytes(patched.bytes.size()), Bytes(image.size())));
     return kBadInput;
   }
+  const std::vector<ByteChange> changes = patched.changes();
   std::vector<std::uint8_t> loaded;
-  loaded.reserve(patched.changes.size());  // addByte keeps each one's address
+  loaded.reserve(changes.size());  // addByte keeps each one's address
   ImageChanges writes;
-  for (const ByteChange& change : patched.changes) {
+  for (const ByteChange& change : changes) {
     loaded.push_back(change.before);
     writes.addByte(change.at, loaded.back(), change.after);
   }

@@ -7,14 +7,16 @@
 #include "table_sheets.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace varnel::tool {
 namespace {
 
-// Marks every byte of every field of `table` in an image of `kind`.
-void MarkTable(const RecordTable& table, HeaderKind kind, std::vector<bool>& marks) {
+// Adds to `changed` the file offset of every byte of every field of `table`
+// that differs between `before` and `after`, two images of `kind`.
+void ChangedTableBytes(const RecordTable& table, HeaderKind kind, QByteArrayView before, QByteArrayView after,
+                       std::vector<qint64>& changed) {
+  const qsizetype common = std::min(before.size(), after.size());
   for (int entry = 0; entry < table.entryCount; ++entry) {
     for (const FieldSpec& field : table.fields) {
       const std::optional<RomOffset> start = table.fieldStart(field, entry);
@@ -22,7 +24,7 @@ void MarkTable(const RecordTable& table, HeaderKind kind, std::vector<bool>& mar
       const std::uint32_t width = field.width == FieldWidth::Word ? 2 : 1;
       for (std::uint32_t k = 0; k < width; ++k) {
         const qint64 at = FileOffsetFor(*start + k, kind);
-        if (at >= 0 && at < qint64(marks.size())) marks[std::size_t(at)] = true;
+        if (at >= 0 && at < common && before[at] != after[at]) changed.push_back(at);
       }
     }
   }
@@ -61,20 +63,13 @@ std::optional<PatchComparison> ComparePatch(ToolIo& io, const Invocation& call, 
 
 qint64 BytesOutsideTables(QByteArrayView before, QByteArrayView after) {
   const qsizetype common = std::min(before.size(), after.size());
-  std::vector<bool> tables(std::size_t(common), false);
+  const qint64 changed = ChangedByteCount(before, after) + std::max(before.size(), after.size()) - common;
+  // Few bytes change in the tables; tables may share a byte, counted once.
+  std::vector<qint64> inTables;
   const HeaderKind kind = HeaderKindForSize(after.size());
-  for (const Sheet& sheet : Sheets()) MarkTable(*sheet.table, kind, tables);
-  qint64 count = std::max(before.size(), after.size()) - common;
-  // Most of an image is unchanged: whole blocks are compared first.
-  constexpr qsizetype kBlock = 4096;
-  for (qsizetype block = 0; block < common; block += kBlock) {
-    const qsizetype end = std::min(common, block + kBlock);
-    if (std::memcmp(before.data() + block, after.data() + block, std::size_t(end - block)) == 0) continue;
-    for (qsizetype i = block; i < end; ++i) {
-      if (before[i] != after[i] && !tables[std::size_t(i)]) ++count;
-    }
-  }
-  return count;
+  for (const Sheet& sheet : Sheets()) ChangedTableBytes(*sheet.table, kind, before, after, inTables);
+  std::sort(inTables.begin(), inTables.end());
+  return changed - (std::unique(inTables.begin(), inTables.end()) - inTables.begin());
 }
 
 QString OutsideTablesLine(qint64 count) {

@@ -287,6 +287,29 @@ class TestBps : public QObject {
     QCOMPARE(*Applied(*patch, source), target);
   }
 
+  // A source over 1 MiB is hashed more sparsely, so that its index stays
+  // small; a stretch moved anywhere in a 4 MiB image is still a copy from
+  // 23 bytes on.
+  void movedStretchesOfALargeImage_data() {
+    QTest::addColumn<qsizetype>("length");
+    QTest::newRow("23 bytes") << qsizetype(23);
+    QTest::newRow("100 bytes") << qsizetype(100);
+    QTest::newRow("32 KiB") << qsizetype(0x8000);
+  }
+  void movedStretchesOfALargeImage() {
+    QFETCH(qsizetype, length);
+    const QByteArray source = NewBytes(0x400000, 51);
+    QByteArray target = source;
+    for (const qsizetype to : {0x12345, 0x1ABCDE, 0x3A0001})
+      target.replace(to, length, source.mid((to + 0x1F0003) % 0x3F0000, length));
+    const Result<QByteArray> patch = EncodeBps(source, target);
+    QVERIFY(patch.ok());
+    QVERIFY(Uses(*patch, 2, length));
+    // Four stretches read in place and three copies, a few bytes each.
+    QVERIFY2(patch->size() - FrameSize(source, target) <= 48, qPrintable(QString::number(patch->size())));
+    QCOMPARE(*Applied(*patch, source), target);
+  }
+
   void literalOnlyWhenNothingRepeats() {
     const QByteArray source = NewBytes(0x10000, 31);
     const QByteArray target = NewBytes(0x10000, 32);

@@ -95,9 +95,11 @@ class TestImagePatch : public QObject {
       QVERIFY(!patched.resized);
       // The changes to write in place are exactly the bytes that differ.
       const QList<qint64> differ = DiffOffsets(image, patched.bytes);
-      QCOMPARE(qsizetype(patched.changes.size()), differ.size());
-      for (std::size_t i = 0; i < patched.changes.size(); ++i) {
-        const ByteChange& change = patched.changes[i];
+      const std::vector<ByteChange> changes = patched.changes();
+      QCOMPARE(qsizetype(changes.size()), differ.size());
+      QCOMPARE(patched.changedCount(), qint64(differ.size()));
+      for (std::size_t i = 0; i < changes.size(); ++i) {
+        const ByteChange& change = changes[i];
         const qint64 at = FileOffsetFor(change.at, kind);
         QCOMPARE(at, differ[qsizetype(i)]);
         QCOMPARE(change.before, std::uint8_t(image[at]));
@@ -114,8 +116,8 @@ class TestImagePatch : public QObject {
     const QByteArray patch = *CreatePatch(OriginalGame(), modified, PatchFormat::Bps);
     for (const HeaderKind kind : {HeaderKind::Copier, HeaderKind::None}) {
       const PatchedImage patched = Applied(patch, OfKind(OriginalGame(), kind));
-      QCOMPARE(patched.changes.size(), std::size_t(1));
-      QCOMPARE(patched.changes[0].at, RomOffset(0x1434));
+      QCOMPARE(patched.changes().size(), std::size_t(1));
+      QCOMPARE(patched.changes()[0].at, RomOffset(0x1434));
     }
   }
 
@@ -229,7 +231,7 @@ class TestImagePatch : public QObject {
     QVERIFY2(refused.message().endsWith("the patch is for a larger image."), qPrintable(refused.message()));
     const PatchedImage grown = Applied(patch, image, {.grow = true});
     QVERIFY(grown.resized);
-    QVERIFY(grown.changes.empty());
+    QVERIFY(grown.changes().empty());
     // A copier header's size field says 6 MiB now.
     QVERIFY(grown.bytes == (kind == HeaderKind::Copier ? WithGameData(image, grownGame) : grownGame));
   }
@@ -265,7 +267,7 @@ class TestImagePatch : public QObject {
       QCOMPARE(patched.ok(), kind == HeaderKind::Copier ? takenHeadered : takenHeaderless);
       if (patched.ok()) {
         QVERIFY(patched->resized);
-        QVERIFY(patched->changes.empty());
+        QVERIFY(patched->changes().empty());
         QVERIFY(patched->bytes == WithGameData(image, game));
       } else {
         QVERIFY2(patched.message().contains("other header kind"), qPrintable(patched.message()));

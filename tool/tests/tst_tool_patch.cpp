@@ -10,6 +10,7 @@
 #include "changed_images.h"
 #include "copier_header.h"
 #include "crc32.h"
+#include "patch_view.h"
 #include "record_table.h"
 #include "synthetic_image.h"
 #include "table_sheets.h"
@@ -61,6 +62,13 @@ QByteArray Action(std::uint64_t length, int kind) {
 
 QStringList Args(std::initializer_list<QString> words) { return QStringList(words); }
 
+// "game.smc: 1,234 bytes changed", as patch apply reports what it wrote.
+QString ChangedLine(const QString& path, qsizetype count) {
+  return QStringLiteral("%1: %2 %3 changed\n")
+      .arg(path, QLocale(QLocale::English).toString(qint64(count)),
+           count == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"));
+}
+
 }  // namespace
 
 class TestToolPatch : public QObject {
@@ -92,12 +100,15 @@ class TestToolPatch : public QObject {
     QVERIFY2(out.code == 0, qPrintable(out.err));
     QCOMPARE(ReadAll(output), expected);
     QCOMPARE(ReadAll(target), image);
+    const qsizetype changed = DiffOffsets(image, expected).size();
+    QCOMPARE(out.out, ChangedLine(output, changed));
 
     const Outcome inPlace =
         Run({QStringLiteral("patch"), QStringLiteral("apply"), patch, target, QStringLiteral("--in-place")});
     QVERIFY2(inPlace.code == 0, qPrintable(inPlace.err));
     QCOMPARE(ReadAll(target), expected);
     QCOMPARE(ReadAll(target + QStringLiteral(".bak")), image);
+    QCOMPARE(inPlace.out, ChangedLine(target, changed));
   }
 
  private slots:
@@ -283,6 +294,36 @@ class TestToolPatch : public QObject {
     QVERIFY2(json.out.contains(QStringLiteral("\"metadata\": \"Harder enemies\\u000a\\u001b[31mby me\"")),
              qPrintable(json.out));
     QCOMPARE(Run({QStringLiteral("diff"), QStringLiteral("-q"), original, patch}).out, QString());
+  }
+
+  // What diff IMAGE PATCH counts outside the tables: each changed byte that
+  // no field of a table holds, and each byte one image has past the other.
+  void bytesOutsideTables_data() {
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<qint64>("outside");
+    const QByteArray& image = Headered();
+    const RecordTable& table = *tool::Sheets().front().table;
+    const qint64 field = FileOffsetFor(*table.fieldStart(table.fields.front(), 0), HeaderKind::Copier);
+    QByteArray inTable = image;
+    inTable[field] = char(~inTable[field]);
+    // Where no table lies, and short of the last bank.
+    QByteArray stretch = image.mid(0x300200, 0x80000);
+    ScatterChanges(stretch, 0, 100, 3, Scatter::Even);
+    QByteArray scattered = image;
+    scattered.replace(0x300200, stretch.size(), stretch);
+    QByteArray both = scattered;
+    both[field] = inTable[field];
+    QTest::newRow("the same") << image << qint64(0);
+    QTest::newRow("a table byte") << inTable << qint64(0);
+    QTest::newRow("bytes of no table") << scattered << qint64(100);
+    QTest::newRow("both") << both << qint64(100);
+    QTest::newRow("a bank longer") << both + NewBytes(0x8000, 4) << qint64(100 + 0x8000);
+    QTest::newRow("a bank shorter") << both.left(both.size() - 0x8000) << qint64(100 + 0x8000);
+  }
+  void bytesOutsideTables() {
+    QFETCH(QByteArray, after);
+    QFETCH(qint64, outside);
+    QCOMPARE(tool::BytesOutsideTables(Headered(), after), outside);
   }
 
   void patchThatChangesNothing() {
