@@ -120,8 +120,7 @@ ChoicePicture::ChoicePicture(QWidget* parent) : QLabel(parent) {
     return true;
   }();
   Q_UNUSED(registered);
-  setFocusPolicy(Qt::NoFocus);
-  WindowKeyFilter::LetChooseKeysThrough(this);
+  setFocusPolicy(Qt::NoFocus);  // Enter and Space reach it: WindowKeyFilter knows pictures
 }
 
 void ChoicePicture::keyPressEvent(QKeyEvent* event) {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_key_filter.h"
 
+#include "choice_picture.h"
 #include "numeric_field.h"
 
 #include <QCoreApplication>
@@ -59,6 +60,8 @@ void WindowKeyFilter::LetChooseKeysThrough(QWidget* control) {
 }
 
 bool WindowKeyFilter::TakesChooseKeys(const QObject* control) {
+  // Every picture chooses with them; a gallery has hundreds, unmarked.
+  if (qobject_cast<const ChoicePicture*>(control)) return true;
   return control->property(kChooseKeysProperty).toBool();
 }
 

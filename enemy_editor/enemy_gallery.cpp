@@ -55,8 +55,10 @@ EnemyPicture::EnemyPicture(int entry, QWidget* page) : ChoicePicture(page), entr
 }
 
 void EnemyPicture::setBordered(bool bordered) {
-  setFrameShape(bordered ? QFrame::Box : QFrame::NoFrame);
-  setLineWidth(1);
+  // Each change lays the frame out again, for every picture of the gallery.
+  const QFrame::Shape shape = bordered ? QFrame::Box : QFrame::NoFrame;
+  if (frameShape() != shape) setFrameShape(shape);
+  if (lineWidth() != 1) setLineWidth(1);
 }
 
 void EnemyPicture::ensurePortrait() {
