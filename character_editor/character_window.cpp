@@ -7,6 +7,7 @@
 #include "choice_picture.h"
 #include "dialogs.h"
 #include "edit_actions.h"
+#include "editor_habits.h"
 #include "focus_ring.h"
 #include "image_watch.h"
 #include "item_catalogue.h"
@@ -227,26 +228,12 @@ void CharacterWindow::hidePickers() {
 }
 
 void CharacterWindow::wireEditorHabits() {
-  title_ = new TitleKeeper(this);
-  title_->setImage(location_.imagePath());
-  watch_ = new ImageWatch(this);
-  watch_->watch(location_.file());
-  connect(watch_, &ImageWatch::changed, this, [this] { fields_.refreshFromFile(location_.file()); });
-  connect(watch_, &ImageWatch::lostImage, this, [this](const QString& why) {
-    fields_.setImageLost(true);
-    CurrentDialogs().Message(EditorTitle(), why);
-  });
-  edit_ = new EditActions(this, {.title = EditorTitle(),
-                                 .image = [this] { return watch_->lost() ? ImageFile{} : location_.file(); },
-                                 .settle = [this] { return fields_.commitShown(location_.file()); },
-                                 .show = [this](int character) { showAfterStep(character); }});
-  auto* open = new QAction(QStringLiteral("&Open Another Image..."), this);
-  open->setObjectName(QStringLiteral("mnuopen"));
-  open->setShortcut(QKeySequence::Open);
-  open->setShortcutContext(Qt::WindowShortcut);
-  connect(open, &QAction::triggered, this, &CharacterWindow::openAnother);
-  addAction(open);
-  setContextMenuPolicy(Qt::ActionsContextMenu);
+  const EditorHabits habits = WireEditorHabits(
+      this, EditorTitle(), location_, fields_, [this](int character) { showAfterStep(character); },
+      [this] { openAnother(); });
+  title_ = habits.title;
+  watch_ = habits.watch;
+  edit_ = habits.edit;
 }
 
 void CharacterWindow::showAfterStep(int character) {
@@ -257,15 +244,8 @@ void CharacterWindow::showAfterStep(int character) {
 
 void CharacterWindow::openAnother() {
   hidePickers();
-  if (!fields_.commitShown(location_.file())) return;
-  const std::optional<RomLocation> chosen =
-      ChooseImage(QString(), CharacterTable.imageEnd, QFileInfo(location_.imagePath()).absolutePath());
-  if (!chosen) return;
-  location_ = *chosen;
-  title_->setImage(location_.imagePath());
-  watch_->watch(location_.file());
-  fields_.setImageLost(false);
-  showAfterStep(-1);
+  if (OpenAnotherImage(location_, CharacterTable.imageEnd, fields_, {title_, watch_, edit_}))
+    showAfterStep(-1);
 }
 
 void CharacterWindow::selectCharacter(int character) {

@@ -6,6 +6,7 @@
 #include "choice_picture.h"
 #include "dialogs.h"
 #include "edit_actions.h"
+#include "editor_habits.h"
 #include "enemy_gallery.h"
 #include "enemy_portraits.h"
 #include "focus_ring.h"
@@ -267,26 +268,12 @@ void EnemyWindow::showAddresses(int entry) {
 }
 
 void EnemyWindow::wireEditorHabits() {
-  title_ = new TitleKeeper(this);
-  title_->setImage(location_.imagePath());
-  watch_ = new ImageWatch(this);
-  watch_->watch(location_.file());
-  connect(watch_, &ImageWatch::changed, this, [this] { fields_.refreshFromFile(location_.file()); });
-  connect(watch_, &ImageWatch::lostImage, this, [this](const QString& why) {
-    fields_.setImageLost(true);
-    CurrentDialogs().Message(EditorTitle(), why);
-  });
-  edit_ = new EditActions(this, {.title = EditorTitle(),
-                                 .image = [this] { return watch_->lost() ? ImageFile{} : location_.file(); },
-                                 .settle = [this] { return fields_.commitShown(location_.file()); },
-                                 .show = [this](int entry) { showAfterStep(entry); }});
-  auto* open = new QAction(QStringLiteral("&Open Another Image..."), this);
-  open->setObjectName(QStringLiteral("mnuopen"));
-  open->setShortcut(QKeySequence::Open);
-  open->setShortcutContext(Qt::WindowShortcut);
-  connect(open, &QAction::triggered, this, &EnemyWindow::openAnother);
-  addAction(open);
-  setContextMenuPolicy(Qt::ActionsContextMenu);
+  const EditorHabits habits = WireEditorHabits(
+      this, EditorTitle(), location_, fields_, [this](int entry) { showAfterStep(entry); },
+      [this] { openAnother(); });
+  title_ = habits.title;
+  watch_ = habits.watch;
+  edit_ = habits.edit;
 }
 
 void EnemyWindow::showAfterStep(int entry) {
@@ -299,15 +286,7 @@ void EnemyWindow::showAfterStep(int entry) {
 
 void EnemyWindow::openAnother() {
   hidePickers();
-  if (!fields_.commitShown(location_.file())) return;
-  const std::optional<RomLocation> chosen =
-      ChooseImage(QString(), EnemyTable.imageEnd, QFileInfo(location_.imagePath()).absolutePath());
-  if (!chosen) return;
-  location_ = *chosen;
-  title_->setImage(location_.imagePath());
-  watch_->watch(location_.file());
-  fields_.setImageLost(false);
-  showAfterStep(-1);
+  if (OpenAnotherImage(location_, EnemyTable.imageEnd, fields_, {title_, watch_, edit_})) showAfterStep(-1);
 }
 
 void EnemyWindow::selectEnemy(int entry) {
