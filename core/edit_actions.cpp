@@ -55,7 +55,11 @@ bool EditActions::eventFilter(QObject* watched, QEvent* event) {
 
 void EditActions::step(bool back) {
   const ImageFile image = hooks_.image();
-  if (image.path.isEmpty() || !hooks_.settle()) return;
+  if (image.path.isEmpty()) {
+    QApplication::beep();  // no image, or one lost (reported when it went): nothing to step
+    return;
+  }
+  if (!hooks_.settle()) return;
   ChangeHistory& history = HistoryOf(image.path);
   if (back ? !history.canUndo() : !history.canRedo()) {
     QApplication::beep();

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "image_watch.h"
+#include "quoted_name.h"
 
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -40,10 +41,10 @@ void ImageWatch::look() {
   const QFileInfo info(image_.path);
   QString why;
   if (!info.exists()) {
-    why = QStringLiteral("\"%1\" was removed or renamed by another program.").arg(image_.path);
+    why = QStringLiteral("%1 was removed or renamed by another program.").arg(QuotedName(image_.path));
   } else if (!info.isFile() || info.size() != size_) {
-    why = QStringLiteral("\"%1\" was replaced by another program with a file of another size or kind.")
-              .arg(image_.path);
+    why = QStringLiteral("%1 was replaced by another program with a file of another size or kind.")
+              .arg(QuotedName(image_.path));
   }
   if (!why.isEmpty()) {
     lost_ = true;

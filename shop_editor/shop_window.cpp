@@ -9,6 +9,7 @@
 #include "focus_ring.h"
 #include "image_watch.h"
 #include "keyboard_scroll_bar.h"
+#include "quoted_name.h"
 #include "recent_images.h"
 #include "shop_item_list.h"
 #include "shop_opening.h"
@@ -278,9 +279,9 @@ bool ShopWindow::hasUnsavedChoices() const {
 
 bool ShopWindow::save() {
   if (watch_->lost()) {
-    CurrentDialogs().Message(kTitle, QStringLiteral("\"%1\" is no longer the image that was opened; nothing "
+    CurrentDialogs().Message(kTitle, QStringLiteral("%1 is no longer the image that was opened; nothing "
                                                     "was saved. Open it again to go on.")
-                                         .arg(image_.path));
+                                         .arg(QuotedName(image_.path)));
     return false;
   }
   if (image_.path.isEmpty()) {

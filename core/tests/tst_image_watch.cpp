@@ -72,6 +72,21 @@ class TstImageWatch : public QObject {
     QTest::qWait(400);
     QCOMPARE(lost.size(), 1);
   }
+
+  // A name holding a line end is named on one line: it cannot forge one.
+  void aReportNamesTheImageOnOneLine() {
+    SyntheticImage image;
+    const QString odd = image.folder() + QStringLiteral("/two\nlines.smc");
+    QVERIFY(QFile::copy(image.path(), odd));
+    ImageWatch watch;
+    watch.watch(ImageFile::At(odd));
+    QSignalSpy lost(&watch, &ImageWatch::lostImage);
+    QVERIFY(QFile::remove(odd));
+    QVERIFY(lost.wait(1000));
+    const QString why = lost[0][0].toString();
+    QVERIFY(!why.contains(u'\n'));
+    QVERIFY(why.contains(QStringLiteral("two\\nlines.smc")));
+  }
 };
 
 QTEST_GUILESS_MAIN(TstImageWatch)
