@@ -8,6 +8,7 @@
 #include "dialogs.h"
 #include "edit_actions.h"
 #include "editor_habits.h"
+#include "etched_group.h"
 #include "focus_ring.h"
 #include "image_watch.h"
 #include "item_catalogue.h"
@@ -99,7 +100,7 @@ CharacterWindow::CharacterWindow(RomLocation location, QWidget* parent)
 }
 
 void CharacterWindow::buildPortraits() {
-  portraitFrame_ = new QGroupBox(this);
+  portraitFrame_ = new EtchedGroup(this);
   portraitFrame_->setObjectName(QStringLiteral("Frame1"));
   portraitFrame_->setGeometry(TwipRect(0, 0, 2970, 5925));
   portraitGroup_ = new ChoiceGroup(this);
@@ -176,7 +177,7 @@ void CharacterWindow::buildItemPane() {
   paneToggle_->setAccessibleName(QStringLiteral("Item Editor pane"));
   connect(paneToggle_, &PictureToggle::toggled, this, &CharacterWindow::setWide);
 
-  itemPane_ = new QGroupBox(QStringLiteral("Item Editor"), this);
+  itemPane_ = new EtchedGroup(QStringLiteral("Item Editor"), this);
   itemPane_->setObjectName(QStringLiteral("Frame2"));
   itemPane_->setGeometry(TwipRect(5520, 0, 2895, 5895));
   itemList_ = new QListWidget(itemPane_);

@@ -153,10 +153,16 @@ void ChoicePicture::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   drawFrame(&painter);
   const QPixmap shown = pixmap();
-  if (!shown.isNull()) {
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(contentsRect(), shown);
+  if (shown.isNull()) return;
+  const QRect inside = contentsRect();
+  // A picture drawn at the size it is shown is copied as it is; only one
+  // whose frame changed since is stretched.
+  if (shown.deviceIndependentSize() == QSizeF(inside.size())) {
+    painter.drawPixmap(inside.topLeft(), shown);
+    return;
   }
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawPixmap(inside, shown);
 }
 
 }  // namespace varnel

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program_start.h"
 
+#include "startup_heap.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -186,6 +188,7 @@ std::unique_ptr<QApplication> StartApplication(const ProgramInfo& program, const
   path = programPath ? programPath : program.name.toStdString();
   qtArgv[0] = path.data();
 
+  WarmStartUpHeap();
   noDisplayLine = (NoDisplayLine(program.name) + QLatin1Char('\n')).toLocal8Bit();
   previousHandler = qInstallMessageHandler(HoldMessage);
   auto app = std::make_unique<QApplication>(qtArgc, qtArgv);

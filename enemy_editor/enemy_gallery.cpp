@@ -63,7 +63,8 @@ void EnemyPicture::setBordered(bool bordered) {
 
 void EnemyPicture::ensurePortrait() {
   if (hasPortrait()) return;
-  const int side = int(std::ceil(width() * devicePixelRatioF()));
+  // At the size of the frame's inside, so that painting copies it as it is.
+  const int side = int(std::ceil(contentsRect().width() * devicePixelRatioF()));
   QPixmap portrait = EnemyPortrait(entry_, side);
   portrait.setDevicePixelRatio(devicePixelRatioF());
   setPixmap(portrait);

@@ -114,15 +114,17 @@ QPixmap DrawSingle(int entry, int side) {
     p.setBrush(Qt::white);
     p.drawEllipse(c + QPointF(x, 0), 9 - kOutline, 9 - kOutline);
   }
-  // One font at the design size for every size drawn: each further size
-  // would cost the loading of a font of its own.
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setBold(true);
-  font.setPixelSize(46);
+  // The initials, 46 units high, in the face and size the window's buttons
+  // already use, scaled: a face or size of their own would cost the loading
+  // of one more font before the first paint.
+  const QFont font = SansFont(12);
+  const qreal scale = 46 / (font.pointSizeF() * pixmap.logicalDpiY() / 72);
   p.setFont(font);
   p.setPen(Qt::black);
-  p.drawText(area.adjusted(0, 30, 0, 0), Qt::AlignCenter, Initials(QString::fromUtf8(e.name)));
+  p.scale(scale, scale);
+  const QRectF text = area.adjusted(0, 30, 0, 0);
+  p.drawText(QRectF(text.topLeft() / scale, text.size() / scale), Qt::AlignCenter,
+             Initials(QString::fromUtf8(e.name)));
   return pixmap;
 }
 

@@ -9,6 +9,7 @@
 #include "editor_habits.h"
 #include "enemy_gallery.h"
 #include "enemy_portraits.h"
+#include "etched_group.h"
 #include "focus_ring.h"
 #include "image_watch.h"
 #include "item_catalogue.h"
@@ -68,7 +69,7 @@ const GroupLook kGroups[] = {
 };
 
 QGroupBox* MakeGroup(QWidget* parent, const GroupLook& look) {
-  auto* group = new QGroupBox(QLatin1String(look.caption), parent);
+  auto* group = new EtchedGroup(QLatin1String(look.caption), parent);
   group->setObjectName(QLatin1String(look.name));
   group->setGeometry(look.geometry);
   group->setAutoFillBackground(true);
@@ -133,7 +134,7 @@ EnemyWindow::EnemyWindow(RomLocation location, QWidget* parent)
 
 void EnemyWindow::buildGallery() {
   for (int p = 0; p < kEraPageCount; ++p) {
-    auto* page = new QGroupBox(QString::fromUtf8(EraPageCaption(p)), this);
+    auto* page = new EtchedGroup(QString::fromUtf8(EraPageCaption(p)), this);
     page->setObjectName(QStringLiteral("Frame1(%1)").arg(p));
     page->setGeometry(0, 0, 329, 409);
     page->setAutoFillBackground(true);
@@ -232,7 +233,7 @@ void EnemyWindow::buildFieldGroups() {
 }
 
 void EnemyWindow::buildPreview() {
-  preview_ = new QGroupBox(this);
+  preview_ = new EtchedGroup(this);
   preview_->setObjectName(QStringLiteral("PreviewFrame"));
   preview_->setGeometry(492, -4, 129, 161);
   previewName_ = new QLineEdit(preview_);

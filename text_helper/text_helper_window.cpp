@@ -3,6 +3,7 @@
 #include "text_helper_window.h"
 
 #include "dialogue_encoder.h"
+#include "etched_group.h"
 #include "focus_ring.h"
 #include "hex_bytes.h"
 #include "text_helper_icon.h"
@@ -114,7 +115,7 @@ TextHelperWindow::TextHelperWindow(QWidget* parent)
 void TextHelperWindow::setNotifier(Notifier notifier) { notifier_ = std::move(notifier); }
 
 void TextHelperWindow::buildSplash() {
-  splash_ = new QGroupBox(QStringLiteral("Varnel_Text . . . (Chrono Trigger Text Helper)"), this);
+  splash_ = new EtchedGroup(QStringLiteral("Varnel_Text . . . (Chrono Trigger Text Helper)"), this);
   splash_->setObjectName(QStringLiteral("Frame1"));
   splash_->setGeometry(0, 0, 521, 177);
   splash_->setAutoFillBackground(true);  // covers the boxes beneath
