@@ -35,9 +35,11 @@ void EtchedGroup::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
   QStyleOptionGroupBox option;
   initStyleOption(&option);
-  const QRect caption = option.text.isEmpty() ? QRect()
-                                              : style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                                        QStyle::SC_GroupBoxLabel, this);
+  QRect caption;
+  if (!option.text.isEmpty())
+    caption = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+  if (isCheckable())
+    caption |= style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, this);
   // The top line runs through the middle of the caption, as a classic
   // frame's does; the caption's own background covers it there.
   const int top = caption.isEmpty() ? 0 : caption.center().y();

@@ -11,6 +11,21 @@ using namespace varnel;
 
 namespace {
 
+// The style option the group paints with, to find its caption as it does.
+class Probe final : public EtchedGroup {
+ public:
+  using EtchedGroup::EtchedGroup;
+  QRect part(QStyle::SubControl control) const {
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_GroupBox, &option, control, this);
+  }
+  QRect caption() const {
+    return isCheckable() ? part(QStyle::SC_GroupBoxLabel) | part(QStyle::SC_GroupBoxCheckBox)
+                         : part(QStyle::SC_GroupBoxLabel);
+  }
+};
+
 // A group box as the windows make one: its own background colour.
 QImage Rendered(EtchedGroup& group) {
   group.setAutoFillBackground(true);
@@ -30,19 +45,21 @@ class TstEtchedGroup : public QObject {
  private slots:
   // The dark line and the light one beside it on all four sides; the top
   // line runs through the caption's middle and stops short of the caption.
+  void aCaptionInterruptsTheTopLine_data() {
+    QTest::addColumn<bool>("checkable");
+    QTest::newRow("caption") << false;
+    QTest::newRow("caption with a check box") << true;
+  }
   void aCaptionInterruptsTheTopLine() {
-    EtchedGroup group(QStringLiteral("ENEMY STATS"), nullptr);
+    QFETCH(bool, checkable);
+    Probe group(QStringLiteral("ENEMY STATS"), nullptr);
+    group.setCheckable(checkable);
     const QImage image = Rendered(group);
     const QRgb dark = group.palette().dark().color().rgb();
     const QRgb light = group.palette().light().color().rgb();
     const QRgb background = group.palette().window().color().rgb();
 
-    QStyleOptionGroupBox option;
-    option.initFrom(&group);
-    option.text = group.title();
-    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-    const QRect caption =
-        group.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &group);
+    const QRect caption = group.caption();
     QVERIFY(!caption.isEmpty());
     const int top = caption.center().y();
     const int w = image.width(), h = image.height();
@@ -56,6 +73,15 @@ class TstEtchedGroup : public QObject {
     QCOMPARE(image.pixel(w / 2, h - 2), dark);
     QCOMPARE(image.pixel(w / 2, h - 1), light);
     QCOMPARE(image.pixel(w / 2, h / 2), background);
+    // The line stops short of the caption on its right and starts again.
+    QCOMPARE(image.pixel(caption.right() + 1, top), background);
+    QCOMPARE(image.pixel(caption.right() + 3, top), dark);
+    if (checkable) {
+      // Nor does it run between the check box and the text; the check box
+      // is white inside, so the text alone is not looked at below.
+      QCOMPARE(image.pixel(group.part(QStyle::SC_GroupBoxCheckBox).right() + 2, top), background);
+      return;
+    }
     // Along the caption's middle no pixel is the line's: only the text's
     // and the background.
     int backgroundPixels = 0;
