@@ -5,6 +5,7 @@
 // journal, its folder and the image, the journal's removal), then reload
 // all 194.
 #include "enemy_records.h"
+#include "record_steps.h"
 #include "synthetic_image.h"
 
 #include <benchmark/benchmark.h>
@@ -23,11 +24,12 @@ static void BM_CommitAndReloadAllEnemies(benchmark::State& state) {
   // The first write of a run keeps a backup of the whole image: made here,
   // before the commits measured.
   texts[0] = QStringLiteral("1");
-  if (!tables.commitCurrent(texts, image.file()).ok()) state.SkipWithError("first commit failed");
+  if (!CommitAsking(tables, texts, image.file(), QStringLiteral("Varnel")).ok())
+    state.SkipWithError("first commit failed");
   int round = 0;
   for (auto _ : state) {
     texts[0] = QString::number(++round % 60000);
-    const Result<QStringList> commit = tables.commitCurrent(texts, image.file());
+    const Result<QStringList> commit = CommitAsking(tables, texts, image.file(), QStringLiteral("Varnel"));
     const Status loaded = tables.loadAll(image.file());
     if (!commit.ok() || !loaded.ok()) state.SkipWithError("file work failed");
     benchmark::DoNotOptimize(tables.values(0).row(3)[0]);

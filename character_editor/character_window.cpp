@@ -3,6 +3,7 @@
 #include "character_window.h"
 
 #include "address_message.h"
+#include "box_title.h"
 #include "character_pictures.h"
 #include "choice_picture.h"
 #include "dialogs.h"
@@ -72,9 +73,9 @@ CharacterWindow::CharacterWindow(RomLocation location, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       location_(std::move(location)),
-      fields_(MakeCharacterTables()) {
+      fields_(MakeCharacterTables(), CharacterBoxTitle()) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(EditorTitle());
+  setWindowTitle(CharacterBoxTitle());
   setWindowIcon(CharacterEditorIcon());
   ShowKeyboardFocus();
   buildPortraits();
@@ -230,7 +231,7 @@ void CharacterWindow::hidePickers() {
 
 void CharacterWindow::wireEditorHabits() {
   const EditorHabits habits = WireEditorHabits(
-      this, EditorTitle(), location_, fields_, [this](int character) { showAfterStep(character); },
+      this, CharacterBoxTitle(), location_, fields_, [this](int character) { showAfterStep(character); },
       [this] { openAnother(); });
   title_ = habits.title;
   watch_ = habits.watch;
@@ -252,7 +253,7 @@ void CharacterWindow::openAnother() {
 void CharacterWindow::selectCharacter(int character) {
   const ImageFile image = location_.file();
   if (showAddresses_->isChecked() && !quietSelection_)
-    ShowAddress(image, *CharacterTable.records[0](character));
+    ShowAddress(CharacterBoxTitle(), image, *CharacterTable.records[0](character));
   for (int c = 0; c < kCharacterCount; ++c) portraits_[c]->setSelected(c == character);
   portraitGroup_->setCurrent(portraits_[character]);
   preview_->setPixmap(portraits_[character]->pixmap());
@@ -281,7 +282,7 @@ bool CharacterWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease && showAddresses_->isChecked()) {
     const int f = fields_.fieldOf(watched);
     const CharacterTables& records = fields_.records();
-    if (f >= 0) ShowAddress(location_.file(), *records.fieldStart(f));
+    if (f >= 0) ShowAddress(CharacterBoxTitle(), location_.file(), *records.fieldStart(f));
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -5,7 +5,9 @@
 #include "change_history.h"
 
 #include "address_message.h"
+#include "box_title.h"
 #include "dialogs.h"
+#include "guard_dialogs.h"
 #include "image_change.h"
 #include "item_catalogue.h"
 #include "item_strength.h"
@@ -17,10 +19,10 @@ namespace varnel {
 void EditItemStrength(int listIndex, const QString& entryText, bool showAddress, const ImageFile& image) {
   if (listIndex < 0 || listIndex >= kStrengthItemCount) return;
   const RomOffset offset(ItemStrengthOffset(listIndex));
-  if (showAddress) ShowAddress(image, offset);
+  if (showAddress) ShowAddress(CharacterBoxTitle(), image, offset);
 
   std::uint8_t current = 0;
-  const bool read = RunGuarded(EditorTitle(), [&] {
+  const bool read = RunGuarded(CharacterBoxTitle(), [&] {
     return WithRomImage(image, StrengthTable.imageEnd,
                         [&](RomImage& rom) { current = ReadRomByte(rom, offset); });
   });
@@ -34,8 +36,8 @@ void EditItemStrength(int listIndex, const QString& entryText, bool showAddress,
   // the box was open is asked about, not overwritten.
   std::array<std::uint16_t, 1> loaded = {current};
   const std::array<std::uint16_t, 1> wanted = {*strength};
-  DialogGuardQuestions questions(EditorTitle());
-  RunGuarded(EditorTitle(), [&] {
+  DialogGuardQuestions questions(CharacterBoxTitle());
+  RunGuarded(CharacterBoxTitle(), [&] {
     ImageChanges changes;
     changes.addRow(StrengthTable, listIndex, loaded, wanted);
     Status written = WriteChanges(image, changes, questions);

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Varnel_Char: the party's stats, equipment and money, and item strengths.
 
-#include "address_message.h"
+#include "box_title.h"
 #include "character_pictures.h"
 #include "character_program.h"
-#include "image_guard.h"
+#include "guard_dialogs.h"
 #include "program_start.h"
 #include "widget_dialogs.h"
 
@@ -28,5 +28,5 @@ int main(int argc, char* argv[]) {
   const std::unique_ptr<varnel::CharacterWindow> window =
       varnel::StartCharacterEditor(QString(), command.file);
   if (!window) return 0;
-  return varnel::FlushImagesAtExit(varnel::EditorTitle(), QApplication::exec());
+  return varnel::FlushImagesAtExit(varnel::CharacterBoxTitle(), QApplication::exec());
 }

@@ -43,6 +43,8 @@
 namespace varnel {
 namespace {
 
+const QString kTitle = QStringLiteral("Varnel");
+
 const QColor kVictoryColour(141, 182, 248);
 const QColor kStatsColour(248, 237, 214);
 const QColor kNameColour(204, 235, 253);
@@ -98,9 +100,9 @@ EnemyWindow::EnemyWindow(RomLocation location, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       location_(std::move(location)),
-      fields_(MakeEnemyTables()) {
+      fields_(MakeEnemyTables(), kTitle) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(EditorTitle());
+  setWindowTitle(kTitle);
   setWindowIcon(VarnelIcon());
   setFixedSize(632, 425);
   ShowKeyboardFocus();
@@ -117,7 +119,7 @@ EnemyWindow::EnemyWindow(RomLocation location, QWidget* parent)
   auto* keys = new WindowKeyFilter(this);
   connect(keys, &WindowKeyFilter::characterTyped, this, &EnemyWindow::hidePickers);
   wireEditorHabits();
-  help_ = new WindowHelp(this, {.program = EditorTitle(),
+  help_ = new WindowHelp(this, {.program = kTitle,
                                 .imagePath = [this] { return location_.imagePath(); },
                                 .tell = [](const QString& title,
                                            const QString& text) { CurrentDialogs().Message(title, text); }});
@@ -264,13 +266,13 @@ void EnemyWindow::showAddresses(int entry) {
     return OffsetText(start ? image.fileOffset(*start) : 0);
   };
   CurrentDialogs().Message(
-      EditorTitle(),
+      kTitle,
       QStringLiteral("HP Address = %1\r\nEXP Address = %2").arg(shown(kStatsRecord), shown(kRewardsRecord)));
 }
 
 void EnemyWindow::wireEditorHabits() {
   const EditorHabits habits = WireEditorHabits(
-      this, EditorTitle(), location_, fields_, [this](int entry) { showAfterStep(entry); },
+      this, kTitle, location_, fields_, [this](int entry) { showAfterStep(entry); },
       [this] { openAnother(); });
   title_ = habits.title;
   watch_ = habits.watch;
@@ -307,7 +309,7 @@ void EnemyWindow::selectEnemy(int entry) {
 }
 
 void EnemyWindow::hoverPicture(int entry) {
-  title_->setCaption(EditorTitle() + QStringLiteral(" - ") + QString::fromUtf8(RosterEntry(entry).name));
+  title_->setCaption(kTitle + QStringLiteral(" - ") + QString::fromUtf8(RosterEntry(entry).name));
   for (EnemyPicture* picture : pictures_) {
     const bool wanted = picture->entry() == entry;
     if (picture->bordered() != wanted) picture->setBordered(wanted);

@@ -1,11 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Varnel, the enemy editor.
-#include "address_message.h"
 #include "enemy_portraits.h"
 #include "enemy_records.h"
 #include "enemy_window.h"
-#include "image_guard.h"
+#include "guard_dialogs.h"
 #include "program_start.h"
 #include "rom_chooser.h"
 #include "widget_dialogs.h"
@@ -31,5 +30,5 @@ int main(int argc, char* argv[]) {
 
   varnel::EnemyWindow window(*chosen);
   window.show();
-  return varnel::FlushImagesAtExit(varnel::EditorTitle(), QApplication::exec());
+  return varnel::FlushImagesAtExit(program.name, QApplication::exec());
 }

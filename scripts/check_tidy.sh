@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 [ -f "$build/compile_commands.json" ] || { echo "no $build/compile_commands.json: configure first" >&2; exit 1; }
 
-mapfile -t sources < <(find core game_data enemy_editor character_editor text_helper shop_editor tool bench \
+mapfile -t sources < <(find image records session patch desktop widgets game_text game_data enemy_editor character_editor text_helper shop_editor tool bench \
   scripts/screenshots packaging -name '*.cpp' -not -path '*/tests/*' -type f | sort)
 [ ${#sources[@]} -gt 0 ] || { echo "no sources found" >&2; exit 1; }
 

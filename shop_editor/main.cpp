@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Quillop: the shop editor.
 
-#include "image_guard.h"
+#include "guard_dialogs.h"
 #include "program_start.h"
 #include "shop_window.h"
 #include "widget_dialogs.h"

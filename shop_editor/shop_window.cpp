@@ -7,6 +7,7 @@
 #include "edit_actions.h"
 #include "file_drop.h"
 #include "focus_ring.h"
+#include "guard_dialogs.h"
 #include "image_watch.h"
 #include "keyboard_scroll_bar.h"
 #include "quoted_name.h"

@@ -3,6 +3,7 @@
 #include "image_commands.h"
 
 #include "apply_changes.h"
+#include "checksum_table.h"
 #include "json_writer.h"
 #include "quoted_name.h"
 #include "recover_command.h"

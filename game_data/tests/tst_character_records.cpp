@@ -6,6 +6,7 @@
 #include "character_records.h"
 #include "image_helpers.h"
 #include "numeric_rules.h"
+#include "record_steps.h"
 #include "synthetic_image.h"
 
 #include <QtTest>
@@ -104,7 +105,7 @@ class TstCharacterRecords : public QObject {
     SyntheticImage image;
     CharacterTables tables = Loaded(image);
     tables.setCurrentEntry(1);
-    QVERIFY(tables.commitCurrent(With(tables, "hp", "4660"), image.file()).ok());
+    QVERIFY(CommitAsking(tables, With(tables, "hp", "4660"), image.file(), QStringLiteral("Varnel")).ok());
     QCOMPARE(image.contents().mid(0xC0253, 2), QByteArray("\x34\x12", 2));
     QCOMPARE(Loaded(image).textsFor(1)[Field("hp")], QStringLiteral("4660"));
   }
@@ -125,7 +126,7 @@ class TstCharacterRecords : public QObject {
     tables.setCurrentEntry(0);
     const QStringList texts = tables.textsFor(0);
     QCOMPARE(texts[Field("speed")], QString::number(stored + 1));
-    const Result<QStringList> commit = tables.commitCurrent(texts, image.file());
+    const Result<QStringList> commit = CommitAsking(tables, texts, image.file(), QStringLiteral("Varnel"));
     QVERIFY(commit.ok());
     QCOMPARE(*commit, texts);  // 256 is within SPEED's limit
     QCOMPARE(image.contents(), image.original());
@@ -187,7 +188,7 @@ class TstCharacterRecords : public QObject {
     const QByteArray id = field.toLatin1();
     const int f = Field(id.constData());
     const Result<QStringList> commit =
-        tables.commitCurrent(With(tables, id.constData(), typed), image.file());
+        CommitAsking(tables, With(tables, id.constData(), typed), image.file(), QStringLiteral("Varnel"));
     QVERIFY(commit.ok());
     QCOMPARE((*commit)[f], shown);
     QCOMPARE(image.contents().mid(tables.fieldStart(f)->value, stored.size()), stored);
@@ -219,7 +220,7 @@ class TstCharacterRecords : public QObject {
     CharacterTables tables = Loaded(image);
     image.poke(0xC02A3, QByteArray("\x01\x02", 2));  // Lucca's HP, by another program
     tables.setCurrentEntry(1);
-    QVERIFY(tables.commitCurrent(tables.textsFor(1), image.file()).ok());
+    QVERIFY(CommitAsking(tables, tables.textsFor(1), image.file(), QStringLiteral("Varnel")).ok());
     QCOMPARE(image.changedOffsets(), (QList<qint64>{0xC02A3, 0xC02A4}));
     QVERIFY(tables.loadAll(image.file()).ok());
     QCOMPARE(tables.textsFor(2)[Field("hp")], QStringLiteral("513"));

@@ -5,6 +5,7 @@
 // tables in core/tests/tst_record_tables.cpp.
 #include "enemy_records.h"
 #include "image_helpers.h"
+#include "record_steps.h"
 #include "synthetic_image.h"
 
 #include <QtTest>
@@ -104,7 +105,7 @@ class TstEnemyRecords : public QObject {
     const int f = Field(field.toLatin1().constData());
     QStringList texts = tables.textsFor(3);
     texts[f] = typed;
-    const Result<QStringList> commit = tables.commitCurrent(texts, image.file());
+    const Result<QStringList> commit = CommitAsking(tables, texts, image.file(), QStringLiteral("Varnel"));
     QVERIFY(commit.ok());
     QCOMPARE((*commit)[f], shown);
     const qint64 at = tables.fieldStart(f)->value;
@@ -117,7 +118,7 @@ class TstEnemyRecords : public QObject {
     tables.setCurrentEntry(8);  // Tank Head
     QStringList texts = tables.textsFor(8);
     texts[Field("item")] = QStringLiteral("61");
-    QVERIFY(tables.commitCurrent(texts, image.file()).ok());
+    QVERIFY(CommitAsking(tables, texts, image.file(), QStringLiteral("Varnel")).ok());
     QVERIFY(tables.loadAll(image.file()).ok());
     QCOMPARE(Value(tables, 8, "item"), 61);  // in the table, never in the file
     QVERIFY(image.changedOffsets().isEmpty());

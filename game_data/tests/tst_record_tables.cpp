@@ -10,6 +10,7 @@
 #include "image_opening.h"
 #include "item_strength.h"
 #include "kill_points.h"
+#include "record_steps.h"
 #include "scripted_dialogs.h"
 #include "scripted_questions.h"
 #include "shop_table.h"
@@ -153,7 +154,7 @@ class TstRecordTables : public QObject {
         now = field.limit == kByteLimit ? (old & 0xFF) ^ 0xFF : old ^ 0xFFFF;
       typed[f] = QString::number(field.shownFromStored(now));
     }
-    const Result<QStringList> commit = records.commitCurrent(typed, image.file());
+    const Result<QStringList> commit = CommitAsking(records, typed, image.file(), QStringLiteral("Varnel"));
     QVERIFY(commit.ok());
     QCOMPARE(*commit, typed);
     QCOMPARE(image.changedOffsets(), RecordBytes(records));
@@ -177,7 +178,7 @@ class TstRecordTables : public QObject {
     FittingMp(image);
     RecordEditor records = Loaded(make, image);
     records.setCurrentEntry(entry);
-    QVERIFY(records.commitCurrent(records.textsFor(entry), image.file()).ok());
+    QVERIFY(CommitAsking(records, records.textsFor(entry), image.file(), QStringLiteral("Varnel")).ok());
     QCOMPARE(image.contents(), image.original());
   }
 
@@ -199,7 +200,7 @@ class TstRecordTables : public QObject {
     b.setCurrentEntry(entry);
     QStringList typed = b.textsFor(entry);
     typed[0] = QStringLiteral("4660");  // HP, the first field of both
-    QVERIFY(b.commitCurrent(typed, headerless->file()).ok());
+    QVERIFY(CommitAsking(b, typed, headerless->file(), QStringLiteral("Varnel")).ok());
     const qint64 hp = b.fieldStart(0)->value - 0x200;
     QCOMPARE(headerless->changedOffsets(), (QList<qint64>{hp, hp + 1}));
     QCOMPARE(headerless->contents().mid(hp, 2), QByteArray("\x34\x12", 2));
@@ -240,7 +241,8 @@ class TstRecordTables : public QObject {
     ScriptedDialogs dialogs;
     dialogs.failureAnswers = {FailureChoice::Retry};
     dialogs.onFailure = [&] { image.setWritable(true); };
-    const std::optional<QStringList> shown = records.commitWithRetry(typed, image.file());
+    const std::optional<QStringList> shown =
+        CommitWithRetry(records, typed, image.file(), QStringLiteral("Varnel"));
     QVERIFY(shown);
     QCOMPARE(dialogs.count(QStringLiteral("failure")), 1);
     QCOMPARE(dialogs.shown.first().title, QStringLiteral("Varnel"));
@@ -273,7 +275,7 @@ class TstRecordTables : public QObject {
     image.poke(records.fieldStart(o)->value, QByteArray("\xE8\x03", 2));  // 1000, by a hex editor
     QStringList typed = records.textsFor(entry);
     typed[f] = QStringLiteral("77");
-    QVERIFY(records.commitCurrent(typed, image.file()).ok());
+    QVERIFY(CommitAsking(records, typed, image.file(), QStringLiteral("Varnel")).ok());
     QVERIFY(dialogs.shown.isEmpty());
     QVERIFY(records.loadAll(image.file()).ok());
     QCOMPARE(records.textsFor(entry)[o], QStringLiteral("1000"));
@@ -301,7 +303,7 @@ class TstRecordTables : public QObject {
     image.poke(hp, QByteArray("\xE8\x03", 2));  // 1000
     QStringList typed = records.textsFor(entry);
     typed[0] = QStringLiteral("4660");
-    QVERIFY(records.commitCurrent(typed, image.file()).ok());
+    QVERIFY(CommitAsking(records, typed, image.file(), QStringLiteral("Varnel")).ok());
     QCOMPARE(dialogs.count(QStringLiteral("question")), 1);
     const QString& asked = dialogs.shown[0].text;
     QVERIFY2(asked.contains(image.path()), qPrintable(asked));

@@ -4,6 +4,7 @@
 // all or nothing, one layout per open, a backup before the first write,
 // and the checks at every way of opening.
 #include "dialogs.h"
+#include "guard_dialogs.h"
 #include "image_backup.h"
 #include "image_guard.h"
 #include "image_helpers.h"

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Pop-up Addresses" messages of the enemy and character editors: the
-// exact offset a click concerns, under one title.
+// exact offset a click concerns, under the window's box title.
 
 #include "rom_image.h"
 
@@ -12,9 +12,6 @@
 
 namespace varnel {
 
-// The title of every box the enemy and character editors show.
-QString EditorTitle();
-
 // A file offset as users see it: upper-case hexadecimal without prefix.
 QString OffsetText(qint64 fileOffset);
 
@@ -22,7 +19,7 @@ QString OffsetText(qint64 fileOffset);
 // without a copier header), in upper-case hexadecimal without prefix.
 QString AddressText(const ImageFile& image, RomOffset at);
 
-// A message box under EditorTitle() whose text is AddressText.
-void ShowAddress(const ImageFile& image, RomOffset at);
+// A message box under `title` whose text is AddressText.
+void ShowAddress(const QString& title, const ImageFile& image, RomOffset at);
 
 }  // namespace varnel

@@ -21,7 +21,8 @@ class NumericField;
 
 class RecordFields {
  public:
-  explicit RecordFields(RecordEditor records);
+  // `title` heads every question and failure report of the window's steps.
+  RecordFields(RecordEditor records, QString title);
 
   RecordEditor& records() { return records_; }
   const RecordEditor& records() const { return records_; }
@@ -52,6 +53,7 @@ class RecordFields {
 
  private:
   RecordEditor records_;
+  QString title_;
   std::vector<NumericField*> controls_;
   bool imageLost_ = false;
 };

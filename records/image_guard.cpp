@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "image_guard.h"
 
-#include "dialogs.h"
 #include "image_backup.h"
 #include "quoted_name.h"
 #include "rom_header.h"
@@ -192,31 +191,6 @@ QString OutsideChangeText(const QString& imagePath, const FieldChange& change, s
       .arg(QuotedName(imagePath), RecordName(change), Caption(field),
            QString::number(field.shownFromStored(inFile)),
            QString::number(field.shownFromStored(change.wanted)));
-}
-
-OutsideChange DialogGuardQuestions::outsideChange(const QString& imagePath, const FieldChange& change,
-                                                  std::uint16_t inFile) {
-  const int chosen =
-      CurrentDialogs().Question(title_, OutsideChangeText(imagePath, change, inFile),
-                                {QStringLiteral("Overwrite"), QStringLiteral("Keep File's Value")}, 1);
-  return chosen == 0 ? OutsideChange::Overwrite : OutsideChange::KeepFile;
-}
-
-bool DialogGuardQuestions::continueWithoutBackup(const QString& reason) {
-  const int chosen = CurrentDialogs().Question(
-      title_,
-      reason +
-          QStringLiteral("\n\nWithout a backup, your changes go straight into the only copy of the image."),
-      {QStringLiteral("Continue Without Backup"), QStringLiteral("Quit")}, 1);
-  if (chosen == 1) RequestQuit(EXIT_FAILURE);
-  return chosen == 0;
-}
-
-int FlushImagesAtExit(const QString& title, int exitCode) {
-  const Status flushed = FlushWrittenImages();
-  if (flushed.ok()) return exitCode;
-  CurrentDialogs().Message(title, flushed.message());
-  return EXIT_FAILURE;
 }
 
 void ForgetBackupsForTesting() {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "image_change.h"
 
+#include "checksum_table.h"
 #include "rom_header.h"
 
 #include <algorithm>

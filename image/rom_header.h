@@ -6,7 +6,6 @@
 // American release, so this is how a wrong file is told apart before any
 // write lands at those offsets.
 
-#include "record_table.h"
 #include "rom_image.h"
 
 #include <QByteArray>
@@ -72,14 +71,6 @@ std::uint16_t ComputeRomChecksum(QByteArrayView file);
 std::uint64_t ChecksumWeight(QByteArrayView file, qint64 fileOffset);
 // Both stored words agree with `computed`.
 bool ChecksumMatches(const RomHeader& header, std::uint16_t computed);
-
-// The internal header's two checksum words as a table of one entry, so that
-// they are written as every field is: the complement (field 0), then the
-// checksum (field 1).
-extern const RecordTable ChecksumTable;
-// The two words as stored in `header`, and as they should be for `computed`.
-std::array<std::uint16_t, 2> StoredChecksumWords(const RomHeader& header);
-std::array<std::uint16_t, 2> ChecksumWordsFor(std::uint16_t computed);
 
 // What differs from the North American release, each finding a phrase that
 // reads on its own ("internal title 'X', destination Japan"); empty when

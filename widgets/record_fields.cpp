@@ -3,13 +3,14 @@
 #include "record_fields.h"
 
 #include "numeric_field.h"
+#include "record_steps.h"
 
 #include <algorithm>
 
 namespace varnel {
 
-RecordFields::RecordFields(RecordEditor records)
-    : records_(std::move(records)), controls_(std::size_t(records_.fieldCount())) {}
+RecordFields::RecordFields(RecordEditor records, QString title)
+    : records_(std::move(records)), title_(std::move(title)), controls_(std::size_t(records_.fieldCount())) {}
 
 NumericField* RecordFields::create(int f, QWidget* parent) {
   auto* control = new NumericField(records_.field(f), parent);
@@ -38,7 +39,7 @@ void RecordFields::showTexts(const QStringList& texts) {
 
 bool RecordFields::commitShown(const ImageFile& image) {
   if (!records_.hasSelection() || imageLost_) return true;
-  const std::optional<QStringList> clamped = records_.commitWithRetry(typedTexts(), image);
+  const std::optional<QStringList> clamped = CommitWithRetry(records_, typedTexts(), image, title_);
   if (!clamped) return false;
   showTexts(*clamped);
   return true;
@@ -47,7 +48,7 @@ bool RecordFields::commitShown(const ImageFile& image) {
 bool RecordFields::showEntry(int entry, const ImageFile& image) {
   records_.setCurrentEntry(entry);
   // A lost image is not read again: the values last read are shown.
-  if (!imageLost_ && !records_.loadWithRetry(image)) return false;
+  if (!imageLost_ && !LoadWithRetry(records_, image, title_)) return false;
   showTexts(records_.textsFor(entry));
   for (int f = 0; f < records_.fieldCount(); ++f) {
     controls_[std::size_t(f)]->setEnabled(records_.fieldStart(f).has_value());

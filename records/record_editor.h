@@ -4,7 +4,7 @@
 // The records one editor window shows and commits together: the chosen entry
 // of its main table and, beside it, the single entry of each further table
 // (the character editor's money). Loading, clamping, committing through the
-// image guard and the Retry path exist here once, for both editors.
+// change path exist here once, for both editors.
 
 #include "image_change.h"
 #include "record_table.h"
@@ -56,16 +56,6 @@ class RecordEditor {
   // the same result.
   Result<QStringList> commitCurrent(const QStringList& typed, const ImageFile& image,
                                     GuardQuestions& questions);
-  // As above, asking through the dialog seam under the editors' title.
-  Result<QStringList> commitCurrent(const QStringList& typed, const ImageFile& image);
-
-  // The window's steps, each reporting failures with Retry or Quit and
-  // asking the guard's questions under the editors' title: commitCurrent on
-  // the texts as typed (taken once, so a retry writes the same), giving the
-  // clamped texts or nullopt when the user quit; and loadAll, false when
-  // the user quit.
-  std::optional<QStringList> commitWithRetry(const QStringList& typed, const ImageFile& image);
-  bool loadWithRetry(const ImageFile& image);
 
  private:
   struct BoundField {

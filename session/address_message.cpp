@@ -7,14 +7,12 @@
 
 namespace varnel {
 
-QString EditorTitle() { return QStringLiteral("Varnel"); }
-
 QString OffsetText(qint64 fileOffset) { return QString::number(fileOffset, 16).toUpper(); }
 
 QString AddressText(const ImageFile& image, RomOffset at) { return OffsetText(image.fileOffset(at)); }
 
-void ShowAddress(const ImageFile& image, RomOffset at) {
-  CurrentDialogs().Message(EditorTitle(), AddressText(image, at));
+void ShowAddress(const QString& title, const ImageFile& image, RomOffset at) {
+  CurrentDialogs().Message(title, AddressText(image, at));
 }
 
 }  // namespace varnel

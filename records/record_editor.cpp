@@ -4,9 +4,6 @@
 
 #include "change_history.h"
 
-#include "address_message.h"
-#include "dialogs.h"
-
 #include <algorithm>
 
 namespace varnel {
@@ -84,25 +81,6 @@ Result<QStringList> RecordEditor::commitCurrent(const QStringList& typed, const 
   if (Status written = WriteChanges(image, changes, questions); !written.ok()) return Fail(written.message());
   if (!changes.fields().empty()) HistoryOf(image.path).record(changes, current_);
   return clamped;
-}
-
-Result<QStringList> RecordEditor::commitCurrent(const QStringList& typed, const ImageFile& image) {
-  DialogGuardQuestions questions(EditorTitle());
-  return commitCurrent(typed, image, questions);
-}
-
-std::optional<QStringList> RecordEditor::commitWithRetry(const QStringList& typed, const ImageFile& image) {
-  // One set of questions for every retry: a backup refused once is not asked again.
-  DialogGuardQuestions questions(EditorTitle());
-  QStringList clamped;
-  const bool saved =
-      RunGuarded(EditorTitle(), [&] { return TakeValue(commitCurrent(typed, image, questions), clamped); });
-  if (!saved) return std::nullopt;
-  return clamped;
-}
-
-bool RecordEditor::loadWithRetry(const ImageFile& image) {
-  return RunGuarded(EditorTitle(), [&] { return loadAll(image); });
 }
 
 }  // namespace varnel

@@ -4,7 +4,7 @@
 
 #include "change_history.h"
 #include "dialogs.h"
-#include "image_guard.h"
+#include "guard_dialogs.h"
 
 #include <QAction>
 #include <QApplication>

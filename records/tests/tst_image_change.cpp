@@ -4,6 +4,7 @@
 // that differ, the loaded values become the new baseline, and every form
 // (table rows, bytes, the checksum words) shares one all-or-nothing write.
 #include "changed_images.h"
+#include "checksum_table.h"
 #include "image_change.h"
 #include "image_helpers.h"
 #include "image_patch.h"

@@ -66,25 +66,8 @@ Result<std::vector<std::uint16_t>> WriteFieldChanges(const ImageFile& image, Rom
                                                      GuardQuestions& questions,
                                                      const FollowingChanges& following = {});
 
-// The editors' questions, under `title`: "Overwrite" / "Keep File's Value",
-// and "Continue Without Backup" / "Quit" (asked once per image and run).
-class DialogGuardQuestions final : public GuardQuestions {
- public:
-  explicit DialogGuardQuestions(QString title) : title_(std::move(title)) {}
-  OutsideChange outsideChange(const QString& imagePath, const FieldChange& change,
-                              std::uint16_t inFile) override;
-  bool continueWithoutBackup(const QString& reason) override;
-
- private:
-  QString title_;
-};
-
 // The text of the outside-change question, for the editors and the tool.
 QString OutsideChangeText(const QString& imagePath, const FieldChange& change, std::uint16_t inFile);
-
-// At a program's end: flushes to disk every image this run wrote; a failure
-// is reported through the dialog seam under `title` and makes the exit code 1.
-int FlushImagesAtExit(const QString& title, int exitCode);
 
 // Tests: forgets which images this run has already backed up.
 void ForgetBackupsForTesting();
