@@ -15,7 +15,7 @@ using namespace varnel;
 static void BM_CommitAndReloadAllEnemies(benchmark::State& state) {
   testing::SyntheticImage image;
   EnemyTables tables = MakeEnemyTables();
-  if (!tables.loadAll(image.file()).ok()) {
+  if (!tables.loadAll(image.opened()).ok()) {
     state.SkipWithError("load failed");
     return;
   }
@@ -24,13 +24,13 @@ static void BM_CommitAndReloadAllEnemies(benchmark::State& state) {
   // The first write of a run keeps a backup of the whole image: made here,
   // before the commits measured.
   texts[0] = QStringLiteral("1");
-  if (!CommitAsking(tables, texts, image.file(), QStringLiteral("Varnel")).ok())
+  if (!CommitAsking(tables, texts, image.opened(), QStringLiteral("Varnel")).ok())
     state.SkipWithError("first commit failed");
   int round = 0;
   for (auto _ : state) {
     texts[0] = QString::number(++round % 60000);
-    const Result<QStringList> commit = CommitAsking(tables, texts, image.file(), QStringLiteral("Varnel"));
-    const Status loaded = tables.loadAll(image.file());
+    const Result<QStringList> commit = CommitAsking(tables, texts, image.opened(), QStringLiteral("Varnel"));
+    const Status loaded = tables.loadAll(image.opened());
     if (!commit.ok() || !loaded.ok()) state.SkipWithError("file work failed");
     benchmark::DoNotOptimize(tables.values(0).row(3)[0]);
   }

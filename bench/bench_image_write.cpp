@@ -18,7 +18,7 @@ namespace {
 void CommitOneField(benchmark::State& state, bool checksumRight) {
   testing::SyntheticImage image;
   if (!checksumRight) image.poke(0x101DE, QByteArray("\x34\x12", 2));
-  Result<TableValues> loaded = LoadTable(EnemyTable, image.file());
+  Result<TableValues> loaded = LoadTable(EnemyTable, image.opened());
   if (!loaded.ok()) {
     state.SkipWithError("load failed");
     return;
@@ -31,7 +31,7 @@ void CommitOneField(benchmark::State& state, bool checksumRight) {
     wanted.row(3)[0] = ++hp;
     ImageChanges changes;
     changes.addRow(EnemyTable, 3, loaded->row(3), wanted.row(3));
-    if (!WriteChanges(image.file(), changes, questions).ok()) state.SkipWithError("write failed");
+    if (!WriteChanges(image.opened(), changes, questions).ok()) state.SkipWithError("write failed");
     kept = changes.keptChecksum().has_value();
   }
   if (kept != checksumRight) state.SkipWithError("the checksum was not handled as expected");

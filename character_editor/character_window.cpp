@@ -7,11 +7,8 @@
 #include "character_pictures.h"
 #include "choice_picture.h"
 #include "dialogs.h"
-#include "edit_actions.h"
-#include "editor_habits.h"
 #include "etched_group.h"
 #include "focus_ring.h"
-#include "image_watch.h"
 #include "item_catalogue.h"
 #include "item_picker.h"
 #include "item_strength.h"
@@ -19,8 +16,6 @@
 #include "numeric_field.h"
 #include "picture_toggle.h"
 #include "portrait_view.h"
-#include "rom_chooser.h"
-#include "title_keeper.h"
 #include "window_help.h"
 #include "window_key_filter.h"
 #include "window_style.h"
@@ -70,12 +65,11 @@ QString Indexed(const char* name, int index) {
 }  // namespace
 
 CharacterWindow::CharacterWindow(RomLocation location, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
-      location_(std::move(location)),
-      fields_(MakeCharacterTables(), CharacterBoxTitle()) {
+    : RecordWindow(std::move(location), MakeCharacterTables(), CharacterBoxTitle(), CharacterTable.imageEnd,
+                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                       Qt::MSWindowsFixedSizeDialogHint,
+                   parent) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(CharacterBoxTitle());
   setWindowIcon(CharacterEditorIcon());
   ShowKeyboardFocus();
   buildPortraits();
@@ -85,9 +79,9 @@ CharacterWindow::CharacterWindow(RomLocation location, QWidget* parent)
 
   auto* keys = new WindowKeyFilter(this);
   connect(keys, &WindowKeyFilter::characterTyped, this, &CharacterWindow::hidePickers);
-  wireEditorHabits();
+  wireImageServices();
   help_ = new WindowHelp(this, {.program = QStringLiteral("Varnel_Char"),
-                                .imagePath = [this] { return location_.imagePath(); },
+                                .imagePath = [this] { return this->location().imagePath(); },
                                 .tell = [](const QString& title,
                                            const QString& text) { CurrentDialogs().Message(title, text); }});
   orderTabStops();
@@ -124,7 +118,7 @@ void CharacterWindow::buildPortraits() {
 }
 
 void CharacterWindow::buildFields() {
-  for (int f = 0; f < fields_.records().fieldCount(); ++f) addField(f);
+  for (int f = 0; f < records().fieldCount(); ++f) addField(f);
   showAddresses_ = new QCheckBox(QStringLiteral("Pop-up Addresses"), this);
   showAddresses_->setObjectName(QStringLiteral("ShowAddresses1"));
   showAddresses_->setGeometry(TwipRect(2760, 6120, 2295, 195));
@@ -132,10 +126,10 @@ void CharacterWindow::buildFields() {
 }
 
 void CharacterWindow::addField(int f) {
-  const FieldSpec& fieldSpec = fields_.records().field(f);
+  const FieldSpec& fieldSpec = records().field(f);
   const GroupLayout& group = kGroups[fieldSpec.group];
   const int y = group.top + group.rowStep * fieldSpec.row;
-  NumericField* field = fields_.create(f, this);
+  NumericField* field = fields().create(f, this);
   field->setFont(FixedFont(kFieldPoints));
   field->installEventFilter(this);
   field->setGeometry(TwipRect(group.fieldLeft, y, 855, 360));
@@ -154,7 +148,7 @@ void CharacterWindow::addField(int f) {
     picker->setAccessibleName(QStringLiteral("%1 list").arg(field->accessibleName()));
     WindowKeyFilter::LetChooseKeysThrough(button);
     connect(button, &QPushButton::clicked, picker, &ItemPicker::open);
-    pickers_.push_back(picker);
+    addPicker(picker);
     fieldOrder_ << button << field;
     return;
   }
@@ -213,9 +207,9 @@ void CharacterWindow::orderTabStops() {
 }
 
 void CharacterWindow::editItemStrength(int row) {
-  if (watch_->lost()) return;  // reported once; nothing more is written
+  if (session().lost()) return;  // reported once; nothing more is written
   if (QListWidgetItem* item = itemList_->item(row))
-    EditItemStrength(row, item->text(), showAddresses_->isChecked(), location_.file());
+    EditItemStrength(row, item->text(), showAddresses_->isChecked(), session().image());
 }
 
 void CharacterWindow::setWide(bool wide) {
@@ -225,43 +219,24 @@ void CharacterWindow::setWide(bool wide) {
   itemPane_->setVisible(wide);
 }
 
-void CharacterWindow::hidePickers() {
-  for (ItemPicker* picker : pickers_) picker->hide();
-}
-
-void CharacterWindow::wireEditorHabits() {
-  const EditorHabits habits = WireEditorHabits(
-      this, CharacterBoxTitle(), location_, fields_, [this](int character) { showAfterStep(character); },
-      [this] { openAnother(); });
-  title_ = habits.title;
-  watch_ = habits.watch;
-  edit_ = habits.edit;
-}
-
-void CharacterWindow::showAfterStep(int character) {
+void CharacterWindow::selectQuietly(int character) {
   quietSelection_ = true;
-  selectCharacter(character < 0 ? fields_.records().currentEntry() : character);
+  selectCharacter(character < 0 ? records().currentEntry() : character);
   quietSelection_ = false;
 }
 
-void CharacterWindow::openAnother() {
-  hidePickers();
-  if (OpenAnotherImage(location_, CharacterTable.imageEnd, fields_, {title_, watch_, edit_}))
-    showAfterStep(-1);
-}
-
 void CharacterWindow::selectCharacter(int character) {
-  const ImageFile image = location_.file();
+  const ImageFile image = location().file();
   if (showAddresses_->isChecked() && !quietSelection_)
     ShowAddress(CharacterBoxTitle(), image, *CharacterTable.records[0](character));
   for (int c = 0; c < kCharacterCount; ++c) portraits_[c]->setSelected(c == character);
   portraitGroup_->setCurrent(portraits_[character]);
   preview_->setPixmap(portraits_[character]->pixmap());
   preview_->setAccessibleName(QString::fromLatin1(CharacterName(character)));
-  if (title_) title_->setCaption(QString::fromLatin1(CharacterName(character)));
+  setCaption(QString::fromLatin1(CharacterName(character)));
   hidePickers();
-  if (!fields_.commitShown(image)) return;
-  fields_.showEntry(character, image);
+  if (!commitShown()) return;
+  showEntry(character);
 }
 
 void CharacterWindow::closeEvent(QCloseEvent* event) {
@@ -280,9 +255,8 @@ bool CharacterWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
   }
   if (event->type() == QEvent::MouseButtonRelease && showAddresses_->isChecked()) {
-    const int f = fields_.fieldOf(watched);
-    const CharacterTables& records = fields_.records();
-    if (f >= 0) ShowAddress(CharacterBoxTitle(), location_.file(), *records.fieldStart(f));
+    const int f = fields().fieldOf(watched);
+    if (f >= 0) ShowAddress(CharacterBoxTitle(), location().file(), *records().fieldStart(f));
   }
   return QWidget::eventFilter(watched, event);
 }

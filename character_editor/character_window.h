@@ -6,10 +6,7 @@
 // layer; the item pane edits item strengths.
 
 #include "character_records.h"
-#include "record_fields.h"
-#include "rom_location.h"
-
-#include <QWidget>
+#include "record_window.h"
 
 #include <QList>
 #include <vector>
@@ -22,12 +19,8 @@ class QListWidget;
 namespace varnel {
 
 class ChoiceGroup;
-class EditActions;
-class ImageWatch;
-class ItemPicker;
 class PictureToggle;
 class PortraitView;
-class TitleKeeper;
 class WindowHelp;
 
 // Outer widths of the window in twips: the client area plus a 105-twip border.
@@ -35,24 +28,18 @@ inline constexpr int kNarrowWindowTwips = 5550;
 inline constexpr int kWideWindowTwips = 8535;
 inline constexpr int kWindowBorderTwips = 105;
 
-class CharacterWindow : public QWidget {
+class CharacterWindow : public RecordWindow {
   Q_OBJECT
  public:
   // Selects Chrono (which loads every character) before returning, so the
   // caption and the fields are right before the window is first shown.
   explicit CharacterWindow(RomLocation location, QWidget* parent = nullptr);
 
-  const CharacterTables& tables() const { return fields_.records(); }
+  const CharacterTables& tables() const { return records(); }
 
   // The selection step: optional address message, border and preview,
   // caption, pickers hidden, commit of the shown character, reload, fill.
   void selectCharacter(int character);
-
-  // Ctrl+O: commits the shown character as closing does, then the chooser;
-  // the image chosen replaces the open one (Cancel keeps it).
-  void openAnother();
-  const RomLocation& location() const { return location_; }
-  EditActions* editActions() const { return edit_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -64,30 +51,21 @@ class CharacterWindow : public QWidget {
   void addField(int f);
   void buildItemPane();
   void orderTabStops();
-  void hidePickers();
   void setWide(bool wide);
-  void wireEditorHabits();
   // After an undo or redo: the character whose values changed back, shown
   // without an address message (-1: the one shown).
-  void showAfterStep(int character);
+  void selectQuietly(int character) override;
   void editItemStrength(int row);
-
-  RomLocation location_;
-  RecordFields fields_;
 
   QGroupBox* portraitFrame_ = nullptr;
   QList<PortraitView*> portraits_;  // by character
   ChoiceGroup* portraitGroup_ = nullptr;
   QLabel* preview_ = nullptr;
   QList<QWidget*> fieldOrder_;  // buttons and fields, as the table lists them
-  std::vector<ItemPicker*> pickers_;
   QCheckBox* showAddresses_ = nullptr;
   PictureToggle* paneToggle_ = nullptr;
   QGroupBox* itemPane_ = nullptr;
   QListWidget* itemList_ = nullptr;
-  TitleKeeper* title_ = nullptr;
-  EditActions* edit_ = nullptr;
-  ImageWatch* watch_ = nullptr;
   bool quietSelection_ = false;  // no address message
   WindowHelp* help_ = nullptr;
 };

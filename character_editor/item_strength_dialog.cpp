@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "item_strength_dialog.h"
 
-#include "change_history.h"
-
 #include "address_message.h"
 #include "box_title.h"
 #include "dialogs.h"
@@ -16,15 +14,14 @@
 
 namespace varnel {
 
-void EditItemStrength(int listIndex, const QString& entryText, bool showAddress, const ImageFile& image) {
+void EditItemStrength(int listIndex, const QString& entryText, bool showAddress, OpenImage& image) {
   if (listIndex < 0 || listIndex >= kStrengthItemCount) return;
   const RomOffset offset(ItemStrengthOffset(listIndex));
-  if (showAddress) ShowAddress(CharacterBoxTitle(), image, offset);
+  if (showAddress) ShowAddress(CharacterBoxTitle(), image.file(), offset);
 
   std::uint8_t current = 0;
   const bool read = RunGuarded(CharacterBoxTitle(), [&] {
-    return WithRomImage(image, StrengthTable.imageEnd,
-                        [&](RomImage& rom) { current = ReadRomByte(rom, offset); });
+    return image.access(StrengthTable.imageEnd, [&](RomImage& rom) { current = ReadRomByte(rom, offset); });
   });
   if (!read) return;
 
@@ -34,16 +31,13 @@ void EditItemStrength(int listIndex, const QString& entryText, bool showAddress,
 
   // The value read before the question is the baseline: a change made while
   // the box was open is asked about, not overwritten.
-  std::array<std::uint16_t, 1> loaded = {current};
+  const std::array<std::uint16_t, 1> loaded = {current};
   const std::array<std::uint16_t, 1> wanted = {*strength};
   DialogGuardQuestions questions(CharacterBoxTitle());
   RunGuarded(CharacterBoxTitle(), [&] {
     ImageChanges changes;
     changes.addRow(StrengthTable, listIndex, loaded, wanted);
-    Status written = WriteChanges(image, changes, questions);
-    if (written.ok() && !changes.fields().empty())
-      HistoryOf(image.path).record(changes, -1);  // the window keeps its record
-    return written;
+    return WriteChanges(image, changes, questions);  // the window keeps its record at undo
   });
 }
 

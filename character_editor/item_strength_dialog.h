@@ -3,7 +3,7 @@
 #pragma once
 // The dialog that changes one item's strength byte.
 
-#include "rom_image.h"
+#include "open_image.h"
 
 #include <QString>
 
@@ -13,6 +13,6 @@ namespace varnel {
 // it through the image guard. Does nothing without a selected entry (-1).
 // The image is not held open while the user answers: one bracket reads, a
 // second one writes.
-void EditItemStrength(int listIndex, const QString& entryText, bool showAddress, const ImageFile& image);
+void EditItemStrength(int listIndex, const QString& entryText, bool showAddress, OpenImage& image);
 
 }  // namespace varnel

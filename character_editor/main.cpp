@@ -2,10 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Varnel_Char: the party's stats, equipment and money, and item strengths.
 
-#include "box_title.h"
 #include "character_pictures.h"
 #include "character_program.h"
-#include "guard_dialogs.h"
 #include "program_start.h"
 #include "widget_dialogs.h"
 
@@ -28,5 +26,5 @@ int main(int argc, char* argv[]) {
   const std::unique_ptr<varnel::CharacterWindow> window =
       varnel::StartCharacterEditor(QString(), command.file);
   if (!window) return 0;
-  return varnel::FlushImagesAtExit(varnel::CharacterBoxTitle(), QApplication::exec());
+  return QApplication::exec();
 }

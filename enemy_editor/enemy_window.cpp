@@ -5,20 +5,14 @@
 #include "address_message.h"
 #include "choice_picture.h"
 #include "dialogs.h"
-#include "edit_actions.h"
-#include "editor_habits.h"
 #include "enemy_gallery.h"
 #include "enemy_portraits.h"
 #include "etched_group.h"
 #include "focus_ring.h"
-#include "image_watch.h"
 #include "item_catalogue.h"
 #include "item_picker.h"
 #include "keyboard_scroll_bar.h"
 #include "numeric_field.h"
-#include "record_fields.h"
-#include "rom_chooser.h"
-#include "title_keeper.h"
 #include "window_help.h"
 #include "window_key_filter.h"
 #include "window_style.h"
@@ -97,12 +91,11 @@ std::vector<int> LayoutOrder(const RecordEditor& records) {
 }  // namespace
 
 EnemyWindow::EnemyWindow(RomLocation location, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
-      location_(std::move(location)),
-      fields_(MakeEnemyTables(), kTitle) {
+    : RecordWindow(std::move(location), MakeEnemyTables(), kTitle, EnemyTable.imageEnd,
+                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint,
+                   parent) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(kTitle);
   setWindowIcon(VarnelIcon());
   setFixedSize(632, 425);
   ShowKeyboardFocus();
@@ -118,9 +111,9 @@ EnemyWindow::EnemyWindow(RomLocation location, QWidget* parent)
 
   auto* keys = new WindowKeyFilter(this);
   connect(keys, &WindowKeyFilter::characterTyped, this, &EnemyWindow::hidePickers);
-  wireEditorHabits();
+  wireImageServices();
   help_ = new WindowHelp(this, {.program = kTitle,
-                                .imagePath = [this] { return location_.imagePath(); },
+                                .imagePath = [this] { return this->location().imagePath(); },
                                 .tell = [](const QString& title,
                                            const QString& text) { CurrentDialogs().Message(title, text); }});
 
@@ -167,7 +160,7 @@ void EnemyWindow::showPage(int page) {
   for (int p = 0; p < kEraPageCount; ++p) pages_[p]->setVisible(p == page);
   pages_[page]->raise();
   pageScroll_->setAccessibleDescription(QString::fromUtf8(EraPageCaption(page)));
-  const int selected = fields_.records().hasSelection() ? fields_.records().currentEntry() : -1;
+  const int selected = records().hasSelection() ? records().currentEntry() : -1;
   QList<ChoicePicture*> members;
   ChoicePicture* current = nullptr;
   for (EnemyPicture* picture : pictures_) {
@@ -193,10 +186,10 @@ void EnemyWindow::orderTabStops() {
 }
 
 void EnemyWindow::addField(int f, QGroupBox* group) {
-  const FieldSpec& fieldSpec = fields_.records().field(f);
+  const FieldSpec& fieldSpec = records().field(f);
   const GroupLook& look = kGroups[fieldSpec.group];
   const int top = look.firstRowTop + kRowStep * fieldSpec.row;
-  NumericField* edit = fields_.create(f, group);
+  NumericField* edit = fields().create(f, group);
   edit->setGeometry(kFieldLeft, top, kFieldWidth, kFieldHeight);
   edit->setFont(FixedFont(12));
   if (fieldSpec.role == FieldRole::ItemPicker) {
@@ -214,7 +207,7 @@ void EnemyWindow::addField(int f, QGroupBox* group) {
     picker->hide();
     button->setAccessibleName(QStringLiteral("Open the %1 list").arg(edit->accessibleName()));
     picker->setAccessibleName(QStringLiteral("%1 list").arg(edit->accessibleName()));
-    pickers_.push_back(picker);
+    addPicker(picker);
     connect(button, &QPushButton::clicked, picker, &ItemPicker::open);
     fieldOrder_ << button;
   } else {
@@ -231,7 +224,7 @@ void EnemyWindow::addField(int f, QGroupBox* group) {
 void EnemyWindow::buildFieldGroups() {
   QList<QGroupBox*> groups;
   for (const GroupLook& look : kGroups) groups.append(MakeGroup(this, look));
-  for (const int f : LayoutOrder(fields_.records())) addField(f, groups[fields_.records().field(f).group]);
+  for (const int f : LayoutOrder(records())) addField(f, groups[records().field(f).group]);
 }
 
 void EnemyWindow::buildPreview() {
@@ -255,12 +248,8 @@ void EnemyWindow::buildPreview() {
   previewPicture_->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void EnemyWindow::hidePickers() {
-  for (ItemPicker* picker : pickers_) picker->hide();
-}
-
 void EnemyWindow::showAddresses(int entry) {
-  const ImageFile image = location_.file();
+  const ImageFile image = location().file();
   const auto shown = [&](int record) {
     const std::optional<RomOffset> start = EnemyTable.records[std::size_t(record)](entry);
     return OffsetText(start ? image.fileOffset(*start) : 0);
@@ -270,32 +259,18 @@ void EnemyWindow::showAddresses(int entry) {
       QStringLiteral("HP Address = %1\r\nEXP Address = %2").arg(shown(kStatsRecord), shown(kRewardsRecord)));
 }
 
-void EnemyWindow::wireEditorHabits() {
-  const EditorHabits habits = WireEditorHabits(
-      this, kTitle, location_, fields_, [this](int entry) { showAfterStep(entry); },
-      [this] { openAnother(); });
-  title_ = habits.title;
-  watch_ = habits.watch;
-  edit_ = habits.edit;
-}
-
-void EnemyWindow::showAfterStep(int entry) {
-  if (entry < 0) entry = fields_.records().currentEntry();
+void EnemyWindow::selectQuietly(int entry) {
+  if (entry < 0) entry = records().currentEntry();
   pageScroll_->setValue(RosterEntry(entry).page);
   quietSelection_ = true;
   selectEnemy(entry);
   quietSelection_ = false;
 }
 
-void EnemyWindow::openAnother() {
-  hidePickers();
-  if (OpenAnotherImage(location_, EnemyTable.imageEnd, fields_, {title_, watch_, edit_})) showAfterStep(-1);
-}
-
 void EnemyWindow::selectEnemy(int entry) {
   if (showAddresses_->isChecked() && !quietSelection_) showAddresses(entry);
   hidePickers();
-  if (!fields_.commitShown(location_.file())) return;
+  if (!commitShown()) return;
   const QString name = QString::fromUtf8(RosterEntry(entry).name);
   // Drawn at the size of the frame's inside, so the label shows it unscaled.
   const int side = int(std::ceil(previewPicture_->contentsRect().width() * devicePixelRatioF()));
@@ -305,11 +280,11 @@ void EnemyWindow::selectEnemy(int entry) {
   previewPicture_->setAccessibleName(name);
   previewName_->setText(name);
   if (gallery_->members().contains(pictures_[entry])) gallery_->setCurrent(pictures_[entry]);
-  fields_.showEntry(entry, location_.file());
+  showEntry(entry);
 }
 
 void EnemyWindow::hoverPicture(int entry) {
-  title_->setCaption(kTitle + QStringLiteral(" - ") + QString::fromUtf8(RosterEntry(entry).name));
+  setCaption(kTitle + QStringLiteral(" - ") + QString::fromUtf8(RosterEntry(entry).name));
   for (EnemyPicture* picture : pictures_) {
     const bool wanted = picture->entry() == entry;
     if (picture->bordered() != wanted) picture->setBordered(wanted);
@@ -329,7 +304,7 @@ void EnemyWindow::keyPressEvent(QKeyEvent* event) {
 
 void EnemyWindow::closeEvent(QCloseEvent* event) {
   // Saves the shown enemy without any address message.
-  fields_.commitShown(location_.file());
+  commitShown();
   event->accept();
 }
 

@@ -6,10 +6,7 @@
 // the record layer; it knows no field by name or offset.
 
 #include "enemy_records.h"
-#include "record_fields.h"
-#include "rom_location.h"
-
-#include <QWidget>
+#include "record_window.h"
 
 #include <QList>
 
@@ -22,14 +19,10 @@ class QScrollBar;
 namespace varnel {
 
 class ChoiceGroup;
-class EditActions;
 class EnemyPicture;
-class ImageWatch;
-class ItemPicker;
-class TitleKeeper;
 class WindowHelp;
 
-class EnemyWindow : public QWidget {
+class EnemyWindow : public RecordWindow {
   Q_OBJECT
  public:
   // Runs the start-up selection (entry 3) at once, loading from `location`.
@@ -39,13 +32,7 @@ class EnemyWindow : public QWidget {
   // the shown entry, load of every entry, fields filled and enabled.
   void selectEnemy(int entry);
 
-  const EnemyTables& tables() const { return fields_.records(); }
-
-  // Ctrl+O: commits the shown enemy as closing does, then the chooser; the
-  // image chosen replaces the open one (Cancel keeps it).
-  void openAnother();
-  const RomLocation& location() const { return location_; }
-  EditActions* editActions() const { return edit_; }
+  const EnemyTables& tables() const { return records(); }
 
   // The era page in front: its pictures drawn, and the gallery's keyboard
   // stop on the selected enemy when it is on that page.
@@ -61,29 +48,21 @@ class EnemyWindow : public QWidget {
   void buildPreview();
   void orderTabStops();
   void addField(int f, QGroupBox* group);
-  void hidePickers();
   void showAddresses(int entry);
   void hoverPicture(int entry);
-  void wireEditorHabits();
-  // After an undo or redo: the enemy whose values changed back, shown
-  // without an address message (-1: the one shown).
-  void showAfterStep(int entry);
+  // After an undo or redo: the enemy whose values changed back, on its
+  // page, without an address message (-1: the one shown).
+  void selectQuietly(int entry) override;
 
-  RomLocation location_;
-  RecordFields fields_;
   QList<EnemyPicture*> pictures_;   // by entry
   QList<QGroupBox*> pages_;         // by era page
   ChoiceGroup* gallery_ = nullptr;  // the front page's pictures
   QList<QWidget*> fieldOrder_;      // captions' buttons and fields, by group and row
-  std::vector<ItemPicker*> pickers_;
   QScrollBar* pageScroll_ = nullptr;
   QCheckBox* showAddresses_ = nullptr;
   QGroupBox* preview_ = nullptr;
   QLineEdit* previewName_ = nullptr;
   QLabel* previewPicture_ = nullptr;
-  TitleKeeper* title_ = nullptr;
-  EditActions* edit_ = nullptr;
-  ImageWatch* watch_ = nullptr;
   bool quietSelection_ = false;  // no address message
   WindowHelp* help_ = nullptr;
 };

@@ -4,7 +4,6 @@
 #include "enemy_portraits.h"
 #include "enemy_records.h"
 #include "enemy_window.h"
-#include "guard_dialogs.h"
 #include "program_start.h"
 #include "rom_chooser.h"
 #include "widget_dialogs.h"
@@ -30,5 +29,5 @@ int main(int argc, char* argv[]) {
 
   varnel::EnemyWindow window(*chosen);
   window.show();
-  return varnel::FlushImagesAtExit(program.name, QApplication::exec());
+  return QApplication::exec();
 }

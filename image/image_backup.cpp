@@ -31,6 +31,8 @@ Fault Failure(const QString& imagePath, int error) {
 int CopyImage(const FileDescriptor& source, const FileDescriptor& copy) {
   struct stat st {};
   if (const int error = source.status(st); error != 0) return error;
+  // From the start, wherever an earlier read left the position.
+  if (::lseek(source.native(), 0, SEEK_SET) != 0) return errno;
   if (const int error = copy.appendFrom(source); error != 0) return error;
   if (const int error = copy.setMode(st.st_mode & 0777); error != 0) return error;
   return copy.sync();
@@ -103,9 +105,10 @@ void RemoveStaleCopies(const QByteArray& folder, const QByteArray& prefix) {
 
 QString BackupPathFor(const QString& imagePath) { return imagePath + QStringLiteral(".bak"); }
 
-Result<Backup> BackUpImage(const QString& imagePath) {
+Result<Backup> BackUpImage(const QString& imagePath, const FileDescriptor* locked) {
   const QByteArray backup = QFile::encodeName(BackupPathFor(imagePath));
-  const FileDescriptor source(imagePath, O_RDONLY);
+  const FileDescriptor opened = locked ? FileDescriptor() : FileDescriptor(imagePath, O_RDONLY);
+  const FileDescriptor& source = locked ? *locked : opened;
   if (!source.isOpen()) return Failure(imagePath, source.openError());
   struct stat image {};
   if (const int error = source.status(image); error != 0) return Failure(imagePath, error);
@@ -130,9 +133,10 @@ Result<Backup> BackUpImage(const QString& imagePath) {
   }
   if (!copy.isOpen()) return Failure(imagePath, EBUSY);
   // The image as a whole, never half of another program's change.
-  if (Status locked = LockImage(source, imagePath, LockKind::Shared); !locked.ok()) {
+  if (Status shared = locked ? Status::Success() : LockImage(source, imagePath, LockKind::Shared);
+      !shared.ok()) {
     ::unlink(temporary.constData());
-    return Fail(locked.message());
+    return Fail(shared.message());
   }
   int error = CopyImage(source, copy);
   if (error == 0) error = NameWithoutReplacing(temporary, backup);

@@ -3,6 +3,7 @@
 #pragma once
 // The copy of an image kept beside it before its first change: "<file>.bak".
 
+#include "file_descriptor.h"
 #include "result.h"
 
 #include <QString>
@@ -23,7 +24,9 @@ enum class Backup : std::uint8_t { Made, AlreadyThere };
 // Temporary copies a killed run left behind are removed first. The copy is written
 // to a temporary file in the same folder, flushed, and only then given its
 // name, so a half backup never exists under it. A failure says, for the
-// user, what went wrong.
-Result<Backup> BackUpImage(const QString& imagePath);
+// user, what went wrong. `locked`, when given, is the image already open
+// and locked by the caller's bracket: the copy is taken from it, of the
+// file as that bracket sees it.
+Result<Backup> BackUpImage(const QString& imagePath, const FileDescriptor* locked = nullptr);
 
 }  // namespace varnel

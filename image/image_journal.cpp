@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "image_journal.h"
 
-#include "image_lock.h"
 #include "quoted_name.h"
 
 #include <QFile>
@@ -10,6 +9,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <optional>
 
 #include <fcntl.h>
@@ -129,11 +129,21 @@ std::optional<Journal> Decode(std::span<const std::uint8_t> bytes) {
   return journal;
 }
 
-QString Folder(const QString& imagePath) { return QFileInfo(imagePath).absolutePath(); }
+// The image's own path, every link and ".." resolved; as given (made
+// absolute) while it cannot be resolved.
+QString ResolvedPath(const QString& imagePath) {
+  const QByteArray name = QFile::encodeName(imagePath);
+  if (char* real = ::realpath(name.constData(), nullptr)) {
+    QString resolved = QFile::decodeName(real);
+    std::free(real);  // NOLINT(cppcoreguidelines-no-malloc): realpath's own buffer
+    return resolved;
+  }
+  return QFileInfo(imagePath).absoluteFilePath();
+}
 
-// Flushes the folder's entries (a name made or removed) to the disk.
+// Flushes the entries (a name made or removed) of the journal's folder to the disk.
 int SyncFolder(const QString& imagePath) {
-  const FileDescriptor folder(Folder(imagePath), O_RDONLY | O_DIRECTORY);
+  const FileDescriptor folder(QFileInfo(JournalPathFor(imagePath)).absolutePath(), O_RDONLY | O_DIRECTORY);
   return folder.isOpen() ? folder.sync() : folder.openError();
 }
 
@@ -181,7 +191,14 @@ Result<JournalRecovery> Discard(const QString& imagePath) {
 
 }  // namespace
 
-QString JournalPathFor(const QString& imagePath) { return imagePath + QStringLiteral("-journal"); }
+QString JournalPathFor(const QString& imagePath) {
+  return ResolvedPath(imagePath) + QStringLiteral("-journal");
+}
+
+bool JournalExists(const QString& imagePath) {
+  struct stat seen {};
+  return ::lstat(QFile::encodeName(JournalPathFor(imagePath)).constData(), &seen) == 0;
+}
 
 Status WriteJournal(const QString& imagePath, const FileDescriptor& image, std::span<const JournalRun> runs,
                     int fields) {
@@ -225,9 +242,8 @@ Status RemoveJournal(const QString& imagePath) {
 }
 
 Result<JournalRecovery> RecoverJournal(const QString& imagePath, const FileDescriptor& image) {
+  if (!JournalExists(imagePath)) return JournalRecovery{};
   const QString path = JournalPathFor(imagePath);
-  struct stat seen {};
-  if (::lstat(QFile::encodeName(path).constData(), &seen) != 0) return JournalRecovery{};
   bool regular = false;
   Result<std::vector<std::uint8_t>> bytes = ReadJournal(path, regular);
   if (!bytes.ok()) return Fail(bytes.message());
@@ -265,23 +281,8 @@ Result<JournalRecovery> RecoverJournal(const QString& imagePath, const FileDescr
                              .arg(fields == 1 ? "field" : "fields")};
 }
 
-Result<JournalRecovery> RecoverImage(const QString& imagePath) {
-  struct stat seen {};
-  if (::lstat(QFile::encodeName(JournalPathFor(imagePath)).constData(), &seen) != 0) return JournalRecovery{};
-  const FileDescriptor image(imagePath, O_RDWR);
-  if (!image.isOpen()) return Fail(CannotText(FileAction::OpenForWriting, imagePath, image.openError()));
-  struct stat st {};
-  if (const int error = image.status(st); error != 0)
-    return Fail(CannotText(FileAction::Open, imagePath, error));
-  if (!S_ISREG(st.st_mode)) return Fail(CannotText(FileAction::Open, imagePath, kNotRegularFile));
-  if (Status locked = LockImage(image, imagePath, LockKind::Exclusive); !locked.ok())
-    return Fail(locked.message());
-  return RecoverJournal(imagePath, image);
-}
-
 Status NoJournal(const QString& imagePath) {
-  struct stat seen {};
-  if (::lstat(QFile::encodeName(JournalPathFor(imagePath)).constData(), &seen) != 0) return Status::Success();
+  if (!JournalExists(imagePath)) return Status::Success();
   return Fail(QStringLiteral("%1 has a journal beside it (%2): a change to it was interrupted. Nothing was "
                              "read; 'varnel-tool recover' or opening it in an editor undoes the change.")
                   .arg(QuotedName(imagePath), QuotedName(JournalPathFor(imagePath))));

@@ -27,8 +27,11 @@ struct JournalRun {
   std::vector<std::uint8_t> after;
 };
 
-// "<path>-journal"
+// "<path>-journal" beside the file itself: `imagePath` with every link
+// resolved, so every name of one image finds its one journal.
 QString JournalPathFor(const QString& imagePath);
+// Whether anything lies at the journal's name.
+bool JournalExists(const QString& imagePath);
 
 // Writes and flushes the journal of `runs` (`fields` fields) for the image
 // open as `image`, then flushes the folder. A failure leaves no journal.
@@ -52,9 +55,8 @@ struct JournalRecovery {
 
 // With `image` open for reading and writing and locked for this program
 // alone: recovers the image at `imagePath` from its journal, if any.
+// RecoverImage (image_open.h) opens and locks it first.
 Result<JournalRecovery> RecoverJournal(const QString& imagePath, const FileDescriptor& image);
-// Opens and locks the image, then RecoverJournal.
-Result<JournalRecovery> RecoverImage(const QString& imagePath);
 
 // For opens that only read: a failure when a journal lies beside the image,
 // which only a program that writes may resolve.

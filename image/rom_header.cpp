@@ -2,8 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rom_header.h"
 
-#include "image_journal.h"
-#include "image_lock.h"
+#include "image_open.h"
 #include "large_buffer.h"
 #include "quoted_name.h"
 
@@ -19,8 +18,6 @@ namespace {
 
 constexpr qint64 kBankSize = 0x8000;
 constexpr std::uint32_t kHeaderBytes = kInternalHeaderEnd - kInternalHeaderAt;
-
-QString Quoted(const QString& path) { return QuotedName(path); }
 
 QByteArray ExpectedTitle() { return QByteArray(kExpectedTitle).leftJustified(kTitleLength, ' '); }
 
@@ -77,16 +74,16 @@ Result<RomHeader> ReadRomHeader(const QString& path) {
 }
 
 Result<QByteArray> ReadWholeFile(const QString& path) {
-  const FileDescriptor file(path, O_RDONLY | O_NOATIME);
-  if (!file.isOpen()) return Fail(CannotText(FileAction::Open, path, file.openError()));
-  struct stat st {};
-  if (const int error = file.status(st); error != 0) return Fail(CannotText(FileAction::Read, path, error));
-  if (!S_ISREG(st.st_mode)) return Fail(CannotText(FileAction::Read, path, kNotRegularFile));
-  if (Status locked = LockImage(file, path, LockKind::Shared); !locked.ok()) return Fail(locked.message());
-  if (Status clean = NoJournal(path); !clean.ok()) return Fail(clean.message());
+  const Result<LockedImage> opened = OpenLockedImage(path, {.flags = O_RDONLY | O_NOATIME,
+                                                            .lock = LockKind::Shared,
+                                                            .journal = JournalLeft::Refuse,
+                                                            .checkAction = FileAction::Read});
+  if (!opened.ok()) return Fail(opened.message());
+  const FileDescriptor& file = opened->fd;
+  const struct stat& st = opened->st;
   if (st.st_size > kLargestImage) {
     return Fail(QStringLiteral("Cannot read %1: at %2 bytes it is too large to be a Super NES image.")
-                    .arg(Quoted(path), HexNumber(st.st_size)));
+                    .arg(QuotedName(path), HexNumber(st.st_size)));
   }
   QByteArray contents = LargeByteArray(qsizetype(st.st_size));
   const auto bytes =

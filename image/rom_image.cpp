@@ -3,12 +3,14 @@
 #include "rom_image.h"
 
 #include "image_journal.h"
-#include "image_lock.h"
+#include "image_open.h"
 #include "quoted_name.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+
+#include <iterator>
 
 #include <algorithm>
 #include <limits>
@@ -23,20 +25,14 @@ namespace {
 
 constexpr qint64 kHeaderlessModulus = 0x8000;
 
-QString Quoted(const QString& path) { return QuotedName(path); }
-
 QString Bytes(qint64 n) {
   return QStringLiteral("%1 bytes (0x%2)").arg(n).arg(QString::number(n, 16).toUpper());
-}
-
-Status NotRegular(FileAction action, const QString& path) {
-  return Fail(CannotText(action, path, kNotRegularFile));
 }
 
 // Size and permission checks shared by CheckRomImage and OpenRomImage; the
 // size needed follows the header kind `kind`.
 Status Examine(const QString& path, const struct stat& st, RomOffset romEnd, HeaderKind kind) {
-  if (!S_ISREG(st.st_mode)) return NotRegular(FileAction::Open, path);
+  if (!S_ISREG(st.st_mode)) return Fail(CannotText(FileAction::Open, path, kNotRegularFile));
   // Root may write anything; a file marked read-only is still left alone.
   if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
     return Fail(CannotText(FileAction::OpenForWriting, path, kMarkedReadOnly));
@@ -46,7 +42,7 @@ Status Examine(const QString& path, const struct stat& st, RomOffset romEnd, Hea
   if (size < needed || needed <= 0) {
     return Fail(QStringLiteral("%1 is too short to be this game's ROM image: it holds %2, "
                                "and this program needs at least %3.")
-                    .arg(Quoted(path), Bytes(size), Bytes(needed)));
+                    .arg(QuotedName(path), Bytes(size), Bytes(needed)));
   }
   return Status::Success();
 }
@@ -56,11 +52,7 @@ bool FolderTakesNewFiles(const QString& path) {
   return ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-// The images this run wrote to, flushed when the program ends.
-QStringList& WrittenImages() {
-  static QStringList written;
-  return written;
-}
+int imageOpens = 0;  // the test seam's count
 
 // The write-failure seam for tests.
 struct InjectedFailure {
@@ -91,7 +83,7 @@ Status SameLayout(const QString& path, qint64 size, HeaderKind opened) {
   return Fail(QStringLiteral("%1 changed since it was opened: it now holds %2, the size of an image %3, "
                              "but it was opened as an image %4. Nothing was read or written; open the file "
                              "again to go on.")
-                  .arg(Quoted(path), Bytes(size), KindText(now), KindText(opened)));
+                  .arg(QuotedName(path), Bytes(size), KindText(now), KindText(opened)));
 }
 
 // One past the last byte of a file of `size` bytes and kind `kind`, as a
@@ -101,7 +93,20 @@ RomOffset EndOfFile(qint64 size, HeaderKind kind) {
   return RomOffset(std::uint32_t(std::min<qint64>(end, std::numeric_limits<std::uint32_t>::max())));
 }
 
+qint64 Nanoseconds(const struct timespec& time) { return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec; }
+
 }  // namespace
+
+FileStamp FileStamp::Of(const struct stat& st) {
+  return {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), qint64(st.st_size), Nanoseconds(st.st_mtim),
+          Nanoseconds(st.st_ctim)};
+}
+
+std::optional<FileStamp> FileStamp::At(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+  return Of(st);
+}
 
 HeaderKind HeaderKindForSize(qint64 fileSize) {
   return fileSize % kHeaderlessModulus == 0 ? HeaderKind::None : HeaderKind::Copier;
@@ -143,11 +148,17 @@ void RomImage::begin(const QString& path) {
   release();
   path_ = path;
   status_ = Status::Success();
+  recovery_ = {};
+  wrote_ = false;
+  ++imageOpens;
 }
 
-void RomImage::take(FileDescriptor fd, qint64 size, HeaderKind header, RomOffset romEnd, bool writable) {
+void RomImage::take(FileDescriptor fd, const struct stat& st, HeaderKind header, RomOffset romEnd,
+                    bool writable) {
   fd_ = std::move(fd);
-  size_ = size;
+  size_ = st.st_size;
+  openStamp_ = FileStamp::Of(st);
+  closeStamp_ = openStamp_;
   header_ = header;
   romEnd_ = romEnd;
   writable_ = writable;
@@ -157,12 +168,12 @@ void RomImage::fail(FileAction action, int error) {
   if (status_.ok()) status_ = Fail(CannotText(action, path_, error));
 }
 
-bool RomImage::locate(RomOffset at, qint64& fileOffset) {
+bool RomImage::locate(RomOffset at, qint64& fileOffset, qint64 length) {
   if (!fd_.isOpen() || !status_.ok()) return false;
   fileOffset = FileOffsetFor(at, header_);
-  if (at >= romEnd_ || fileOffset < 0 || fileOffset >= size_) {
+  if (qint64(at.value) + length > qint64(romEnd_.value) || fileOffset < 0 || fileOffset + length > size_) {
     status_ = Fail(QStringLiteral("Offset 0x%1 lies outside the checked part of %2.")
-                       .arg(QString::number(at.value, 16).toUpper(), Quoted(path_)));
+                       .arg(QString::number(at.value, 16).toUpper(), QuotedName(path_)));
     return false;
   }
   return true;
@@ -171,38 +182,30 @@ bool RomImage::locate(RomOffset at, qint64& fileOffset) {
 Status OpenRomImage(RomImage& image, const ImageFile& file, RomOffset romEnd) {
   image.begin(file.path);
   const QString& path = file.path;
-  // Reads need not touch the access time.
-  FileDescriptor fd(path, O_RDWR | O_NOATIME);
-  if (!fd.isOpen()) return Fail(CannotText(FileAction::Open, path, fd.openError()));
-  struct stat st {};
-  if (const int error = fd.status(st); error != 0) return Fail(CannotText(FileAction::Open, path, error));
-  if (!S_ISREG(st.st_mode)) return NotRegular(FileAction::Open, path);
   // Read, compare and write without another program of the suite between;
-  // a change another one left cut short is undone first.
-  if (Status locked = LockImage(fd, path, LockKind::Exclusive); !locked.ok()) return locked;
-  if (Result<JournalRecovery> recovered = RecoverJournal(path, fd); !recovered.ok())
-    return Fail(recovered.message());
-  if (const int error = fd.status(st); error != 0) return Fail(CannotText(FileAction::Open, path, error));
+  // a change another one left cut short is undone first. Reads need not
+  // touch the access time.
+  Result<LockedImage> opened = OpenLockedImage(
+      path, {.flags = O_RDWR | O_NOATIME, .lock = LockKind::Exclusive, .journal = JournalLeft::Recover});
+  if (!opened.ok()) return Fail(opened.message());
+  image.recovery_ = std::move(opened->recovery);
+  const struct stat& st = opened->st;
   if (Status checked = Examine(path, st, romEnd, file.header); !checked.ok()) return checked;
   if (Status same = SameLayout(path, st.st_size, file.header); !same.ok()) return same;
-  image.take(std::move(fd), st.st_size, file.header, romEnd, true);
+  image.take(std::move(opened->fd), st, file.header, romEnd, true);
   return Status::Success();
 }
 
 Status OpenRomImageForReading(RomImage& image, const QString& path) {
   image.begin(path);
-  FileDescriptor fd(path, O_RDONLY | O_NOATIME);
-  if (!fd.isOpen()) return Fail(CannotText(FileAction::Open, path, fd.openError()));
-  struct stat st {};
-  if (const int error = fd.status(st); error != 0) return Fail(CannotText(FileAction::Read, path, error));
-  // A device or a pipe could be endless.
-  if (!S_ISREG(st.st_mode)) return NotRegular(FileAction::Read, path);
-  // Never a change half made: wait for a writer, and leave an interrupted
-  // change to a program that may write.
-  if (Status locked = LockImage(fd, path, LockKind::Shared); !locked.ok()) return locked;
-  if (Status clean = NoJournal(path); !clean.ok()) return clean;
-  const HeaderKind kind = HeaderKindForSize(st.st_size);
-  image.take(std::move(fd), st.st_size, kind, EndOfFile(st.st_size, kind), false);
+  Result<LockedImage> opened = OpenLockedImage(path, {.flags = O_RDONLY | O_NOATIME,
+                                                      .lock = LockKind::Shared,
+                                                      .journal = JournalLeft::Refuse,
+                                                      .checkAction = FileAction::Read});
+  if (!opened.ok()) return Fail(opened.message());
+  const qint64 size = opened->st.st_size;
+  const HeaderKind kind = HeaderKindForSize(size);
+  image.take(std::move(opened->fd), opened->st, kind, EndOfFile(size, kind), false);
   return Status::Success();
 }
 
@@ -252,6 +255,14 @@ QByteArray RomImage::fileBytes() {
 }
 
 bool RomImage::readFile(qint64 at, std::uint8_t* into, std::size_t n) {
+  // Past a page or two, straight from the file: the pages would only copy it.
+  if (n > std::size_t(kPageSize)) {
+    if (const int error = fd_.readAt(at, std::span(into, n)); error != 0) {
+      fail(FileAction::Read, error);
+      return false;
+    }
+    return true;
+  }
   for (std::size_t i = 0; i < n; ++i) {
     const qint64 offset = at + qint64(i);
     const Page* page = loadPage(offset - offset % kPageSize);
@@ -263,14 +274,9 @@ bool RomImage::readFile(qint64 at, std::uint8_t* into, std::size_t n) {
 
 void RomImage::writePending() {
   std::vector<JournalRun> runs;
-  for (auto it = pending_.begin(); it != pending_.end();) {
+  for (auto& [at, bytes] : pending_) {
     // A run of adjacent bytes goes in one write.
-    JournalRun run{it->first, {}, {}};
-    while (it != pending_.end() && it->first == run.at + qint64(run.after.size())) {
-      run.after.push_back(it->second);
-      ++it;
-    }
-    run.before.resize(run.after.size());
+    JournalRun run{at, std::vector<std::uint8_t>(bytes.size()), std::move(bytes)};
     if (!readFile(run.at, run.before.data(), run.before.size())) return;  // nothing written yet
     if (run.before != run.after) runs.push_back(std::move(run));
   }
@@ -296,15 +302,17 @@ void RomImage::writePending() {
     return;
   }
   WriteStepDone();
+  wrote_ = true;
+  if (struct stat st{}; fd_.status(st) == 0) closeStamp_ = FileStamp::Of(st);
   if (Status removed = journaled ? RemoveJournal(path_) : Status::Success(); !removed.ok()) {
     // Left there, the journal would undo this change at the next open.
     abandon(runs, removed.message());
     return;
   }
-  if (!WrittenImages().contains(path_)) WrittenImages().append(path_);
 }
 
 void RomImage::abandon(const std::vector<JournalRun>& runs, const QString& failed) {
+  wrote_ = false;
   // Put back every run, a short write may have changed part of any; then
   // read the file itself to tell the user what it holds.
   for (const JournalRun& run : runs) (void)WriteAt(fd_, run.at, run.before);
@@ -343,24 +351,65 @@ Status CloseRomImage(RomImage& image) {
   return image.status_;
 }
 
+const std::uint8_t* RomImage::pendingByte(qint64 at) const {
+  auto after = pending_.upper_bound(at);
+  if (after == pending_.begin()) return nullptr;
+  const auto& [start, bytes] = *std::prev(after);
+  return at < start + qint64(bytes.size()) ? &bytes[std::size_t(at - start)] : nullptr;
+}
+
+void RomImage::keep(qint64 at, std::span<const std::uint8_t> bytes) {
+  const qint64 end = at + qint64(bytes.size());
+  // The first run that touches or overlaps [at, end), and the last.
+  auto first = pending_.upper_bound(at);
+  if (first != pending_.begin()) {
+    const auto before = std::prev(first);
+    if (before->first + qint64(before->second.size()) >= at) first = before;
+  }
+  auto last = first;
+  while (last != pending_.end() && last->first <= end) ++last;
+  if (first == last) {
+    pending_.emplace_hint(last, at, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    return;
+  }
+  // One run from the first one's start (or `at`) to the furthest end.
+  const qint64 start = std::min(at, first->first);
+  const auto lastRun = std::prev(last);
+  const qint64 stop = std::max(end, lastRun->first + qint64(lastRun->second.size()));
+  std::vector<std::uint8_t> merged = std::move(first->second);
+  if (first->first != start) merged.insert(merged.begin(), std::size_t(first->first - start), 0);
+  merged.resize(std::size_t(stop - start));
+  for (auto run = std::next(first); run != last; ++run)
+    std::copy(run->second.begin(), run->second.end(), merged.begin() + (run->first - start));
+  std::copy(bytes.begin(), bytes.end(), merged.begin() + (at - start));
+  pending_.erase(first, last);
+  pending_.emplace(start, std::move(merged));
+}
+
 std::uint8_t ReadRomByte(RomImage& image, RomOffset offset) {
   qint64 at = 0;
   if (!image.locate(offset, at)) return 0;
-  if (!image.pending_.empty()) {
-    if (auto w = image.pending_.find(at); w != image.pending_.end()) return w->second;
-  }
+  if (const std::uint8_t* pending = image.pendingByte(at)) return *pending;
   const RomImage::Page* page = image.loadPage(at - at % RomImage::kPageSize);
   return page ? page->bytes[std::size_t(at - page->start)] : 0;
 }
 
-void WriteRomByte(RomImage& image, RomOffset offset, std::uint8_t value) {
+void ReadRomBytes(RomImage& image, RomOffset offset, std::span<std::uint8_t> into) {
   qint64 at = 0;
-  if (!image.locate(offset, at)) return;
+  if (!image.pending_.empty() || !image.locate(offset, at, qint64(into.size())) ||
+      !image.readFile(at, into.data(), into.size())) {
+    for (std::size_t i = 0; i < into.size(); ++i) into[i] = ReadRomByte(image, offset + std::uint32_t(i));
+  }
+}
+
+void WriteRomBytes(RomImage& image, RomOffset offset, std::span<const std::uint8_t> bytes) {
+  qint64 at = 0;
+  if (bytes.empty() || !image.locate(offset, at, qint64(bytes.size()))) return;
   if (!image.writable_) {
     image.status_ = Fail(CannotText(FileAction::Write, image.path_, kOpenedForReading));
     return;
   }
-  image.pending_[at] = value;
+  image.keep(at, bytes);
 }
 
 std::uint16_t ReadRomWord(RomImage& image, RomOffset offset) {
@@ -382,21 +431,7 @@ Status WithRomImage(const ImageFile& file, RomOffset romEnd, const std::function
   return CloseRomImage(image);
 }
 
-Status FlushRomImage(const QString& path) {
-  const FileDescriptor fd(path, O_RDONLY);
-  const int error = fd.isOpen() ? fd.sync() : fd.openError();
-  if (error != 0) return Fail(CannotText(FileAction::Flush, path, error));
-  return Status::Success();
-}
-
-Status FlushWrittenImages() {
-  Status first;
-  for (const QString& path : WrittenImages()) {
-    Status flushed = FlushRomImage(path);
-    if (first.ok() && !flushed.ok()) first = std::move(flushed);
-  }
-  return first;
-}
+int ImageOpensForTesting() { return imageOpens; }
 
 void FailNthImageWriteForTesting(int n, int error) { injected = {n, error, false}; }
 

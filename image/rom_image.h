@@ -11,12 +11,15 @@
 #include "image_journal.h"
 #include "result.h"
 
+#include <sys/stat.h>
+
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -37,6 +40,31 @@ struct RomOffset {
 };
 
 enum class HeaderKind { Copier, None };
+
+// Adjacent bytes from `at`: as they are and as they are to be (as many of each).
+struct ByteRun {
+  RomOffset at;
+  std::vector<std::uint8_t> before;
+  std::vector<std::uint8_t> after;
+  friend bool operator==(const ByteRun&, const ByteRun&) = default;
+};
+
+// What tells one state of a file from another without reading it: which
+// file it is, its size and when it was last changed, to the nanosecond.
+// Two writes within one tick of the system's file clock (a few
+// milliseconds) may leave the same stamp.
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  qint64 size = 0;
+  qint64 modified = 0;  // nanoseconds
+  qint64 changed = 0;   // nanoseconds: the inode's change time, which no program sets
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+
+  static FileStamp Of(const struct stat& st);
+  // The file at `path` as it is now; nullopt when it cannot be examined.
+  static std::optional<FileStamp> At(const QString& path);
+};
 
 HeaderKind HeaderKindForSize(qint64 fileSize);
 // The offset in a file of the given kind that holds the byte at `at`.
@@ -98,12 +126,24 @@ class RomImage {
   // Empty after a failure and while writes are pending.
   std::span<const std::uint8_t> lastPage(RomOffset& first) const;
 
+  // The open file, for a copy taken under this bracket's lock (the backup).
+  const FileDescriptor& descriptor() const { return fd_; }
+  // What the open found beside the image and undid: an interrupted change.
+  const JournalRecovery& recovery() const { return recovery_; }
+  // The file as the open found it (after any recovery) and, once closed,
+  // as the close left it: after this bracket's own write, if it wrote.
+  const FileStamp& stampAtOpen() const { return openStamp_; }
+  const FileStamp& stampAtClose() const { return closeStamp_; }
+  // The close wrote bytes to the file.
+  bool wrote() const { return wrote_; }
+
  private:
   friend Status OpenRomImage(RomImage&, const ImageFile&, RomOffset);
   friend Status OpenRomImageForReading(RomImage&, const QString&);
   friend Status CloseRomImage(RomImage&);
   friend std::uint8_t ReadRomByte(RomImage&, RomOffset);
-  friend void WriteRomByte(RomImage&, RomOffset, std::uint8_t);
+  friend void ReadRomBytes(RomImage&, RomOffset, std::span<std::uint8_t>);
+  friend void WriteRomBytes(RomImage&, RomOffset, std::span<const std::uint8_t>);
 
   // Large enough that one read covers all of a program's records in a region.
   static constexpr qint64 kPageSize = 16384;
@@ -113,8 +153,11 @@ class RomImage {
   };
 
   void begin(const QString& path);
-  void take(FileDescriptor fd, qint64 size, HeaderKind header, RomOffset romEnd, bool writable);
-  bool locate(RomOffset at, qint64& fileOffset);
+  void take(FileDescriptor fd, const struct stat& st, HeaderKind header, RomOffset romEnd, bool writable);
+  bool locate(RomOffset at, qint64& fileOffset, qint64 length = 1);
+  // Keeps `bytes` for the file offset `at`, merged with the runs kept before.
+  void keep(qint64 at, std::span<const std::uint8_t> bytes);
+  const std::uint8_t* pendingByte(qint64 at) const;
   void fail(FileAction action, int error);
   void release();
   const Page* loadPage(qint64 start);
@@ -131,10 +174,14 @@ class RomImage {
   RomOffset romEnd_;
   bool writable_ = false;
   std::vector<Page> pages_;
-  std::size_t lastPage_ = 0;                // most reads fall in the page read last
-  std::map<qint64, std::uint8_t> pending_;  // file offset -> byte
+  std::size_t lastPage_ = 0;                             // most reads fall in the page read last
+  std::map<qint64, std::vector<std::uint8_t>> pending_;  // runs, by file offset; none touch
   int fields_ = 0;
   bool withoutJournal_ = false;
+  bool wrote_ = false;
+  JournalRecovery recovery_;
+  FileStamp openStamp_;
+  FileStamp closeStamp_;
   Status status_;
 };
 
@@ -142,7 +189,8 @@ class RomImage {
 // refuses a file that fails CheckRomImage for `romEnd`, and one whose size
 // now belongs to the other header kind than the one it was opened with.
 // Locks the image for this program alone until the close (LockImage), and
-// first undoes a change another run left cut short (RecoverJournal).
+// first undoes a change another run left cut short (RecoverJournal; the
+// image's recovery() says what it found).
 Status OpenRomImage(RomImage& image, const ImageFile& file, RomOffset romEnd);
 // Opens the file at `path` for reading only, for code that never writes:
 // no write permission is needed, every byte of the file is in reach, and
@@ -157,7 +205,13 @@ Status OpenRomImageForReading(RomImage& image, const QString& path);
 Status CloseRomImage(RomImage& image);
 
 std::uint8_t ReadRomByte(RomImage& image, RomOffset at);
-void WriteRomByte(RomImage& image, RomOffset at, std::uint8_t value);
+// Many bytes from `at` at once (0 after a failure, as ReadRomByte).
+void ReadRomBytes(RomImage& image, RomOffset at, std::span<std::uint8_t> into);
+// Keeps `bytes` to be written from `at` at the close.
+void WriteRomBytes(RomImage& image, RomOffset at, std::span<const std::uint8_t> bytes);
+inline void WriteRomByte(RomImage& image, RomOffset at, std::uint8_t value) {
+  WriteRomBytes(image, at, std::span(&value, 1));
+}
 // Little-endian, unsigned: low byte at `at`.
 std::uint16_t ReadRomWord(RomImage& image, RomOffset at);
 // Stores the low 16 bits of `value`, low byte first.
@@ -185,11 +239,9 @@ class RomReader {
 // One whole bracket: open, run `body`, close.
 Status WithRomImage(const ImageFile& file, RomOffset romEnd, const std::function<void(RomImage&)>& body);
 
-// Flushes to disk what this program wrote to the image at `path`.
-Status FlushRomImage(const QString& path);
-// Flushes every image this program wrote since it started (at its end);
-// gives the first failure.
-Status FlushWrittenImages();
+// Tests: how many brackets (read-write or read-only) opened an image since
+// the program started.
+int ImageOpensForTesting();
 
 // Tests: the `n`-th write of a run to any image from now on (1 = the next)
 // fails with `error`; 0 turns it off. Shows all-or-nothing without a full disk.

@@ -169,19 +169,22 @@ Result<QByteArray> CreatePatch(QByteArrayView original, QByteArrayView modified,
   return EncodeIps(*from, *to);
 }
 
-std::vector<ByteChange> ChangedBytes(QByteArrayView before, QByteArrayView after, HeaderKind kind) {
-  std::vector<ByteChange> changes;
+std::vector<ByteRun> ChangedRuns(QByteArrayView before, QByteArrayView after, HeaderKind kind) {
+  std::vector<ByteRun> runs;
   const qsizetype size = qMin(before.size(), after.size());
   const std::uint32_t shift = kind == HeaderKind::None ? kCopierHeaderSize : 0;
+  const auto* from = reinterpret_cast<const std::uint8_t*>(before.data());
+  const auto* to = reinterpret_cast<const std::uint8_t*>(after.data());
   qsizetype at = 0;
   for (;;) {
     at += CommonLength(before.data() + at, after.data() + at, size - at);
     if (at >= size) break;
-    changes.push_back(
-        {RomOffset(std::uint32_t(at) + shift), std::uint8_t(before[at]), std::uint8_t(after[at])});
-    ++at;
+    qsizetype end = at + 1;
+    while (end < size && from[end] != to[end]) ++end;
+    runs.push_back({RomOffset(std::uint32_t(at) + shift), {from + at, from + end}, {to + at, to + end}});
+    at = end;
   }
-  return changes;
+  return runs;
 }
 
 qint64 ChangedByteCount(QByteArrayView before, QByteArrayView after) {
@@ -193,9 +196,9 @@ qint64 ChangedByteCount(QByteArrayView before, QByteArrayView after) {
   }
 }
 
-std::vector<ByteChange> PatchedImage::changes() const {
+std::vector<ByteRun> PatchedImage::runs() const {
   if (resized) return {};
-  return ChangedBytes(image, bytes, header);
+  return ChangedRuns(image, bytes, header);
 }
 
 qint64 PatchedImage::changedCount() const { return resized ? 0 : ChangedByteCount(image, bytes); }

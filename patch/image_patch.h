@@ -44,18 +44,10 @@ Result<Patch> ReadPatch(const QByteArray& bytes);
 Result<QByteArray> CreatePatch(QByteArrayView original, QByteArrayView modified, PatchFormat format,
                                const QString& metadata = {});
 
-// One byte that a patch changes, where the editors count it (in an image
-// with a copier header: FileOffsetFor gives the file's own offset).
-struct ByteChange {
-  RomOffset at;
-  std::uint8_t before = 0;
-  std::uint8_t after = 0;
-  friend bool operator==(const ByteChange&, const ByteChange&) = default;
-};
-
-// The bytes in which two images of the same size and header kind differ,
-// in order.
-std::vector<ByteChange> ChangedBytes(QByteArrayView before, QByteArrayView after, HeaderKind kind);
+// The runs of adjacent bytes in which two images of the same size and
+// header kind differ, in order, where the editors count them (in an image
+// with a copier header: FileOffsetFor gives the file's own offsets).
+std::vector<ByteRun> ChangedRuns(QByteArrayView before, QByteArrayView after, HeaderKind kind);
 
 // How many bytes two images differ in, over the length they share.
 qint64 ChangedByteCount(QByteArrayView before, QByteArrayView after);
@@ -79,8 +71,8 @@ struct PatchedImage {
   QString metadata;  // a BPS patch's, when it has one
 
   // What to write in place (empty when resized). Made when asked for: only
-  // a write in place needs the list, which can hold every byte.
-  std::vector<ByteChange> changes() const;
+  // a write in place needs them, and they can hold every byte.
+  std::vector<ByteRun> runs() const;
   // How many bytes the patch changes in place (0 when resized).
   qint64 changedCount() const;
 };

@@ -11,9 +11,6 @@
 namespace varnel {
 namespace {
 
-// A byte that is no table's field.
-constexpr FieldSpec kByteField{.id = "byte", .caption = "Byte"};
-
 std::uint32_t WidthOf(const FieldChange& change) { return change.field->width == FieldWidth::Word ? 2 : 1; }
 
 bool TouchesChecksumWords(std::span<const FieldChange> fields) {
@@ -63,83 +60,93 @@ std::vector<FieldChange> ChecksumFollowing(RomImage& rom, std::span<const FieldC
 
 }  // namespace
 
-void ImageChanges::addRow(const RecordTable& table, int entry, std::span<std::uint16_t> loaded,
-                          std::span<const std::uint16_t> wanted) {
+std::size_t ImageChanges::addRow(const RecordTable& table, int entry, std::span<const std::uint16_t> loaded,
+                                 std::span<const std::uint16_t> wanted) {
   assert(int(loaded.size()) == table.fieldCount() && wanted.size() == loaded.size());
   end_ = std::max(end_, table.imageEnd);
+  const std::size_t row = rows_.size();
+  rows_.push_back({{loaded.begin(), loaded.end()}});
   for (int f = 0; f < table.fieldCount(); ++f) {
     const auto i = std::size_t(f);
     if (loaded[i] == wanted[i]) continue;
     const std::optional<RomOffset> at = table.fieldStart(table.field(f), entry);
     if (!at) {
-      unplaced_.push_back({&loaded[i], wanted[i]});
+      rows_[row].values[i] = wanted[i];  // kept in the table only: nothing to write
       continue;
     }
     fields_.push_back({*at, &table.field(f), loaded[i], wanted[i], table.entryName(entry)});
-    baselines_.push_back({&loaded[i], nullptr});
+    places_.push_back({row, i, true});
   }
+  return row;
 }
 
-void ImageChanges::addTable(const RecordTable& table, TableValues& loaded, const TableValues& wanted) {
+void ImageChanges::addTable(const RecordTable& table, const TableValues& loaded, const TableValues& wanted) {
   for (int entry = 0; entry < table.entryCount; ++entry)
     addRow(table, entry, loaded.row(entry), wanted.row(entry));
 }
 
-void ImageChanges::addByte(RomOffset at, std::uint8_t& loaded, std::uint8_t wanted) {
-  end_ = std::max(end_, at + 1);
-  holdsBytes_ = true;
-  if (loaded == wanted) return;
-  // No record name: the question names the offset.
-  fields_.push_back({at, &kByteField, loaded, wanted, {}});
-  baselines_.push_back({nullptr, &loaded});
-}
-
-void ImageChanges::addField(RomOffset at, const FieldSpec& field, const QString& record,
-                            std::uint16_t& loaded, std::uint16_t wanted) {
+void ImageChanges::addField(RomOffset at, const FieldSpec& field, const QString& record, std::uint16_t loaded,
+                            std::uint16_t wanted) {
   end_ = std::max(end_, at + (field.width == FieldWidth::Word ? 2 : 1));
   if (loaded == wanted) return;
   fields_.push_back({at, &field, loaded, wanted, record});
-  baselines_.push_back({&loaded, nullptr});
+  places_.push_back({});
 }
 
-void ImageChanges::addBytes(RomOffset first, std::span<std::uint8_t> loaded,
+void ImageChanges::addBytes(RomOffset first, std::span<const std::uint8_t> loaded,
                             std::span<const std::uint8_t> wanted) {
   assert(wanted.size() == loaded.size());
-  for (std::size_t i = 0; i < loaded.size(); ++i) addByte(first + std::uint32_t(i), loaded[i], wanted[i]);
+  end_ = std::max(end_, first + std::uint32_t(loaded.size()));
+  for (std::size_t i = 0; i < loaded.size();) {
+    if (loaded[i] == wanted[i]) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < loaded.size() && loaded[end] != wanted[end]) ++end;
+    runs_.push_back({first + std::uint32_t(i),
+                     {loaded.begin() + std::ptrdiff_t(i), loaded.begin() + std::ptrdiff_t(end)},
+                     {wanted.begin() + std::ptrdiff_t(i), wanted.begin() + std::ptrdiff_t(end)}});
+    i = end;
+  }
 }
 
-Status WriteChanges(const ImageFile& image, ImageChanges& changes, GuardQuestions& questions) {
-  changes.written_.clear();
-  changes.keptChecksum_.reset();
-  RomOffset end = changes.end_;
+Status ImageChanges::write(OpenImage& image, GuardQuestions& questions) {
+  written_ = {};
+  keptChecksum_.reset();
+  if (empty()) return Status::Success();
+  RomOffset end = end_;
   FollowingChanges following;
-  std::optional<ImageChanges::KeptChecksum> kept;
-  if (!changes.holdsBytes_ && !TouchesChecksumWords(changes.fields_)) {
+  std::optional<KeptChecksum> kept;
+  // A patch's bytes carry their own checksum.
+  if (runs_.empty() && !TouchesChecksumWords(fields_)) {
     end = std::max(end, ChecksumTable.imageEnd);
     following = [&kept](RomImage& rom, std::span<const FieldChange> fields,
                         std::span<const std::uint16_t> after) {
       std::vector<FieldChange> row = ChecksumFollowing(rom, fields, after);
       kept.reset();
-      if (!row.empty()) kept = ImageChanges::KeptChecksum{row[1].loaded, row[1].wanted};
+      if (!row.empty()) kept = KeptChecksum{row[1].loaded, row[1].wanted};
       return row;
     };
   }
-  std::vector<std::uint16_t> now;
-  if (!changes.fields_.empty()) {
-    Result<std::vector<std::uint16_t>> written =
-        WriteFieldChanges(image, end, changes.fields_, questions, following);
-    if (!written.ok()) return Fail(written.message());
-    now = std::move(*written);
+  Result<GuardedValues> written = WriteGuarded(image, end, {fields_, runs_}, questions, following);
+  if (!written.ok()) return Fail(written.message());
+  written_ = std::move(*written);
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (places_[i].inRow) rows_[places_[i].row].values[places_[i].field] = written_.fields[i];
   }
-  for (std::size_t i = 0; i < changes.fields_.size(); ++i) {
-    const ImageChanges::Baseline& baseline = changes.baselines_[i];
-    if (baseline.value) *baseline.value = now[i];
-    if (baseline.byte) *baseline.byte = std::uint8_t(now[i]);
-  }
-  changes.written_ = std::move(now);
-  for (const ImageChanges::Unplaced& field : changes.unplaced_) *field.loaded = field.wanted;
-  changes.keptChecksum_ = kept;
+  keptChecksum_ = kept;
   return Status::Success();
+}
+
+Status WriteChanges(OpenImage& image, ImageChanges& changes, GuardQuestions& questions, int shown) {
+  if (Status written = changes.write(image, questions); !written.ok()) return written;
+  image.history().record(changes, shown);
+  return Status::Success();
+}
+
+Status ReplayChanges(OpenImage& image, ImageChanges& changes, GuardQuestions& questions) {
+  return changes.write(image, questions);
 }
 
 }  // namespace varnel

@@ -7,6 +7,7 @@
 // silently reverted; it writes all or nothing; and before the first write
 // to an image in a program run it keeps a backup beside it.
 
+#include "open_image.h"
 #include "record_table.h"
 #include "rom_image.h"
 
@@ -56,20 +57,37 @@ class GuardQuestions {
 using FollowingChanges = std::function<std::vector<FieldChange>(
     RomImage& rom, std::span<const FieldChange> changes, std::span<const std::uint16_t> after)>;
 
-// Writes `changes` to `image` in one bracket, or none of them. Gives, for
-// each change, the stored value the file holds afterwards: the wanted one,
-// or the file's own where the user kept it (the new baseline). A failure
-// means nothing was written. Callers go through WriteChanges
-// (image_change.h), which builds the changes from values.
-Result<std::vector<std::uint16_t>> WriteFieldChanges(const ImageFile& image, RomOffset romEnd,
+// What one write may change: fields, and runs of bytes that are no
+// table's field (a patch's), each run's `before` as loaded and `after` as
+// wanted. A byte of a run is asked about as a field of one byte would be.
+struct GuardedChanges {
+  std::span<const FieldChange> fields;
+  std::span<const ByteRun> runs;
+};
+// What the file holds afterwards: each field's stored value, each run's bytes.
+struct GuardedValues {
+  std::vector<std::uint16_t> fields;
+  std::vector<std::vector<std::uint8_t>> runs;
+};
+
+// Writes `changes` to `image` in one bracket, or none of them. Gives what
+// the file holds afterwards: the wanted values, or the file's own where the
+// user kept them (the new baseline). A failure means nothing was written.
+// The first write of the run takes the image's backup under the same lock.
+// Callers go through WriteChanges (image_change.h), which builds the
+// changes from values.
+Result<GuardedValues> WriteGuarded(OpenImage& image, RomOffset romEnd, const GuardedChanges& changes,
+                                   GuardQuestions& questions, const FollowingChanges& following = {});
+// The same for fields alone: each one's stored value afterwards.
+Result<std::vector<std::uint16_t>> WriteFieldChanges(OpenImage& image, RomOffset romEnd,
                                                      std::span<const FieldChange> changes,
                                                      GuardQuestions& questions,
                                                      const FollowingChanges& following = {});
 
+// A byte that is no table's field, as questions name it.
+extern const FieldSpec ByteField;
+
 // The text of the outside-change question, for the editors and the tool.
 QString OutsideChangeText(const QString& imagePath, const FieldChange& change, std::uint16_t inFile);
-
-// Tests: forgets which images this run has already backed up.
-void ForgetBackupsForTesting();
 
 }  // namespace varnel

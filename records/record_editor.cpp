@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "record_editor.h"
 
-#include "change_history.h"
-
 #include <algorithm>
 
 namespace varnel {
@@ -38,7 +36,7 @@ QStringList RecordEditor::textsFor(int entry) const {
   return texts;
 }
 
-Status RecordEditor::reloadKeeping(const ImageFile& image, const std::vector<bool>& keep) {
+Status RecordEditor::reloadKeeping(OpenImage& image, const std::vector<bool>& keep) {
   std::vector<std::uint16_t> before(fields_.size());
   for (std::size_t f = 0; f < fields_.size(); ++f)
     before[f] = currentRow(fields_[f].table)[std::size_t(fields_[f].field)];
@@ -49,16 +47,16 @@ Status RecordEditor::reloadKeeping(const ImageFile& image, const std::vector<boo
   return Status::Success();
 }
 
-Status RecordEditor::loadAll(const ImageFile& image) {
+Status RecordEditor::loadAll(OpenImage& image) {
   std::vector<TableValues> loaded = values_;
-  Status status = WithRomImage(image, imageEnd_, [&](RomImage& rom) {
+  Status status = image.access(imageEnd_, [&](RomImage& rom) {
     for (std::size_t t = 0; t < tables_.size(); ++t) ReadTable(rom, *tables_[t], loaded[t]);
   });
   if (status.ok()) values_ = std::move(loaded);
   return status;
 }
 
-Result<QStringList> RecordEditor::commitCurrent(const QStringList& typed, const ImageFile& image,
+Result<QStringList> RecordEditor::commitCurrent(const QStringList& typed, OpenImage& image,
                                                 GuardQuestions& questions) {
   QStringList clamped = typed;
   // The current record of every table as wanted: the typed values, stored.
@@ -75,11 +73,15 @@ Result<QStringList> RecordEditor::commitCurrent(const QStringList& typed, const 
         fieldSpec.storedFromShown(std::int64_t(FieldValue(clamped[f])));
   }
   ImageChanges changes;
-  for (std::size_t t = 0; t < tables_.size(); ++t) {
+  for (std::size_t t = 0; t < tables_.size(); ++t)
     changes.addRow(table(int(t)), entryOf(int(t), current_), currentRow(int(t)), wanted[t]);
+  if (Status written = WriteChanges(image, changes, questions, current_); !written.ok())
+    return Fail(written.message());
+  // What the file holds now is the baseline of the next commit.
+  for (std::size_t t = 0; t < tables_.size(); ++t) {
+    const std::span<const std::uint16_t> now = changes.rowNow(t);
+    std::copy(now.begin(), now.end(), currentRow(int(t)).begin());
   }
-  if (Status written = WriteChanges(image, changes, questions); !written.ok()) return Fail(written.message());
-  if (!changes.fields().empty()) HistoryOf(image.path).record(changes, current_);
   return clamped;
 }
 

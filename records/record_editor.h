@@ -7,6 +7,7 @@
 // change path exist here once, for both editors.
 
 #include "image_change.h"
+#include "open_image.h"
 #include "record_table.h"
 
 #include <QStringList>
@@ -42,20 +43,20 @@ class RecordEditor {
 
   // Refreshes every entry of every table in one bracket; the values read
   // are the baseline of the next commit. On failure nothing changes.
-  Status loadAll(const ImageFile& image);
+  Status loadAll(OpenImage& image);
   // loadAll, but the fields of the current record marked in `keep` (one
   // per field) keep their baseline: a value typed there is compared with
   // what was loaded before, so the guard asks about the file's new one.
-  Status reloadKeeping(const ImageFile& image, const std::vector<bool>& keep);
+  Status reloadKeeping(OpenImage& image, const std::vector<bool>& keep);
 
   // Clamps `typed` (one text per field) and writes, through the change
   // path, the fields of the current record whose value differs from the
   // baseline; what was written becomes the baseline. A field whose entry
   // lacks its record keeps the value in the table only. Gives the clamped
   // texts, for the window to show. Running it again after a failure gives
-  // the same result.
-  Result<QStringList> commitCurrent(const QStringList& typed, const ImageFile& image,
-                                    GuardQuestions& questions);
+  // the same result. The write is one step of the image's history, which
+  // shows this record again.
+  Result<QStringList> commitCurrent(const QStringList& typed, OpenImage& image, GuardQuestions& questions);
 
  private:
   struct BoundField {

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "record_table.h"
 
+#include "open_image.h"
+
 namespace varnel {
 
 QString FieldSpec::controlName() const {
@@ -37,10 +39,18 @@ Result<TableValues> ReadTableValues(RomImage& image, const RecordTable& table) {
   return values;
 }
 
-Result<TableValues> LoadTable(const RecordTable& table, const ImageFile& image) {
+Result<TableValues> LoadTable(const RecordTable& table, const ImageFile& file) {
   TableValues loaded(table);
   if (Status status =
-          WithRomImage(image, table.imageEnd, [&](RomImage& rom) { ReadTable(rom, table, loaded); });
+          WithRomImage(file, table.imageEnd, [&](RomImage& rom) { ReadTable(rom, table, loaded); });
+      !status.ok())
+    return Fail(status.message());
+  return loaded;
+}
+
+Result<TableValues> LoadTable(const RecordTable& table, OpenImage& image) {
+  TableValues loaded(table);
+  if (Status status = image.access(table.imageEnd, [&](RomImage& rom) { ReadTable(rom, table, loaded); });
       !status.ok()) {
     return Fail(status.message());
   }

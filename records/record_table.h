@@ -19,6 +19,8 @@
 
 namespace varnel {
 
+class OpenImage;
+
 enum class FieldWidth : std::uint8_t { Byte = 1, Word = 2 };
 
 // How a stored value is shown and typed.
@@ -139,7 +141,9 @@ void ReadTableFrom(const RecordTable& table, TableValues& values, ReadByte&& rea
 // read failed.
 Result<TableValues> ReadTableValues(RomImage& image, const RecordTable& table);
 
-// Loads every entry of `table` in one bracket.
-Result<TableValues> LoadTable(const RecordTable& table, const ImageFile& image);
+// Loads every entry of `table` in one bracket: of an open image, or of a
+// file read without one.
+Result<TableValues> LoadTable(const RecordTable& table, OpenImage& image);
+Result<TableValues> LoadTable(const RecordTable& table, const ImageFile& file);
 
 }  // namespace varnel

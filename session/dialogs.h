@@ -37,8 +37,8 @@ class Dialogs {
   // A failed open, read or write: Retry runs the whole load or save again.
   virtual FailureChoice Failure(const QString& title, const QString& text) = 0;
   // Asks the program to end with `exitCode` once its event loop runs again:
-  // the code that asked returns first, and main flushes every image the
-  // run wrote. Never ends the process from here.
+  // the code that asked returns first (every write is on the disk when it
+  // returns). Never ends the process from here.
   virtual void Quit(int exitCode) = 0;
 };
 

@@ -26,11 +26,4 @@ bool DialogGuardQuestions::continueWithoutBackup(const QString& reason) {
   return chosen == 0;
 }
 
-int FlushImagesAtExit(const QString& title, int exitCode) {
-  const Status flushed = FlushWrittenImages();
-  if (flushed.ok()) return exitCode;
-  CurrentDialogs().Message(title, flushed.message());
-  return EXIT_FAILURE;
-}
-
 }  // namespace varnel

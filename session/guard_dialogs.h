@@ -22,8 +22,4 @@ class DialogGuardQuestions final : public GuardQuestions {
   QString title_;
 };
 
-// At a program's end: flushes to disk every image this run wrote; a failure
-// is reported through the dialog seam under `title` and makes the exit code 1.
-int FlushImagesAtExit(const QString& title, int exitCode);
-
 }  // namespace varnel

@@ -3,7 +3,7 @@
 #include "image_opening.h"
 
 #include "dialogs.h"
-#include "image_journal.h"
+#include "image_open.h"
 #include "quoted_name.h"
 #include "rom_header.h"
 #include "rom_image.h"

@@ -5,6 +5,7 @@
 // editor, varnel-tool, a hex editor. A program that saves by replacing the
 // file ends the system's watch on it; the watch is renewed on the new file.
 
+#include "open_image.h"
 #include "rom_image.h"
 
 #include <QObject>
@@ -21,14 +22,16 @@ class ImageWatch : public QObject {
   explicit ImageWatch(QObject* parent = nullptr);
 
   // Watches `image` from now on; its size now is the one it must keep.
-  void watch(const ImageFile& image);
+  // With `own`, the image's open object, a change that left the file as
+  // this program's own last bracket left it is not reported: the window
+  // already shows it.
+  void watch(const ImageFile& image, const OpenImage* own = nullptr);
   // The file was removed, or replaced by one of another size: nothing may
   // be written to it.
   bool lost() const { return lost_; }
 
  signals:
-  // The file's bytes may have changed (this program's own writes too),
-  // reported once the changes settle.
+  // The file's bytes may have changed, reported once the changes settle.
   void changed();
   // Once per image: why the file can no longer be written to.
   void lostImage(const QString& why);
@@ -39,6 +42,7 @@ class ImageWatch : public QObject {
   QFileSystemWatcher* watcher_;
   QTimer* settle_;
   ImageFile image_;
+  const OpenImage* own_ = nullptr;
   qint64 size_ = 0;
   bool lost_ = false;
 };

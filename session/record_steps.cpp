@@ -7,14 +7,14 @@
 
 namespace varnel {
 
-Result<QStringList> CommitAsking(RecordEditor& records, const QStringList& typed, const ImageFile& image,
+Result<QStringList> CommitAsking(RecordEditor& records, const QStringList& typed, OpenImage& image,
                                  const QString& title) {
   DialogGuardQuestions questions(title);
   return records.commitCurrent(typed, image, questions);
 }
 
-std::optional<QStringList> CommitWithRetry(RecordEditor& records, const QStringList& typed,
-                                           const ImageFile& image, const QString& title) {
+std::optional<QStringList> CommitWithRetry(RecordEditor& records, const QStringList& typed, OpenImage& image,
+                                           const QString& title) {
   // One set of questions for every retry: a backup refused once is not asked again.
   DialogGuardQuestions questions(title);
   QStringList clamped;
@@ -24,7 +24,7 @@ std::optional<QStringList> CommitWithRetry(RecordEditor& records, const QStringL
   return clamped;
 }
 
-bool LoadWithRetry(RecordEditor& records, const ImageFile& image, const QString& title) {
+bool LoadWithRetry(RecordEditor& records, OpenImage& image, const QString& title) {
   return RunGuarded(title, [&] { return records.loadAll(image); });
 }
 

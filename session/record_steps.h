@@ -15,14 +15,14 @@
 namespace varnel {
 
 // RecordEditor::commitCurrent asking through the dialog seam under `title`.
-Result<QStringList> CommitAsking(RecordEditor& records, const QStringList& typed, const ImageFile& image,
+Result<QStringList> CommitAsking(RecordEditor& records, const QStringList& typed, OpenImage& image,
                                  const QString& title);
 
 // commitCurrent on the texts as typed (taken once, so a retry writes the
 // same), giving the clamped texts, or nullopt when the user quit.
-std::optional<QStringList> CommitWithRetry(RecordEditor& records, const QStringList& typed,
-                                           const ImageFile& image, const QString& title);
+std::optional<QStringList> CommitWithRetry(RecordEditor& records, const QStringList& typed, OpenImage& image,
+                                           const QString& title);
 // loadAll; false when the user quit.
-bool LoadWithRetry(RecordEditor& records, const ImageFile& image, const QString& title);
+bool LoadWithRetry(RecordEditor& records, OpenImage& image, const QString& title);
 
 }  // namespace varnel

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Quillop: the shop editor.
 
-#include "guard_dialogs.h"
 #include "program_start.h"
 #include "shop_window.h"
 #include "widget_dialogs.h"
@@ -27,7 +26,7 @@ int main(int argc, char* argv[]) {
   // As File > Open with that file; a refused one leaves the window empty.
   if (!command.file.isEmpty()) window.openPath(QFileInfo(command.file).absoluteFilePath());
   // The program ends when the last window, main or About, is closed.
-  const int code = varnel::FlushImagesAtExit(program.name, QApplication::exec());
+  const int code = QApplication::exec();
   varnel::InstallDialogs(nullptr);
   return code;
 }

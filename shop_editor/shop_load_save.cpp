@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shop_load_save.h"
 
-#include "change_history.h"
-
 #include "image_change.h"
 
 #include <algorithm>
@@ -22,7 +20,7 @@ std::array<std::uint16_t, kShopSlotLimit> SlotValues(const ShopSlots& slotBytes)
 
 }  // namespace
 
-Result<ShopSlots> LoadShop(const ImageFile& image, int shop) {
+Result<ShopSlots> LoadShop(OpenImage& image, int shop) {
   const ShopEntry* entry = FindShop(shop);
   if (!entry) return NoSuchShop(shop);
   const Result<TableValues> values = LoadTable(ShopSlotTable, image);
@@ -39,7 +37,7 @@ std::vector<int> ChangedSlots(const SlotChoices& choices) {
   return changed;
 }
 
-Result<ShopSlots> SaveShop(const ImageFile& image, int shop, const SlotChoices& choices,
+Result<ShopSlots> SaveShop(OpenImage& image, int shop, const SlotChoices& choices,
                            GuardQuestions& questions) {
   const ShopEntry* entry = FindShop(shop);
   if (!entry) return NoSuchShop(shop);
@@ -50,13 +48,14 @@ Result<ShopSlots> SaveShop(const ImageFile& image, int shop, const SlotChoices& 
                     .arg(entry->slotCount)
                     .arg(choices.chosen.size()));
   }
-  std::array<std::uint16_t, kShopSlotLimit> loaded = SlotValues(choices.loaded);
+  const std::array<std::uint16_t, kShopSlotLimit> loaded = SlotValues(choices.loaded);
   const std::array<std::uint16_t, kShopSlotLimit> wanted = SlotValues(choices.chosen);
   ImageChanges changes;
-  changes.addRow(ShopSlotTable, shop - 1, loaded, wanted);
-  if (Status written = WriteChanges(image, changes, questions); !written.ok()) return Fail(written.message());
-  if (!changes.fields().empty()) HistoryOf(image.path).record(changes, shop);
-  return ShopSlots(loaded.begin(), loaded.begin() + entry->slotCount);
+  const std::size_t row = changes.addRow(ShopSlotTable, shop - 1, loaded, wanted);
+  if (Status written = WriteChanges(image, changes, questions, shop); !written.ok())
+    return Fail(written.message());
+  const std::span<const std::uint16_t> now = changes.rowNow(row);
+  return ShopSlots(now.begin(), now.begin() + entry->slotCount);
 }
 
 SaveValues SaveValuesFor(int shop, const SlotInputs& inputs) {

@@ -4,8 +4,8 @@
 // Reading and writing one shop's slot bytes, each in its own bracket.
 
 #include "image_guard.h"
+#include "open_image.h"
 #include "result.h"
-#include "rom_image.h"
 #include "shop_table.h"
 
 #include <QString>
@@ -20,7 +20,7 @@ namespace varnel {
 using ShopSlots = std::vector<std::uint8_t>;
 
 // Reads shop `shop`'s slot bytes in slot order.
-Result<ShopSlots> LoadShop(const ImageFile& image, int shop);
+Result<ShopSlots> LoadShop(OpenImage& image, int shop);
 
 // A shop's slot bytes as loaded (or last saved) and as chosen now, each
 // exactly the shop's slot count.
@@ -32,10 +32,10 @@ struct SlotChoices {
 std::vector<int> ChangedSlots(const SlotChoices& choices);
 
 // Writes, through the change path, the slots whose chosen byte differs
-// from the loaded one, touching no other byte; gives every slot's byte
-// afterwards. A wrong count is refused before the file is opened.
-Result<ShopSlots> SaveShop(const ImageFile& image, int shop, const SlotChoices& choices,
-                           GuardQuestions& questions);
+// from the loaded one, touching no other byte, as one step of the image's
+// history; gives every slot's byte afterwards. A wrong count is refused
+// before the file is opened.
+Result<ShopSlots> SaveShop(OpenImage& image, int shop, const SlotChoices& choices, GuardQuestions& questions);
 
 // What the window hands to Save: each slot's number box text, and whether
 // its item list holds an item (a list entry, or a byte kept from the load).

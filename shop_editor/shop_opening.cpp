@@ -8,7 +8,7 @@
 
 namespace varnel {
 
-std::optional<ImageFile> AcceptShopImage(const QString& path, const OpenImage& stillOpen) {
+std::optional<ImageFile> AcceptShopImage(const QString& path, const StillOpen& stillOpen) {
   const QString note =
       stillOpen.path.isEmpty() ? QString() : QStringLiteral("Still open: %1").arg(stillOpen.path);
   std::optional<ImageFile> image =

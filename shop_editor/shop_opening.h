@@ -14,13 +14,13 @@ namespace varnel {
 
 // The image Quillop has open while another is being opened; an empty path
 // when none is.
-struct OpenImage {
+struct StillOpen {
   QString path;
 };
 
 // Checks `path` (CheckAndReportImage with the shop editor's offsets); a
 // refused file is reported under "Quillop", naming the image that stays
 // open, when there is one. Gives the image as opened, or nullopt.
-std::optional<ImageFile> AcceptShopImage(const QString& path, const OpenImage& stillOpen);
+std::optional<ImageFile> AcceptShopImage(const QString& path, const StillOpen& stillOpen);
 
 }  // namespace varnel

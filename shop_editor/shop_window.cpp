@@ -8,16 +8,16 @@
 #include "file_drop.h"
 #include "focus_ring.h"
 #include "guard_dialogs.h"
-#include "image_watch.h"
+#include "image_session.h"
 #include "keyboard_scroll_bar.h"
 #include "quoted_name.h"
 #include "recent_images.h"
 #include "shop_item_list.h"
 #include "shop_opening.h"
-#include "title_keeper.h"
 #include "window_help.h"
 #include "window_icons.h"
 #include "window_style.h"
+#include "window_title.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -34,6 +34,8 @@ namespace varnel {
 namespace {
 
 const QString kTitle = QStringLiteral("Quillop");
+// The title bar's caption, before the open image's name.
+const QString kCaption = QStringLiteral("CT store Editor 232");
 
 // Qt's own file dialog matches patterns in any letter case; the upper-case
 // patterns serve dialogs that do not.
@@ -43,7 +45,7 @@ const QString kImageFilter = QStringLiteral("Snes Roms (*.smc *.SMC *.sfc *.SFC)
 
 ShopWindow::ShopWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("CT store Editor 232"));
+  setWindowTitle(kCaption);
   setWindowIcon(ShopWindowIcon());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
@@ -51,11 +53,6 @@ ShopWindow::ShopWindow(QWidget* parent) : QMainWindow(parent) {
   setFont(SansFont(8, QFont::SemiCondensed));
   ShowKeyboardFocus();
   buildControls();
-  title_ = new TitleKeeper(this);
-  watch_ = new ImageWatch(this);
-  connect(watch_, &ImageWatch::changed, this, &ShopWindow::refreshFromFile);
-  connect(watch_, &ImageWatch::lostImage, this,
-          [](const QString& why) { CurrentDialogs().Message(kTitle, why); });
   buildMenu();
   nameControls();
   new WindowHelp(
@@ -180,7 +177,6 @@ void ShopWindow::buildMenu() {
 
 void ShopWindow::buildEditMenu() {
   edit_ = new EditActions(this, {.title = kTitle,
-                                 .image = [this] { return watch_->lost() ? ImageFile{} : image_; },
                                  .settle = [this] { return settleUnsavedChoices(); },
                                  .show =
                                      [this](int shop) {
@@ -194,9 +190,11 @@ void ShopWindow::buildEditMenu() {
   mnuedit->addAction(edit_->redoAction());
 }
 
+QString ShopWindow::currentRomPath() const { return session_ ? session_->file().path : QString(); }
+
 void ShopWindow::refreshFromFile() {
-  if (image_.path.isEmpty()) return;
-  const Result<ShopSlots> inFile = LoadShop(image_, shownShop_);
+  if (!session_) return;
+  const Result<ShopSlots> inFile = LoadShop(session_->image(), shownShop_);
   const SaveValues chosen = SaveValuesFor(shownShop_, currentInputs());
   // A slot left empty has no choice to keep: the shop stays as it is.
   if (!inFile.ok() || !chosen.ok() || chosen.bytes.size() != shownSlots_.size()) return;
@@ -247,18 +245,23 @@ void ShopWindow::open() {
 
 void ShopWindow::openPath(const QString& chosen) {
   // A file that cannot be this game's image is refused before anything changes.
-  const std::optional<ImageFile> image = AcceptShopImage(chosen, OpenImage{image_.path});
+  const std::optional<ImageFile> image = AcceptShopImage(chosen, StillOpen{currentRomPath()});
   if (!image) return;
   if (!settleUnsavedChoices()) return;
+  auto opened = std::make_unique<ImageSession>(*image, kTitle);
   ShopSlots slotBytes;
-  if (!RunGuarded(kTitle, [&] { return TakeValue(LoadShop(*image, 1), slotBytes); })) return;
-  image_ = *image;
-  title_->setImage(image_.path);
-  watch_->watch(image_);
+  if (!RunGuarded(kTitle, [&] { return TakeValue(LoadShop(opened->image(), 1), slotBytes); })) return;
+  session_ = std::move(opened);
+  connect(session_.get(), &ImageSession::changedOutside, this, &ShopWindow::refreshFromFile);
+  connect(session_.get(), &ImageSession::lostImage, this,
+          [](const QString& why) { CurrentDialogs().Message(kTitle, why); });
+  edit_->follow(session_.get());
+  setWindowTitle(WindowTitle(kCaption, image->path));
+  setWindowFilePath(image->path);
   moveScrollBar(1);
   showShop(1, slotBytes);
   shopScroll_->setEnabled(true);
-  if (about_) about_->setImagePath(image_.path);
+  if (about_) about_->setImagePath(image->path);
 }
 
 SlotInputs ShopWindow::currentInputs() const {
@@ -272,20 +275,20 @@ SlotInputs ShopWindow::currentInputs() const {
 }
 
 bool ShopWindow::hasUnsavedChoices() const {
-  if (image_.path.isEmpty()) return false;
+  if (!session_) return false;
   const SaveValues values = SaveValuesFor(shownShop_, currentInputs());
   // A slot left without an item is a change too: the item it had is gone.
   return !values.ok() || values.bytes != shownSlots_;
 }
 
 bool ShopWindow::save() {
-  if (watch_->lost()) {
+  if (session_ && session_->lost()) {
     CurrentDialogs().Message(kTitle, QStringLiteral("%1 is no longer the image that was opened; nothing "
                                                     "was saved. Open it again to go on.")
-                                         .arg(QuotedName(image_.path)));
+                                         .arg(QuotedName(currentRomPath())));
     return false;
   }
-  if (image_.path.isEmpty()) {
+  if (!session_) {
     CurrentDialogs().Message(kTitle, QStringLiteral("No ROM image is open, so there is nothing to "
                                                     "save. Choose one with File, Open first."));
     return false;
@@ -300,15 +303,12 @@ bool ShopWindow::save() {
   const SlotChoices choices{shownSlots_, values.bytes};
   DialogGuardQuestions questions(kTitle);
   ShopSlots now;
-  const bool saved =
-      RunGuarded(kTitle, [&] { return TakeValue(SaveShop(image_, shownShop_, choices, questions), now); });
+  const bool saved = RunGuarded(
+      kTitle, [&] { return TakeValue(SaveShop(session_->image(), shownShop_, choices, questions), now); });
   if (!saved) return false;
   shownSlots_ = std::move(now);
   // Where the user kept a value another program wrote, show the file's.
   if (shownSlots_ != values.bytes) showShop(shownShop_, shownSlots_);
-  if (const Status flushed = FlushRomImage(image_.path); !flushed.ok()) {
-    CurrentDialogs().Message(kTitle, flushed.message());
-  }
   return true;
 }
 
@@ -337,14 +337,14 @@ void ShopWindow::showAbout() {
     about_ = new AboutWindow;
     about_->setAttribute(Qt::WA_DeleteOnClose);
   }
-  about_->setImagePath(image_.path);
+  about_->setImagePath(currentRomPath());
   about_->show();
   about_->raise();
   about_->activateWindow();
 }
 
 void ShopWindow::scrollDispatch(int position) {
-  if (position < 1 || position > kShopCount || image_.path.isEmpty() || position == shownShop_) return;
+  if (position < 1 || position > kShopCount || !session_ || position == shownShop_) return;
   const bool dragging = shopScroll_->isSliderDown();
   if (dragging && dragHeld_) {
     moveScrollBar(shownShop_);  // cancelled once in this drag: the shop stays
@@ -363,7 +363,7 @@ void ShopWindow::scrollDispatch(int position) {
 
 bool ShopWindow::loadAndShow(int shop) {
   ShopSlots slotBytes;
-  if (!RunGuarded(kTitle, [&] { return TakeValue(LoadShop(image_, shop), slotBytes); })) {
+  if (!RunGuarded(kTitle, [&] { return TakeValue(LoadShop(session_->image(), shop), slotBytes); })) {
     // Only reached when quitting did not end the program: keep the shown shop
     // and the scroll bar in step.
     moveScrollBar(shownShop_);

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -23,8 +24,7 @@ namespace varnel {
 
 class AboutWindow;
 class EditActions;
-class ImageWatch;
-class TitleKeeper;
+class ImageSession;
 
 class ShopWindow : public QMainWindow {
   Q_OBJECT
@@ -33,7 +33,7 @@ class ShopWindow : public QMainWindow {
   ~ShopWindow() override;
 
   // The image every load and save uses; empty until an Open succeeds.
-  const QString& currentRomPath() const { return image_.path; }
+  QString currentRomPath() const;
   // The shop the window shows, which is always the scroll bar's position.
   int shownShop() const { return shownShop_; }
 
@@ -86,7 +86,8 @@ class ShopWindow : public QMainWindow {
   // in the number box and saved back until the user picks another item.
   std::array<std::optional<std::uint8_t>, kShopSlotLimit> heldByte_{};
 
-  ImageFile image_;
+  // The open image, none until an Open succeeds.
+  std::unique_ptr<ImageSession> session_;
   int shownShop_ = 1;
   ShopSlots shownSlots_;  // the shown shop's bytes as loaded or last saved
   // A drag of the scroll bar asks at most once; Cancel holds the shop until
@@ -94,10 +95,8 @@ class ShopWindow : public QMainWindow {
   bool dragAsked_ = false;
   bool dragHeld_ = false;
   QPointer<AboutWindow> about_;
-  TitleKeeper* title_ = nullptr;
   EditActions* edit_ = nullptr;
   QMenu* recentMenu_ = nullptr;
-  ImageWatch* watch_ = nullptr;
 };
 
 }  // namespace varnel

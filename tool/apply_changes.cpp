@@ -35,14 +35,11 @@ class ToolGuardQuestions final : public GuardQuestions {
 
 }  // namespace
 
-Status ApplyChanges(const ImageFile& image, ImageChanges& changes) {
-  ToolGuardQuestions questions(image);
+Status ApplyChanges(OpenImage& image, ImageChanges& changes) {
+  ToolGuardQuestions questions(image.file());
   Status written = WriteChanges(image, changes, questions);
   if (!questions.outsideChangeFound.isEmpty()) return Status::Failure(questions.outsideChangeFound);
-  if (!written.ok() || changes.fields().empty()) return written;
-  // The editors flush at their end; the tool reports each change as done,
-  // so the bytes are on the disk first and a late write error is seen.
-  return FlushRomImage(image.path);
+  return written;
 }
 
 QString KeptChecksumLine(std::uint16_t before, std::uint16_t after) {

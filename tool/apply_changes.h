@@ -12,13 +12,13 @@
 namespace varnel::tool {
 
 // Writes `changes` to `image` through the change path, and nothing else: a
-// backup beside the image before the first write, all or nothing, then
-// flushed to disk. `image` is the file as it was read, with the header kind
-// that read gave, and the loaded values those read then: when any field's
-// bytes in the file differ from both the loaded and the wanted value
-// (another program changed the image since), nothing is written and the
-// message says where. Nothing to write opens nothing.
-Status ApplyChanges(const ImageFile& image, ImageChanges& changes);
+// backup beside the image before the first write, all or nothing, on the
+// disk when it returns. `image` is the file as it was read, with the header
+// kind that read gave, and the loaded values those read then: when any
+// field's bytes in the file differ from both the loaded and the wanted
+// value (another program changed the image since), nothing is written and
+// the message says where. Nothing to write opens nothing.
+Status ApplyChanges(OpenImage& image, ImageChanges& changes);
 
 // The change line of a checksum the write kept right:
 // "checksum: 0x1A2B -> 0x3C4D (kept right)".

@@ -103,7 +103,8 @@ int RunInfo(const Invocation& call, ToolIo& io) {
 int RunChecksum(const Invocation& call, ToolIo& io) {
   const QString& path = call.operands[0];
   const bool fix = call.has(QStringLiteral("--fix"));
-  if (fix && !IsStandardStream(path) && !RecoverFirst(io, call.command, path)) return kBadInput;
+  std::unique_ptr<OpenImage> target;
+  if (fix && !IsStandardStream(path) && !(target = OpenToWrite(io, call.command, path))) return kBadInput;
   QByteArray bytes;
   if (!LoadImage(call, io, bytes)) return kBadInput;
   const RomHeader header = RomHeaderOf(bytes);
@@ -131,7 +132,7 @@ int RunChecksum(const Invocation& call, ToolIo& io) {
   std::array<std::uint16_t, 2> words = StoredChecksumWords(header);
   ImageChanges changes;
   changes.addRow(ChecksumTable, 0, words, ChecksumWordsFor(computed));
-  if (const Status status = ApplyChanges(ImageFile{path, header.kind}, changes); !status.ok()) {
+  if (const Status status = ApplyChanges(*target, changes); !status.ok()) {
     Complain(io, call.command, status.message());
     return kBadInput;
   }

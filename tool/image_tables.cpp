@@ -24,6 +24,12 @@ void ImageTables::take(const QString& name, QByteArray bytes) {
   memory_ = std::move(bytes);
 }
 
+void ImageTables::readAllAndClose() {
+  // A table the file is too short for says so when it is asked for.
+  for (const Sheet& sheet : Sheets()) (void)values(sheet);
+  (void)CloseRomImage(image_);
+}
+
 Result<TableValues> ImageTables::readValues(const Sheet& sheet) {
   if (!memory_) return ReadTableValues(image_, *sheet.table);
   TableValues values(*sheet.table);
@@ -34,18 +40,19 @@ Result<TableValues> ImageTables::readValues(const Sheet& sheet) {
 }
 
 Result<const TableValues*> ImageTables::values(const Sheet& sheet) {
-  std::optional<TableValues>& values = values_[std::size_t(&sheet - Sheets().data())];
-  if (values) return &*values;
-  const RomOffset end = sheet.table->imageEnd;
-  if (FileOffsetFor(end, kind()) > size()) {
-    return Fail(
-        QStringLiteral("%1 is too short for the %2 table: it holds %3 bytes, and the table reaches %4")
-            .arg(QuotedName(path()), sheet.name, HexNumber(size()), HexNumber(FileOffsetFor(end, kind()))));
+  std::optional<Result<TableValues>>& values = values_[std::size_t(&sheet - Sheets().data())];
+  if (!values) {
+    const RomOffset end = sheet.table->imageEnd;
+    if (FileOffsetFor(end, kind()) > size()) {
+      values = Fail(
+          QStringLiteral("%1 is too short for the %2 table: it holds %3 bytes, and the table reaches %4")
+              .arg(QuotedName(path()), sheet.name, HexNumber(size()), HexNumber(FileOffsetFor(end, kind()))));
+    } else {
+      values = readValues(sheet);
+    }
   }
-  Result<TableValues> read = readValues(sheet);
-  if (!read.ok()) return Fail(read.message());
-  values = std::move(*read);
-  return &*values;
+  if (!values->ok()) return Fail(values->message());
+  return &**values;
 }
 
 QList<SheetChange> SheetChanges(const Sheet& sheet, const TableValues& before, const TableValues& after) {

@@ -32,8 +32,9 @@ class ImageTables {
   // The image as this read opened it: writes keep its header kind.
   ImageFile file() const { return image_.file(); }
 
-  // Ends the read and its lock: before a write to the same image.
-  void close() { (void)CloseRomImage(image_); }
+  // Reads every table the file is long enough for, then ends the read and
+  // its lock: before a wait for other input, or a write to the same image.
+  void readAllAndClose();
 
   // The stored values of `sheet`'s table, read on first use; a failure
   // says why when the file is too short for it or cannot be read.
@@ -49,7 +50,7 @@ class ImageTables {
   QString name_;
   std::optional<QByteArray> memory_;  // the image when it was taken, not read
   RomHeader header_;
-  std::vector<std::optional<TableValues>> values_;  // by sheet, as read
+  std::vector<std::optional<Result<TableValues>>> values_;  // by sheet, as read or why not
 };
 
 // One field whose value differs, in sheet terms.

@@ -7,7 +7,9 @@
 #include "patch_files.h"
 #include "patch_view.h"
 #include "quoted_name.h"
+#include "recover_command.h"
 #include "table_commands.h"
+#include "tool_streams.h"
 
 #include <vector>
 
@@ -70,10 +72,11 @@ QString ChangedLine(const QString& path, const PatchedImage& patched) {
   return QStringLiteral("%1: %2 changed").arg(ShownName(path), Bytes(patched.changedCount()));
 }
 
-// Writes the bytes the patch changes into the image itself, through the
-// tool's one write path: a backup first, all or nothing, and nothing at all
-// when the file changed since it was read.
-int WriteInPlace(const Invocation& call, ToolIo& io, const QByteArray& image, const PatchedImage& patched) {
+// Writes the runs of bytes the patch changes into the image itself,
+// through the tool's one write path: a backup first, all or nothing, and
+// nothing at all when the file changed since it was read.
+int WriteInPlace(const Invocation& call, ToolIo& io, OpenImage& target, const QByteArray& image,
+                 const PatchedImage& patched) {
   const QString& path = call.operands[1];
   if (patched.resized) {
     Complain(
@@ -83,16 +86,9 @@ int WriteInPlace(const Invocation& call, ToolIo& io, const QByteArray& image, co
             .arg(QuotedName(path), Bytes(patched.bytes.size()), Bytes(image.size())));
     return kBadInput;
   }
-  const std::vector<ByteChange> changes = patched.changes();
-  std::vector<std::uint8_t> loaded;
-  loaded.reserve(changes.size());  // addByte keeps each one's address
   ImageChanges writes;
-  for (const ByteChange& change : changes) {
-    loaded.push_back(change.before);
-    writes.addByte(change.at, loaded.back(), change.after);
-  }
-  const ImageFile file{path, HeaderKindForSize(image.size())};
-  if (const Status written = ApplyChanges(file, writes); !written.ok()) {
+  for (const ByteRun& run : patched.runs()) writes.addBytes(run.at, run.before, run.after);
+  if (const Status written = ApplyChanges(target, writes); !written.ok()) {
     Complain(io, call.command, written.message());
     return kBadInput;
   }
@@ -108,12 +104,17 @@ int RunPatchApply(const Invocation& call, ToolIo& io) {
   }
   if (!inPlace && !HasOutput(call, io, QStringLiteral("OUTPUT (or --in-place to write IMAGE itself)")))
     return kBadInput;
+  // A writer's open step first: an interrupted change to the image is undone.
+  std::unique_ptr<OpenImage> target;
+  if (inPlace && !IsStandardStream(call.operands[1]) &&
+      !(target = OpenToWrite(io, call.command, call.operands[1])))
+    return kBadInput;
   const std::optional<QByteArray> image = ReadImageFile(io, call, 1);
   if (!image) return kBadInput;
   const std::optional<PatchedImage> patched =
       PatchInMemory(io, call, 0, *image, {.headered = call.has(kHeaderedOption)});
   if (!patched) return kBadInput;
-  if (inPlace) return WriteInPlace(call, io, *image, *patched);
+  if (inPlace) return WriteInPlace(call, io, *target, *image, *patched);
   const QString output = call.value(kOutputOption);
   if (!WriteOutputFile(io, call, patched->bytes)) return kBadInput;
   io.out << ChangedLine(output, *patched) << '\n';

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recover_command.h"
 
-#include "image_journal.h"
+#include "image_open.h"
 #include "quoted_name.h"
 #include "tool_streams.h"
 
@@ -39,15 +39,14 @@ int RunRecover(const Invocation& call, ToolIo& io) {
 }  // namespace
 
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the command, then its image, as in every complaint
-bool RecoverFirst(ToolIo& io, const QString& command, const QString& path) {
-  const Result<JournalRecovery> recovered = RecoverImage(path);
-  if (!recovered.ok()) {
+std::unique_ptr<OpenImage> OpenToWrite(ToolIo& io, const QString& command, const QString& path) {
+  auto image = std::make_unique<OpenImage>(
+      ImageFile::At(path), [&io, command](const QString& text) { Complain(io, command, text); });
+  if (const Result<JournalRecovery> recovered = image->recover(); !recovered.ok()) {
     Complain(io, command, recovered.message());
-    return false;
+    return nullptr;
   }
-  // Another file's journal stays, and the read that follows refuses it.
-  if (!recovered->text.isEmpty()) Complain(io, command, recovered->text);
-  return true;
+  return image;
 }
 
 Command RecoverCommand() {

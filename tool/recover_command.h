@@ -4,14 +4,19 @@
 // An interrupted change, undone: `varnel-tool recover IMAGE`, and the same
 // step before every command that writes to an image.
 
+#include "open_image.h"
 #include "tool_command.h"
+
+#include <memory>
 
 namespace varnel::tool {
 
-// Undoes a change to `path` that a killed program left, saying so on
-// standard error; false, after saying why, when it cannot (the write must
-// then not go ahead).
-bool RecoverFirst(ToolIo& io, const QString& command, const QString& path);
+// The image a command that writes opens, through the one open step of
+// every writer: a change a killed program left is undone first, and said
+// on standard error, as is another file's journal left alone (the read that
+// follows refuses it). Null, after saying why, when the step fails: the
+// write must then not go ahead.
+std::unique_ptr<OpenImage> OpenToWrite(ToolIo& io, const QString& command, const QString& path);
 
 Command RecoverCommand();
 

@@ -196,9 +196,14 @@ int RunImport(const Invocation& call, ToolIo& io) {
     }
   }
   const QString& path = call.operands[0];
-  if (!IsStandardStream(path) && !RecoverFirst(io, call.command, path)) return kBadInput;
+  std::unique_ptr<OpenImage> target;
+  if (!IsStandardStream(path) && !(target = OpenToWrite(io, call.command, path))) return kBadInput;
   ImageTables image;
   if (!ReadImage(call, 0, io, image)) return kBadInput;
+  // No lock is held while the files are read: standard input may wait for
+  // a hand or a pipe, and every editor may write meanwhile; the write
+  // finds any field another program changed since.
+  image.readAllAndClose();
 
   ImportReader reader(image, io.readInput);
   for (const QString& file : call.operands.mid(1)) reader.readFile(file, table);
@@ -215,10 +220,9 @@ int RunImport(const Invocation& call, ToolIo& io) {
 
   std::optional<ImageChanges::KeptChecksum> checksum;
   if (!call.has(kDryRun)) {
-    image.close();  // its lock would keep out the write
     ImageChanges writes;
-    for (SheetEdit& edit : edits) writes.addTable(*edit.sheet->table, edit.loaded, edit.wanted);
-    if (const Status status = ApplyChanges(image.file(), writes); !status.ok()) {
+    for (const SheetEdit& edit : edits) writes.addTable(*edit.sheet->table, edit.loaded, edit.wanted);
+    if (const Status status = ApplyChanges(*target, writes); !status.ok()) {
       Complain(io, call.command, status.message());
       return kBadInput;
     }

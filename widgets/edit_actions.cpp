@@ -2,23 +2,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "edit_actions.h"
 
-#include "change_history.h"
 #include "dialogs.h"
 #include "guard_dialogs.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace varnel {
 namespace {
 
-bool IsUndoOrRedo(const QKeyEvent* key) {
-  const QKeyCombination combination = key->keyCombination();
-  const QKeySequence pressed(combination);
-  return key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-         pressed == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) ||
+bool IsUndo(const QKeyEvent* key) { return key->matches(QKeySequence::Undo); }
+
+bool IsRedo(const QKeyEvent* key) {
+  const QKeySequence pressed(key->keyCombination());
+  return key->matches(QKeySequence::Redo) || pressed == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) ||
          pressed == QKeySequence(Qt::CTRL | Qt::Key_Y);
 }
 
@@ -26,7 +25,6 @@ bool IsUndoOrRedo(const QKeyEvent* key) {
 
 EditActions::EditActions(QWidget* window, Hooks hooks)
     : QObject(window),
-      window_(window),
       hooks_(std::move(hooks)),
       undo_(new QAction(QStringLiteral("&Undo"), window)),
       redo_(new QAction(QStringLiteral("&Redo"), window)) {
@@ -40,35 +38,52 @@ EditActions::EditActions(QWidget* window, Hooks hooks)
   }
   connect(undo_, &QAction::triggered, this, &EditActions::undo);
   connect(redo_, &QAction::triggered, this, &EditActions::redo);
-  qApp->installEventFilter(this);
+  // A line edit claims the keys for its own undo of typing; these windows
+  // give them to the actions while there is a step to take.
+  for (QLineEdit* edit : window->findChildren<QLineEdit*>()) edit->installEventFilter(this);
+  refresh();
+}
+
+void EditActions::follow(ImageSession* session) {
+  if (session_) session_->disconnect(this);
+  session_ = session;
+  if (session_) {
+    connect(session_, &ImageSession::historyChanged, this, &EditActions::refresh);
+    connect(session_, &ImageSession::lostImage, this, &EditActions::refresh);
+  }
+  refresh();
+}
+
+void EditActions::refresh() {
+  const bool open = session_ && !session_->lost();
+  const ChangeHistory* history = open ? &session_->image().history() : nullptr;
+  const QString undoName = history ? history->undoName() : QString();
+  const QString redoName = history ? history->redoName() : QString();
+  undo_->setEnabled(!undoName.isEmpty());
+  redo_->setEnabled(!redoName.isEmpty());
+  undo_->setText(undoName.isEmpty() ? QStringLiteral("&Undo") : QStringLiteral("&Undo %1").arg(undoName));
+  redo_->setText(redoName.isEmpty() ? QStringLiteral("&Redo") : QStringLiteral("&Redo %1").arg(redoName));
 }
 
 bool EditActions::eventFilter(QObject* watched, QEvent* event) {
-  // A line edit claims Ctrl+Z for its own undo of typing; in these windows
-  // the keys belong to the window's actions.
-  if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
-      static_cast<QWidget*>(watched)->window() == window_ && IsUndoOrRedo(static_cast<QKeyEvent*>(event))) {
-    return true;
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((IsUndo(key) && undo_->isEnabled()) || (IsRedo(key) && redo_->isEnabled())) return true;
   }
   return QObject::eventFilter(watched, event);
 }
 
 void EditActions::step(bool back) {
-  const ImageFile image = hooks_.image();
-  if (image.path.isEmpty()) {
-    QApplication::beep();  // no image, or one lost (reported when it went): nothing to step
-    return;
-  }
-  if (!hooks_.settle()) return;
-  ChangeHistory& history = HistoryOf(image.path);
-  if (back ? !history.canUndo() : !history.canRedo()) {
-    QApplication::beep();
-    return;
-  }
+  if (!session_ || session_->lost()) return;  // disabled then; a lost image was reported when it went
+  const QPointer<ImageSession> session = session_;
+  if (!hooks_.settle() || !session) return;
+  ChangeHistory& history = session->image().history();
+  if (back ? !history.canUndo() : !history.canRedo()) return;
   DialogGuardQuestions questions(hooks_.title);
   int shown = -1;
   const bool done = RunGuarded(hooks_.title, [&] {
-    return TakeValue(back ? history.undo(image, questions) : history.redo(image, questions), shown);
+    return TakeValue(
+        back ? history.undo(session->image(), questions) : history.redo(session->image(), questions), shown);
   });
   if (done) hooks_.show(shown);
 }

@@ -2,13 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Undo and Redo of a window's writes: Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y,
-// even while a field has the focus (the field's own undo of typing gives
-// way: what is typed is committed first, as a click would, and so undone
-// with the rest). Each step goes through the image's ChangeHistory.
+// enabled only when the open image's history has a step that way, and
+// named after it ("Undo HP of Gato"). While a text field has the focus the
+// keys are the window's too: what is typed is committed first, as a click
+// would, and so undone with the rest; with nothing to step, the field's
+// own undo of typing has them.
 
-#include "rom_image.h"
+#include "image_session.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -22,19 +25,23 @@ class EditActions : public QObject {
   Q_OBJECT
  public:
   struct Hooks {
-    QString title;                     // of questions and failure reports
-    std::function<ImageFile()> image;  // the open image; an empty path: none
-    std::function<bool()> settle;      // commits what the window shows; false: no step
-    std::function<void(int)> show;     // after a step: reload, show the step's record (-1: the shown one)
+    QString title;                  // of questions and failure reports
+    std::function<bool()> settle;   // commits what the window shows; false: no step
+    std::function<void(int)> show;  // after a step: reload, show the step's record (-1: the shown one)
   };
 
-  // Adds "mnuundo" and "mnuredo" to `window`'s actions.
+  // Adds "mnuundo" and "mnuredo" to `window`'s actions; the text fields the
+  // window has by now leave it the keys.
   EditActions(QWidget* window, Hooks hooks);
 
   QAction* undoAction() const { return undo_; }
   QAction* redoAction() const { return redo_; }
 
-  // One step back or forward; nothing (a beep) when there is none.
+  // The image whose history the actions step from now on; none (or one
+  // that is lost) disables them.
+  void follow(ImageSession* session);
+
+  // One step back or forward.
   void undo() { step(true); }
   void redo() { step(false); }
 
@@ -43,11 +50,12 @@ class EditActions : public QObject {
 
  private:
   void step(bool back);
+  void refresh();
 
-  QWidget* window_;
   Hooks hooks_;
   QAction* undo_;
   QAction* redo_;
+  QPointer<ImageSession> session_;
 };
 
 }  // namespace varnel

@@ -37,7 +37,7 @@ void RecordFields::showTexts(const QStringList& texts) {
   }
 }
 
-bool RecordFields::commitShown(const ImageFile& image) {
+bool RecordFields::commitShown(OpenImage& image) {
   if (!records_.hasSelection() || imageLost_) return true;
   const std::optional<QStringList> clamped = CommitWithRetry(records_, typedTexts(), image, title_);
   if (!clamped) return false;
@@ -45,7 +45,7 @@ bool RecordFields::commitShown(const ImageFile& image) {
   return true;
 }
 
-bool RecordFields::showEntry(int entry, const ImageFile& image) {
+bool RecordFields::showEntry(int entry, OpenImage& image) {
   records_.setCurrentEntry(entry);
   // A lost image is not read again: the values last read are shown.
   if (!imageLost_ && !LoadWithRetry(records_, image, title_)) return false;
@@ -56,7 +56,7 @@ bool RecordFields::showEntry(int entry, const ImageFile& image) {
   return true;
 }
 
-void RecordFields::refreshFromFile(const ImageFile& image) {
+void RecordFields::refreshFromFile(OpenImage& image) {
   if (!records_.hasSelection()) return;
   const int entry = records_.currentEntry();
   const QStringList loaded = records_.textsFor(entry);

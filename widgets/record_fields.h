@@ -40,15 +40,15 @@ class RecordFields {
   // Commits the shown record, if any, with Retry/Quit on failure, and shows
   // the clamped texts. False when the user quit. Once the image is lost
   // (setImageLost), nothing is written and it gives true.
-  bool commitShown(const ImageFile& image);
+  bool commitShown(OpenImage& image);
   // Makes `entry` current, reloads every record and shows the entry, each
   // field enabled when the entry has its record. False when the user quit.
   // Once the image is lost, the values last read are shown.
-  bool showEntry(int entry, const ImageFile& image);
+  bool showEntry(int entry, OpenImage& image);
   // After an outside change: every field the user has not typed in shows
   // the file's value; a typed value stays, to be asked about at its
   // commit. A failed read changes nothing (the next commit reports it).
-  void refreshFromFile(const ImageFile& image);
+  void refreshFromFile(OpenImage& image);
   void setImageLost(bool lost) { imageLost_ = lost; }
 
  private:

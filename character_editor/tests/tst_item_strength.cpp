@@ -118,7 +118,7 @@ class TstItemStrength : public QObject {
     image.rebase();
     ScriptedDialogs dialogs;
     dialogs.inputAnswers = {answer};
-    EditItemStrength(1, QStringLiteral(" Wood Sword "), false, image.file());
+    EditItemStrength(1, QStringLiteral(" Wood Sword "), false, image.opened());
 
     QCOMPARE(dialogs.count(QStringLiteral("input")), 1);
     const ScriptedDialogs::Shown& box = dialogs.shown.first();
@@ -137,7 +137,7 @@ class TstItemStrength : public QObject {
     SyntheticImage image;
     ScriptedDialogs dialogs;
     dialogs.inputAnswers = {QString::number(image.byteAt(0xC0681))};
-    EditItemStrength(91, QStringLiteral(" Hide Tunic "), false, image.file());
+    EditItemStrength(91, QStringLiteral(" Hide Tunic "), false, image.opened());
     QCOMPARE(dialogs.count(QStringLiteral("input")), 1);
     QCOMPARE(image.contents(), image.original());
   }
@@ -154,7 +154,7 @@ class TstItemStrength : public QObject {
     SyntheticImage image(size);
     ScriptedDialogs dialogs;
     dialogs.inputAnswers = {QStringLiteral("17")};
-    EditItemStrength(1, QStringLiteral(" Wood Sword "), true, image.file());
+    EditItemStrength(1, QStringLiteral(" Wood Sword "), true, image.opened());
     QCOMPARE(dialogs.shown.size(), 2);
     QCOMPARE(dialogs.shown[0].kind, QStringLiteral("message"));
     QCOMPARE(dialogs.shown[0].title, QStringLiteral("Varnel"));
@@ -169,7 +169,7 @@ class TstItemStrength : public QObject {
     SyntheticImage image;
     ScriptedDialogs dialogs;
     dialogs.inputAnswers = {QStringLiteral("5")};
-    EditItemStrength(42, QString(), false, image.file());
+    EditItemStrength(42, QString(), false, image.opened());
     QCOMPARE(dialogs.shown.first().text, QStringLiteral("Give the  what strength (1-255)?"));
     QCOMPARE(image.changedOffsets(), QList<qint64>{0xC0534});
   }
@@ -178,7 +178,7 @@ class TstItemStrength : public QObject {
     SyntheticImage image;
     ScriptedDialogs dialogs;
     dialogs.inputAnswers = {QStringLiteral("5")};
-    EditItemStrength(-1, QString(), true, image.file());
+    EditItemStrength(-1, QString(), true, image.opened());
     QVERIFY(dialogs.shown.isEmpty());
     QCOMPARE(image.contents(), image.original());
   }
@@ -190,7 +190,7 @@ class TstItemStrength : public QObject {
     dialogs.inputAnswers = {QStringLiteral("33")};
     dialogs.failureAnswers = {FailureChoice::Retry};
     dialogs.onFailure = [&] { image.setWritable(true); };
-    EditItemStrength(147, QStringLiteral(" Mermaid Cap "), false, image.file());
+    EditItemStrength(147, QStringLiteral(" Mermaid Cap "), false, image.opened());
     QCOMPARE(dialogs.count(QStringLiteral("failure")), 1);
     QCOMPARE(dialogs.count(QStringLiteral("input")), 1);
     QCOMPARE(image.changedOffsets(), QList<qint64>{0xC0729});
@@ -208,7 +208,7 @@ class TstItemStrength : public QObject {
     QFETCH(int, stored);
     SyntheticImage image;
     ChangingDialogs dialogs(image, button);
-    EditItemStrength(1, QStringLiteral(" Wood Sword "), false, image.file());
+    EditItemStrength(1, QStringLiteral(" Wood Sword "), false, image.opened());
     QCOMPARE(dialogs.asked.size(), 1);
     QVERIFY2(
         dialogs.asked[0].contains(QStringLiteral("Wood Sword, Strength: the file now holds 42; you typed 9")),
@@ -220,7 +220,7 @@ class TstItemStrength : public QObject {
   void imageIsNotHeldOpenWhileAsking() {
     SyntheticImage image;
     RemovingDialogs dialogs(image.path());
-    EditItemStrength(1, QStringLiteral(" Wood Sword "), false, image.file());
+    EditItemStrength(1, QStringLiteral(" Wood Sword "), false, image.opened());
     // The write opens the file afresh, so the vanished image is reported
     // instead of a write into a file nobody can see.
     QCOMPARE(dialogs.failures, 1);

@@ -26,7 +26,7 @@ int Field(const char* id) {
 
 CharacterTables Loaded(const SyntheticImage& image) {
   CharacterTables tables = MakeCharacterTables();
-  if (!tables.loadAll(image.file()).ok()) qFatal("load failed");
+  if (!tables.loadAll(image.opened()).ok()) qFatal("load failed");
   return tables;
 }
 
@@ -105,7 +105,7 @@ class TstCharacterRecords : public QObject {
     SyntheticImage image;
     CharacterTables tables = Loaded(image);
     tables.setCurrentEntry(1);
-    QVERIFY(CommitAsking(tables, With(tables, "hp", "4660"), image.file(), QStringLiteral("Varnel")).ok());
+    QVERIFY(CommitAsking(tables, With(tables, "hp", "4660"), image.opened(), QStringLiteral("Varnel")).ok());
     QCOMPARE(image.contents().mid(0xC0253, 2), QByteArray("\x34\x12", 2));
     QCOMPARE(Loaded(image).textsFor(1)[Field("hp")], QStringLiteral("4660"));
   }
@@ -126,7 +126,7 @@ class TstCharacterRecords : public QObject {
     tables.setCurrentEntry(0);
     const QStringList texts = tables.textsFor(0);
     QCOMPARE(texts[Field("speed")], QString::number(stored + 1));
-    const Result<QStringList> commit = CommitAsking(tables, texts, image.file(), QStringLiteral("Varnel"));
+    const Result<QStringList> commit = CommitAsking(tables, texts, image.opened(), QStringLiteral("Varnel"));
     QVERIFY(commit.ok());
     QCOMPARE(*commit, texts);  // 256 is within SPEED's limit
     QCOMPARE(image.contents(), image.original());
@@ -188,7 +188,7 @@ class TstCharacterRecords : public QObject {
     const QByteArray id = field.toLatin1();
     const int f = Field(id.constData());
     const Result<QStringList> commit =
-        CommitAsking(tables, With(tables, id.constData(), typed), image.file(), QStringLiteral("Varnel"));
+        CommitAsking(tables, With(tables, id.constData(), typed), image.opened(), QStringLiteral("Varnel"));
     QVERIFY(commit.ok());
     QCOMPARE((*commit)[f], shown);
     QCOMPARE(image.contents().mid(tables.fieldStart(f)->value, stored.size()), stored);
@@ -220,9 +220,9 @@ class TstCharacterRecords : public QObject {
     CharacterTables tables = Loaded(image);
     image.poke(0xC02A3, QByteArray("\x01\x02", 2));  // Lucca's HP, by another program
     tables.setCurrentEntry(1);
-    QVERIFY(CommitAsking(tables, tables.textsFor(1), image.file(), QStringLiteral("Varnel")).ok());
+    QVERIFY(CommitAsking(tables, tables.textsFor(1), image.opened(), QStringLiteral("Varnel")).ok());
     QCOMPARE(image.changedOffsets(), (QList<qint64>{0xC02A3, 0xC02A4}));
-    QVERIFY(tables.loadAll(image.file()).ok());
+    QVERIFY(tables.loadAll(image.opened()).ok());
     QCOMPARE(tables.textsFor(2)[Field("hp")], QStringLiteral("513"));
   }
 };

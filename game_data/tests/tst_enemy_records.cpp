@@ -23,7 +23,7 @@ int Field(const char* id) {
 
 EnemyTables Loaded(const SyntheticImage& image) {
   EnemyTables tables = MakeEnemyTables();
-  if (!tables.loadAll(image.file()).ok()) qFatal("load failed");
+  if (!tables.loadAll(image.opened()).ok()) qFatal("load failed");
   return tables;
 }
 
@@ -105,7 +105,7 @@ class TstEnemyRecords : public QObject {
     const int f = Field(field.toLatin1().constData());
     QStringList texts = tables.textsFor(3);
     texts[f] = typed;
-    const Result<QStringList> commit = CommitAsking(tables, texts, image.file(), QStringLiteral("Varnel"));
+    const Result<QStringList> commit = CommitAsking(tables, texts, image.opened(), QStringLiteral("Varnel"));
     QVERIFY(commit.ok());
     QCOMPARE((*commit)[f], shown);
     const qint64 at = tables.fieldStart(f)->value;
@@ -118,8 +118,8 @@ class TstEnemyRecords : public QObject {
     tables.setCurrentEntry(8);  // Tank Head
     QStringList texts = tables.textsFor(8);
     texts[Field("item")] = QStringLiteral("61");
-    QVERIFY(CommitAsking(tables, texts, image.file(), QStringLiteral("Varnel")).ok());
-    QVERIFY(tables.loadAll(image.file()).ok());
+    QVERIFY(CommitAsking(tables, texts, image.opened(), QStringLiteral("Varnel")).ok());
+    QVERIFY(tables.loadAll(image.opened()).ok());
     QCOMPARE(Value(tables, 8, "item"), 61);  // in the table, never in the file
     QVERIFY(image.changedOffsets().isEmpty());
   }
@@ -128,7 +128,7 @@ class TstEnemyRecords : public QObject {
     SyntheticImage image;
     EnemyTables tables = Loaded(image);
     image.poke(0xC5F76 + 16, QByteArray("\x2A", 1));  // Magus LIGHTNING, by another program
-    QVERIFY(tables.loadAll(image.file()).ok());
+    QVERIFY(tables.loadAll(image.opened()).ok());
     QCOMPARE(Value(tables, 130, "lightning"), 42);
   }
 };

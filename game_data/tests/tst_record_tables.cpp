@@ -57,7 +57,7 @@ QList<qint64> RecordBytes(const RecordEditor& records) {
 
 RecordEditor Loaded(EditorMaker make, const SyntheticImage& image) {
   RecordEditor records = make();
-  if (!records.loadAll(image.file()).ok()) qFatal("load failed");
+  if (!records.loadAll(image.opened()).ok()) qFatal("load failed");
   return records;
 }
 
@@ -98,7 +98,7 @@ class TstRecordTables : public QObject {
     QFETCH(QString, table);
     const RecordTable& t = *TableNamed(table);
     SyntheticImage image;
-    const Result<TableValues> loaded = LoadTable(t, image.file());
+    const Result<TableValues> loaded = LoadTable(t, image.opened());
     QVERIFY(loaded.ok());
     const TableValues& values = *loaded;
     for (int entry = 0; entry < t.entryCount; ++entry) {
@@ -154,7 +154,7 @@ class TstRecordTables : public QObject {
         now = field.limit == kByteLimit ? (old & 0xFF) ^ 0xFF : old ^ 0xFFFF;
       typed[f] = QString::number(field.shownFromStored(now));
     }
-    const Result<QStringList> commit = CommitAsking(records, typed, image.file(), QStringLiteral("Varnel"));
+    const Result<QStringList> commit = CommitAsking(records, typed, image.opened(), QStringLiteral("Varnel"));
     QVERIFY(commit.ok());
     QCOMPARE(*commit, typed);
     QCOMPARE(image.changedOffsets(), RecordBytes(records));
@@ -178,7 +178,7 @@ class TstRecordTables : public QObject {
     FittingMp(image);
     RecordEditor records = Loaded(make, image);
     records.setCurrentEntry(entry);
-    QVERIFY(CommitAsking(records, records.textsFor(entry), image.file(), QStringLiteral("Varnel")).ok());
+    QVERIFY(CommitAsking(records, records.textsFor(entry), image.opened(), QStringLiteral("Varnel")).ok());
     QCOMPARE(image.contents(), image.original());
   }
 
@@ -200,7 +200,7 @@ class TstRecordTables : public QObject {
     b.setCurrentEntry(entry);
     QStringList typed = b.textsFor(entry);
     typed[0] = QStringLiteral("4660");  // HP, the first field of both
-    QVERIFY(CommitAsking(b, typed, headerless->file(), QStringLiteral("Varnel")).ok());
+    QVERIFY(CommitAsking(b, typed, headerless->opened(), QStringLiteral("Varnel")).ok());
     const qint64 hp = b.fieldStart(0)->value - 0x200;
     QCOMPARE(headerless->changedOffsets(), (QList<qint64>{hp, hp + 1}));
     QCOMPARE(headerless->contents().mid(hp, 2), QByteArray("\x34\x12", 2));
@@ -216,7 +216,8 @@ class TstRecordTables : public QObject {
     SyntheticImage image;
     RecordEditor records = Loaded(make, image);
     const RecordEditor before = records;
-    QVERIFY(!records.loadAll(ImageFile::At(image.folder() + QStringLiteral("/missing.SMC"))).ok());
+    OpenImage missing(ImageFile::At(image.folder() + QStringLiteral("/missing.SMC")));
+    QVERIFY(!records.loadAll(missing).ok());
     QVERIFY(records.values(0) == before.values(0));
     QCOMPARE(records.textsFor(0), before.textsFor(0));
   }
@@ -242,7 +243,7 @@ class TstRecordTables : public QObject {
     dialogs.failureAnswers = {FailureChoice::Retry};
     dialogs.onFailure = [&] { image.setWritable(true); };
     const std::optional<QStringList> shown =
-        CommitWithRetry(records, typed, image.file(), QStringLiteral("Varnel"));
+        CommitWithRetry(records, typed, image.opened(), QStringLiteral("Varnel"));
     QVERIFY(shown);
     QCOMPARE(dialogs.count(QStringLiteral("failure")), 1);
     QCOMPARE(dialogs.shown.first().title, QStringLiteral("Varnel"));
@@ -275,9 +276,9 @@ class TstRecordTables : public QObject {
     image.poke(records.fieldStart(o)->value, QByteArray("\xE8\x03", 2));  // 1000, by a hex editor
     QStringList typed = records.textsFor(entry);
     typed[f] = QStringLiteral("77");
-    QVERIFY(CommitAsking(records, typed, image.file(), QStringLiteral("Varnel")).ok());
+    QVERIFY(CommitAsking(records, typed, image.opened(), QStringLiteral("Varnel")).ok());
     QVERIFY(dialogs.shown.isEmpty());
-    QVERIFY(records.loadAll(image.file()).ok());
+    QVERIFY(records.loadAll(image.opened()).ok());
     QCOMPARE(records.textsFor(entry)[o], QStringLiteral("1000"));
     QCOMPARE(records.textsFor(entry)[f], QStringLiteral("77"));
   }
@@ -303,7 +304,7 @@ class TstRecordTables : public QObject {
     image.poke(hp, QByteArray("\xE8\x03", 2));  // 1000
     QStringList typed = records.textsFor(entry);
     typed[0] = QStringLiteral("4660");
-    QVERIFY(CommitAsking(records, typed, image.file(), QStringLiteral("Varnel")).ok());
+    QVERIFY(CommitAsking(records, typed, image.opened(), QStringLiteral("Varnel")).ok());
     QCOMPARE(dialogs.count(QStringLiteral("question")), 1);
     const QString& asked = dialogs.shown[0].text;
     QVERIFY2(asked.contains(image.path()), qPrintable(asked));
@@ -313,7 +314,7 @@ class TstRecordTables : public QObject {
         qPrintable(asked));
     const bool overwrite = answer == QLatin1String("Overwrite");
     QCOMPARE(ReadWord(image, hp), overwrite ? 4660 : 1000);
-    QVERIFY(records.loadAll(image.file()).ok());
+    QVERIFY(records.loadAll(image.opened()).ok());
     QCOMPARE(records.textsFor(entry)[0], QString::number(overwrite ? 4660 : 1000));
   }
 
@@ -339,14 +340,14 @@ class TstRecordTables : public QObject {
     ScriptedQuestions questions;
     // The backup is a copy of its own; these are the commit's two runs.
     FailNthImageWriteForTesting(2, EIO);
-    const Result<QStringList> commit = records.commitCurrent(typed, image.file(), questions);
+    const Result<QStringList> commit = records.commitCurrent(typed, image.opened(), questions);
     FailNthImageWriteForTesting(0, 0);
     QVERIFY(!commit.ok());
     QVERIFY2(commit.message().contains(QStringLiteral("Nothing of this change was written")),
              qPrintable(commit.message()));
     QCOMPARE(image.contents(), image.original());
     // The same commit again writes both.
-    QVERIFY(records.commitCurrent(typed, image.file(), questions).ok());
+    QVERIFY(records.commitCurrent(typed, image.opened(), questions).ok());
     QCOMPARE(ReadWord(image, records.fieldStart(0)->value), 4660);
     QCOMPARE(ReadWord(image, records.fieldStart(f)->value), 4661);
   }
@@ -360,7 +361,7 @@ class TstRecordTables : public QObject {
     QFETCH(EditorMaker, make);
     QFETCH(int, entry);
     SyntheticImage image;
-    const ImageFile opened = image.file();
+    OpenImage& opened = image.opened();
     RecordEditor records = Loaded(make, image);
     records.setCurrentEntry(entry);
     const std::unique_ptr<SyntheticImage> headerless = HeaderlessCopy(image);
@@ -400,7 +401,7 @@ class TstRecordTables : public QObject {
     {
       RecordEditor records = Loaded(make, changed);
       ScriptedQuestions questions;
-      QVERIFY(records.commitCurrent(typedFor(records), changed.file(), questions).ok());
+      QVERIFY(records.commitCurrent(typedFor(records), changed.opened(), questions).ok());
     }
     QVERIFY(changed.changedOffsets().size() >= 3);
     SyntheticImage image;
@@ -410,7 +411,7 @@ class TstRecordTables : public QObject {
         [&] {
           RecordEditor records = Loaded(make, image);
           ScriptedQuestions questions;
-          return records.commitCurrent(typedFor(records), image.file(), questions).ok();
+          return records.commitCurrent(typedFor(records), image.opened(), questions).ok();
         },
         [&](int n, bool killed) {
           ScriptedDialogs dialogs;

@@ -5,6 +5,7 @@
 // another file never changes an image; the lock keeps writers apart.
 #include "image_journal.h"
 #include "image_lock.h"
+#include "image_open.h"
 #include "kill_points.h"
 #include "rom_image.h"
 #include "synthetic_image.h"

@@ -95,16 +95,18 @@ class TestImagePatch : public QObject {
       QVERIFY(!patched.resized);
       // The changes to write in place are exactly the bytes that differ.
       const QList<qint64> differ = DiffOffsets(image, patched.bytes);
-      const std::vector<ByteChange> changes = patched.changes();
-      QCOMPARE(qsizetype(changes.size()), differ.size());
-      QCOMPARE(patched.changedCount(), qint64(differ.size()));
-      for (std::size_t i = 0; i < changes.size(); ++i) {
-        const ByteChange& change = changes[i];
-        const qint64 at = FileOffsetFor(change.at, kind);
-        QCOMPARE(at, differ[qsizetype(i)]);
-        QCOMPARE(change.before, std::uint8_t(image[at]));
-        QCOMPARE(change.after, std::uint8_t(patched.bytes[at]));
+      QList<qint64> inRuns;
+      for (const ByteRun& run : patched.runs()) {
+        QCOMPARE(run.before.size(), run.after.size());
+        for (std::size_t i = 0; i < run.after.size(); ++i) {
+          const qint64 at = FileOffsetFor(run.at + std::uint32_t(i), kind);
+          inRuns << at;
+          QCOMPARE(run.before[i], std::uint8_t(image[at]));
+          QCOMPARE(run.after[i], std::uint8_t(patched.bytes[at]));
+        }
       }
+      QCOMPARE(inRuns, differ);
+      QCOMPARE(patched.changedCount(), qint64(differ.size()));
     }
   }
 
@@ -116,8 +118,9 @@ class TestImagePatch : public QObject {
     const QByteArray patch = *CreatePatch(OriginalGame(), modified, PatchFormat::Bps);
     for (const HeaderKind kind : {HeaderKind::Copier, HeaderKind::None}) {
       const PatchedImage patched = Applied(patch, OfKind(OriginalGame(), kind));
-      QCOMPARE(patched.changes().size(), std::size_t(1));
-      QCOMPARE(patched.changes()[0].at, RomOffset(0x1434));
+      QCOMPARE(patched.runs().size(), std::size_t(1));
+      QCOMPARE(patched.runs()[0].at, RomOffset(0x1434));
+      QCOMPARE(patched.runs()[0].after.size(), std::size_t(1));
     }
   }
 
@@ -231,7 +234,7 @@ class TestImagePatch : public QObject {
     QVERIFY2(refused.message().endsWith("the patch is for a larger image."), qPrintable(refused.message()));
     const PatchedImage grown = Applied(patch, image, {.grow = true});
     QVERIFY(grown.resized);
-    QVERIFY(grown.changes().empty());
+    QVERIFY(grown.runs().empty());
     // A copier header's size field says 6 MiB now.
     QVERIFY(grown.bytes == (kind == HeaderKind::Copier ? WithGameData(image, grownGame) : grownGame));
   }
@@ -267,7 +270,7 @@ class TestImagePatch : public QObject {
       QCOMPARE(patched.ok(), kind == HeaderKind::Copier ? takenHeadered : takenHeaderless);
       if (patched.ok()) {
         QVERIFY(patched->resized);
-        QVERIFY(patched->changes().empty());
+        QVERIFY(patched->runs().empty());
         QVERIFY(patched->bytes == WithGameData(image, game));
       } else {
         QVERIFY2(patched.message().contains("other header kind"), qPrintable(patched.message()));

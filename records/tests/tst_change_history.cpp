@@ -44,7 +44,7 @@ bool ChecksumRight(const QByteArray& file) {
 void Commit(RecordEditor& editor, const SyntheticImage& image, int entry, const QStringList& texts) {
   ScriptedQuestions questions;
   editor.setCurrentEntry(entry);
-  QVERIFY(editor.commitCurrent(texts, image.file(), questions).ok());
+  QVERIFY(editor.commitCurrent(texts, image.opened(), questions).ok());
   QVERIFY(questions.asked.isEmpty());
 }
 
@@ -53,14 +53,12 @@ void Commit(RecordEditor& editor, const SyntheticImage& image, int entry, const 
 class TstChangeHistory : public QObject {
   Q_OBJECT
  private slots:
-  void init() { ForgetBackupsForTesting(); }
-
   // A run of commits over several records; undo gives each earlier file
   // back and shows the record it changed, redo each later one.
   void undoAndRedoWalkTheRunByteForByte() {
     SyntheticImage image;
     RecordEditor editor({&kTable});
-    QVERIFY(editor.loadAll(image.file()).ok());
+    QVERIFY(editor.loadAll(image.opened()).ok());
     QList<QByteArray> files{image.contents()};
     const QList<std::pair<int, QStringList>> commits = {
         {0, {"1", "5"}}, {2, {"65535", "1"}}, {0, {"2", "5"}}, {3, {"400", "256"}}};
@@ -69,17 +67,17 @@ class TstChangeHistory : public QObject {
       files << image.contents();
       QVERIFY(ChecksumRight(files.last()));
     }
-    ChangeHistory& history = HistoryOf(image.path());
+    ChangeHistory& history = image.opened().history();
     ScriptedQuestions questions;
     for (qsizetype step = commits.size(); step > 0; --step) {
-      const Result<int> shown = history.undo(image.file(), questions);
+      const Result<int> shown = history.undo(image.opened(), questions);
       QVERIFY(shown.ok());
       QCOMPARE(*shown, commits[step - 1].first);
       QCOMPARE(DiffOffsets(files[step - 1], image.contents()), QList<qint64>{});
     }
     QVERIFY(!history.canUndo());
     for (qsizetype step = 1; step <= commits.size(); ++step) {
-      QVERIFY(history.redo(image.file(), questions).ok());
+      QVERIFY(history.redo(image.opened(), questions).ok());
       QCOMPARE(DiffOffsets(files[step], image.contents()), QList<qint64>{});
     }
     QVERIFY(!history.canRedo());
@@ -90,12 +88,12 @@ class TstChangeHistory : public QObject {
   void manyStepsUndoToTheStart() {
     SyntheticImage image;
     RecordEditor editor({&kTable});
-    QVERIFY(editor.loadAll(image.file()).ok());
+    QVERIFY(editor.loadAll(image.opened()).ok());
     for (int i = 1; i <= 150; ++i) Commit(editor, image, i % 4, {QString::number(i), QString::number(i)});
-    ChangeHistory& history = HistoryOf(image.path());
+    ChangeHistory& history = image.opened().history();
     ScriptedQuestions questions;
     int undone = 0;
-    while (history.canUndo() && history.undo(image.file(), questions).ok()) ++undone;
+    while (history.canUndo() && history.undo(image.opened(), questions).ok()) ++undone;
     QCOMPARE(undone, 150);
     QCOMPARE(DiffOffsets(image.original(), image.contents()), QList<qint64>{});
   }
@@ -111,13 +109,13 @@ class TstChangeHistory : public QObject {
     QFETCH(bool, overwrite);
     SyntheticImage image;
     RecordEditor editor({&kTable});
-    QVERIFY(editor.loadAll(image.file()).ok());
+    QVERIFY(editor.loadAll(image.opened()).ok());
     Commit(editor, image, 1, {"1000", "1"});
     image.poke(kFirst + 0x10, QByteArray("\x39\x05", 2));  // 1337, by a hex editor
-    ChangeHistory& history = HistoryOf(image.path());
+    ChangeHistory& history = image.opened().history();
     ScriptedQuestions questions;
     questions.overwriteAnswers = {overwrite};
-    QVERIFY(history.undo(image.file(), questions).ok());
+    QVERIFY(history.undo(image.opened(), questions).ok());
     QCOMPARE(questions.asked.size(), 1);
     QVERIFY2(questions.asked[0].contains(QStringLiteral("Entry 1, WORD: the file now holds 1337")),
              qPrintable(questions.asked[0]));
@@ -126,30 +124,27 @@ class TstChangeHistory : public QObject {
              overwrite ? original.mid(kFirst + 0x10, 2) : QByteArray("\x39\x05", 2));
     QVERIFY(history.canRedo());
 
-    QVERIFY(editor.loadAll(image.file()).ok());
+    QVERIFY(editor.loadAll(image.opened()).ok());
     Commit(editor, image, 2, {"7", "7"});
     QVERIFY(!history.canRedo());
   }
 
-  // A failed undo leaves the step to try again; one history per file,
-  // however its path is written.
+  // A failed undo leaves the step to try again.
   void aFailedUndoKeepsTheStep() {
     SyntheticImage image;
     RecordEditor editor({&kTable});
-    QVERIFY(editor.loadAll(image.file()).ok());
+    QVERIFY(editor.loadAll(image.opened()).ok());
     Commit(editor, image, 0, {"9", "9"});
     const QByteArray written = image.contents();
-    ChangeHistory& history =
-        HistoryOf(image.folder() + QStringLiteral("/./") + QFileInfo(image.path()).fileName());
-    QCOMPARE(&history, &HistoryOf(image.path()));
+    ChangeHistory& history = image.opened().history();
     image.setWritable(false);
     ScriptedQuestions questions;
-    QVERIFY(!history.undo(image.file(), questions).ok());
+    QVERIFY(!history.undo(image.opened(), questions).ok());
     QCOMPARE(image.contents(), written);
     image.setWritable(true);
-    QVERIFY(history.undo(image.file(), questions).ok());
+    QVERIFY(history.undo(image.opened(), questions).ok());
     QCOMPARE(DiffOffsets(image.original(), image.contents()), QList<qint64>{});
-    QVERIFY(!history.undo(image.file(), questions).ok());  // nothing left
+    QVERIFY(!history.undo(image.opened(), questions).ok());  // nothing left
   }
 };
 

@@ -84,9 +84,19 @@ class ChangingWhileAsked final : public GuardQuestions {
 };
 
 TableValues Loaded(const SyntheticImage& image) {
-  Result<TableValues> values = LoadTable(kTable, image.file());
+  Result<TableValues> values = LoadTable(kTable, image.opened());
   if (!values.ok()) qFatal("load failed");
   return *values;
+}
+
+// The rows of a table added whole, as the file holds them after the write.
+TableValues Now(const ImageChanges& changes, const TableValues& shape) {
+  TableValues now = shape;
+  for (int entry = 0; entry < now.entryCount(); ++entry) {
+    const std::span<const std::uint16_t> row = changes.rowNow(std::size_t(entry));
+    std::copy(row.begin(), row.end(), now.row(entry).begin());
+  }
+  return now;
 }
 
 }  // namespace
@@ -94,8 +104,6 @@ TableValues Loaded(const SyntheticImage& image) {
 class TstImageChange : public QObject {
   Q_OBJECT
  private slots:
-  void init() { ForgetBackupsForTesting(); }
-
   // Each row: which field of which entry is given a new stored value, and
   // the bytes that must change.
   void onlyTheFieldsThatDifferAreWritten_data() {
@@ -120,9 +128,10 @@ class TstImageChange : public QObject {
     ImageChanges changes;
     changes.addTable(kTable, loaded, wanted);
     ScriptedQuestions questions;
-    QVERIFY(WriteChanges(image.file(), changes, questions).ok());
+    QVERIFY(WriteChanges(image.opened(), changes, questions).ok());
     QCOMPARE(image.changedOffsets(), bytes);
-    QVERIFY(loaded == wanted);  // the baseline is what was written, or what the table keeps
+    // The baseline is what was written, or what the table keeps.
+    QVERIFY(Now(changes, loaded) == wanted);
     QVERIFY(questions.asked.isEmpty());
   }
 
@@ -144,12 +153,12 @@ class TstImageChange : public QObject {
     changes.addRow(kTable, 0, loaded.row(0), wanted.row(0));
     ScriptedQuestions questions;
     questions.overwriteAnswers = {overwrite};
-    QVERIFY(WriteChanges(image.file(), changes, questions).ok());
+    QVERIFY(WriteChanges(image.opened(), changes, questions).ok());
     QCOMPARE(questions.asked.size(), 1);
     QVERIFY2(
         questions.asked[0].contains(QStringLiteral("Entry 0, WORD: the file now holds 1000; you typed 4660")),
         qPrintable(questions.asked[0]));
-    QCOMPARE(loaded.row(0)[0], std::uint16_t(overwrite ? 4660 : 1000));
+    QCOMPARE(changes.rowNow(0)[0], std::uint16_t(overwrite ? 4660 : 1000));
     QCOMPARE(ReadWord(image, kFirst), overwrite ? 4660 : 1000);
   }
 
@@ -166,14 +175,15 @@ class TstImageChange : public QObject {
     ScriptedQuestions questions;
     ImageChanges change;
     change.addTable(kTable, loaded, wanted);
-    QVERIFY(WriteChanges(image.file(), change, questions).ok());
+    QVERIFY(WriteChanges(image.opened(), change, questions).ok());
     QCOMPARE(image.changedOffsets().size(), 4);
 
+    loaded = Now(change, loaded);
     ImageChanges undo;
     undo.addTable(kTable, loaded, before);
-    QVERIFY(WriteChanges(image.file(), undo, questions).ok());
+    QVERIFY(WriteChanges(image.opened(), undo, questions).ok());
     QCOMPARE(image.contents(), image.original());
-    QVERIFY(loaded == before);
+    QVERIFY(Now(undo, loaded) == before);
   }
 
   // The form a patch takes: a region as read and as wanted.
@@ -187,12 +197,13 @@ class TstImageChange : public QObject {
     wanted[63] = std::uint8_t(~wanted[63]);
     ImageChanges changes;
     changes.addBytes(RomOffset(std::uint32_t(at)), loaded, wanted);
-    QCOMPARE(changes.fields().size(), std::size_t(2));
+    QCOMPARE(changes.runs().size(), std::size_t(2));
     QVERIFY(changes.end() == RomOffset(std::uint32_t(at + 64)));
     ScriptedQuestions questions;
-    QVERIFY(WriteChanges(image.file(), changes, questions).ok());
+    QVERIFY(WriteChanges(image.opened(), changes, questions).ok());
     QCOMPARE(image.changedOffsets(), (QList<qint64>{at, at + 63}));
-    QVERIFY(loaded == wanted);
+    for (std::size_t r = 0; r < changes.runs().size(); ++r)
+      QCOMPARE(changes.runsWritten()[r], changes.runs()[r].after);
   }
 
   // A patch applied in place: its changed bytes, one by one, make the file
@@ -207,13 +218,15 @@ class TstImageChange : public QObject {
     SyntheticImage image(size);
     QByteArray patched = image.original();
     ScatterChanges(patched, 0x8000, 500, 19);
-    std::vector<ByteChange> bytes = ChangedBytes(image.original(), patched, image.file().header);
+    const std::vector<ByteRun> runs = ChangedRuns(image.original(), patched, image.file().header);
     ImageChanges changes;
-    for (ByteChange& byte : bytes) changes.addByte(byte.at, byte.before, byte.after);
+    for (const ByteRun& run : runs) changes.addBytes(run.at, run.before, run.after);
     ScriptedQuestions questions;
-    QVERIFY(WriteChanges(image.file(), changes, questions).ok());
+    QVERIFY(WriteChanges(image.opened(), changes, questions).ok());
     QCOMPARE(DiffOffsets(patched, image.contents()), QList<qint64>{});
-    QVERIFY(std::all_of(bytes.begin(), bytes.end(), [](const ByteChange& b) { return b.before == b.after; }));
+    // What the file holds now is what the runs wanted.
+    QCOMPARE(changes.runsWritten().size(), runs.size());
+    for (std::size_t r = 0; r < runs.size(); ++r) QCOMPARE(changes.runsWritten()[r], runs[r].after);
     QVERIFY(questions.asked.isEmpty());
   }
 
@@ -226,7 +239,7 @@ class TstImageChange : public QObject {
     ImageChanges changes;
     changes.addBytes(RomOffset(std::uint32_t(at)), loaded, wanted);
     ScriptedQuestions questions;
-    QVERIFY(WriteChanges(image.file(), changes, questions).ok());
+    QVERIFY(WriteChanges(image.opened(), changes, questions).ok());
     QCOMPARE(questions.asked.size(), 1);
     QVERIFY2(questions.asked[0].contains(QStringLiteral("Offset 0x200010, Byte: the file now holds")),
              qPrintable(questions.asked[0]));
@@ -251,12 +264,12 @@ class TstImageChange : public QObject {
     const std::array<std::uint16_t, 2> right = ChecksumWordsFor(std::uint16_t(header.checksum + 1));
     ImageChanges changes;
     changes.addTable(kTable, loaded, wanted);
-    changes.addRow(ChecksumTable, 0, words, right);
+    const std::size_t row = changes.addRow(ChecksumTable, 0, words, right);
     QVERIFY(changes.end() == kTable.imageEnd);
     ScriptedQuestions questions;
     // The runs are written in offset order: the checksum's comes first.
     FailNthImageWriteForTesting(failingRun == 0 ? 0 : 3 - failingRun, EIO);
-    const Status written = WriteChanges(image.file(), changes, questions);
+    const Status written = WriteChanges(image.opened(), changes, questions);
     FailNthImageWriteForTesting(0, 0);
     QCOMPARE(written.ok(), failingRun == 0);
     if (failingRun != 0) {
@@ -273,7 +286,7 @@ class TstImageChange : public QObject {
     put(0x101DE, right[1]);
     put(kFirst, 0x0102);
     QCOMPARE(DiffOffsets(expected, image.contents()), QList<qint64>{});
-    QVERIFY(words == right);
+    QVERIFY(std::equal(right.begin(), right.end(), changes.rowNow(row).begin()));
   }
 
   // A right checksum stays right after every write of table fields, in the
@@ -294,7 +307,7 @@ class TstImageChange : public QObject {
     ImageChanges changes;
     changes.addTable(kTable, loaded, wanted);
     ScriptedQuestions questions;
-    QVERIFY(WriteChanges(image.file(), changes, questions).ok());
+    QVERIFY(WriteChanges(image.opened(), changes, questions).ok());
     const QByteArray file = image.contents();
     QVERIFY(ChecksumRight(file));
     const qint64 shift = size == kHeaderlessImageSize ? 0x200 : 0;
@@ -338,7 +351,7 @@ class TstImageChange : public QObject {
       changes.addTable(kTable, loaded, wanted);
     }
     ScriptedQuestions questions;
-    QVERIFY(WriteChanges(image.file(), changes, questions).ok());
+    QVERIFY(WriteChanges(image.opened(), changes, questions).ok());
     QCOMPARE(DiffOffsets(image.original(), image.contents()),
              QList<qint64>{bytes ? qint64(0x200000) : qint64(kFirst + 2)});
     QVERIFY(!changes.keptChecksum());
@@ -358,16 +371,18 @@ class TstImageChange : public QObject {
     ImageChanges changes;
     changes.addRow(kTable, 0, loaded.row(0), wanted.row(0));
     ScriptedQuestions questions;  // keeps the file's value
-    QVERIFY(WriteChanges(image.file(), changes, questions).ok());
+    QVERIFY(WriteChanges(image.opened(), changes, questions).ok());
     QCOMPARE(questions.asked.size(), 1);
     QCOMPARE(ReadWord(image, kFirst), 1000);
     QVERIFY(ChecksumRight(image.contents()));
 
+    const std::span<const std::uint16_t> now = changes.rowNow(0);
+    std::copy(now.begin(), now.end(), loaded.row(0).begin());
     TableValues before = loaded;
     before.row(0)[1] = std::uint16_t(outside[kFirst + 2]);
     ImageChanges back;
     back.addRow(kTable, 0, loaded.row(0), before.row(0));
-    QVERIFY(WriteChanges(image.file(), back, questions).ok());
+    QVERIFY(WriteChanges(image.opened(), back, questions).ok());
     QCOMPARE(DiffOffsets(outside, image.contents()), QList<qint64>{});
   }
 
@@ -384,7 +399,7 @@ class TstImageChange : public QObject {
     ImageChanges changes;
     changes.addTable(kTable, loaded, wanted);
     ChangingWhileAsked questions(image);
-    QVERIFY(WriteChanges(image.file(), changes, questions).ok());
+    QVERIFY(WriteChanges(image.opened(), changes, questions).ok());
     QCOMPARE(questions.asked.size(), 1);  // the word only
     const QByteArray file = image.contents();
     QCOMPARE(ReadWord(image, kFirst), 4660);
@@ -402,7 +417,8 @@ class TstImageChange : public QObject {
     changes.addTable(kTable, loaded, loaded);
     ScriptedQuestions questions;
     // A file that does not exist would fail any open.
-    QVERIFY(WriteChanges(ImageFile::At(dir.filePath(QStringLiteral("absent.SMC"))), changes, questions).ok());
+    OpenImage absent(ImageFile::At(dir.filePath(QStringLiteral("absent.SMC"))));
+    QVERIFY(WriteChanges(absent, changes, questions).ok());
   }
 };
 

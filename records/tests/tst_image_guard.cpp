@@ -64,15 +64,13 @@ void OpenToAll(const SyntheticImage& image) {
 class TstImageGuard : public QObject {
   Q_OBJECT
  private slots:
-  void init() { ForgetBackupsForTesting(); }
-
   void writesOnlyTheChangedFields() {
     SyntheticImage image;
     const qint64 at = 0xC4900;
     const std::vector<FieldChange> changes = {ByteChange(image, at, 0), ByteChange(image, at + 9, 0)};
     ScriptedQuestions questions;
     const Result<std::vector<std::uint16_t>> written =
-        WriteFieldChanges(image.file(), kEnd, changes, questions);
+        WriteFieldChanges(image.opened(), kEnd, changes, questions);
     QVERIFY(written.ok());
     QCOMPARE(image.changedOffsets(), (QList<qint64>{at, at + 9}));
     QCOMPARE(*written, (std::vector<std::uint16_t>{0, 0}));
@@ -94,7 +92,7 @@ class TstImageGuard : public QObject {
     ScriptedQuestions questions;
     questions.overwriteAnswers = {overwrite};
     const Result<std::vector<std::uint16_t>> written =
-        WriteFieldChanges(image.file(), kEnd, std::span(&change, 1), questions);
+        WriteFieldChanges(image.opened(), kEnd, std::span(&change, 1), questions);
     QVERIFY(written.ok());
     QCOMPARE(questions.asked.size(), 1);
     QVERIFY2(questions.asked[0].contains(image.path()), qPrintable(questions.asked[0]));
@@ -112,7 +110,7 @@ class TstImageGuard : public QObject {
     ScriptedDialogs dialogs;
     dialogs.questionAnswers = {QStringLiteral("Keep File's Value")};
     DialogGuardQuestions questions(QStringLiteral("Varnel"));
-    QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&change, 1), questions).ok());
+    QVERIFY(WriteFieldChanges(image.opened(), kEnd, std::span(&change, 1), questions).ok());
     QCOMPARE(dialogs.count(QStringLiteral("question")), 1);
     QCOMPARE(dialogs.shown[0].title, QStringLiteral("Varnel"));
     QCOMPARE(dialogs.shown[0].extra, QStringLiteral("Overwrite|Keep File's Value"));
@@ -126,7 +124,7 @@ class TstImageGuard : public QObject {
     ScriptedQuestions questions;
     FailNthImageWriteForTesting(2, ENOSPC);
     const Result<std::vector<std::uint16_t>> written =
-        WriteFieldChanges(image.file(), kEnd, changes, questions);
+        WriteFieldChanges(image.opened(), kEnd, changes, questions);
     FailNthImageWriteForTesting(0, 0);
     QVERIFY(!written.ok());
     QVERIFY2(written.message().contains(QStringLiteral("No space left on device")),
@@ -138,7 +136,7 @@ class TstImageGuard : public QObject {
 
   void aFileThatChangedItsLayoutIsNotWritten() {
     SyntheticImage image;
-    const ImageFile opened = image.file();  // with a copier header
+    OpenImage& opened = image.opened();  // with a copier header
     const std::unique_ptr<SyntheticImage> headerless = HeaderlessCopy(image);
     QVERIFY(QFile::remove(image.path()));
     QVERIFY(QFile::copy(headerless->path(), image.path()));
@@ -159,7 +157,7 @@ class TstImageGuard : public QObject {
     const QByteArray before = image.contents();
     ScriptedQuestions questions;
     const FieldChange first = ByteChange(image, 0xC4900, 0);
-    QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&first, 1), questions).ok());
+    QVERIFY(WriteFieldChanges(image.opened(), kEnd, std::span(&first, 1), questions).ok());
     QFile backup(BackupPathFor(image.path()));
     QVERIFY(backup.open(QIODevice::ReadOnly));
     QCOMPARE(backup.readAll(), before);
@@ -168,7 +166,7 @@ class TstImageGuard : public QObject {
     QCOMPARE(FilesIn(image.folder()), (QStringList{"game.SMC", "game.SMC.bak"}));
     // Later writes leave the backup as it is.
     const FieldChange second = ByteChange(image, 0xC4901, 0);
-    QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&second, 1), questions).ok());
+    QVERIFY(WriteFieldChanges(image.opened(), kEnd, std::span(&second, 1), questions).ok());
     QVERIFY(backup.open(QIODevice::ReadOnly));
     QCOMPARE(backup.readAll(), before);
     QVERIFY(questions.asked.isEmpty());
@@ -184,7 +182,7 @@ class TstImageGuard : public QObject {
     // Of another size than the image, it is no copy of it: the write asks.
     questions.continueWithoutBackupAnswer = true;
     const FieldChange change = ByteChange(image, 0xC4900, 0);
-    QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&change, 1), questions).ok());
+    QVERIFY(WriteFieldChanges(image.opened(), kEnd, std::span(&change, 1), questions).ok());
     QCOMPARE(questions.asked.size(), 1);
     QVERIFY(older.open(QIODevice::ReadOnly));
     QCOMPARE(older.readAll(), QByteArray("the oldest copy"));
@@ -194,7 +192,7 @@ class TstImageGuard : public QObject {
     SyntheticImage image;
     ScriptedQuestions questions;
     const FieldChange same = ByteChange(image, 0xC4900, image.byteAt(0xC4900));
-    QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&same, 1), questions).ok());
+    QVERIFY(WriteFieldChanges(image.opened(), kEnd, std::span(&same, 1), questions).ok());
     QCOMPARE(FilesIn(image.folder()), QStringList{"game.SMC"});
   }
 
@@ -216,8 +214,8 @@ class TstImageGuard : public QObject {
       questions.continueWithoutBackupAnswer = goOn;
       const FieldChange first = ByteChange(image, 0xC4900, 0);
       const FieldChange second = ByteChange(image, 0xC4901, 0);
-      const bool firstOk = WriteFieldChanges(image.file(), kEnd, std::span(&first, 1), questions).ok();
-      const bool secondOk = WriteFieldChanges(image.file(), kEnd, std::span(&second, 1), questions).ok();
+      const bool firstOk = WriteFieldChanges(image.opened(), kEnd, std::span(&first, 1), questions).ok();
+      const bool secondOk = WriteFieldChanges(image.opened(), kEnd, std::span(&second, 1), questions).ok();
       if (firstOk != goOn) return 1;
       if (goOn && (!secondOk || questions.asked.size() != 1)) return 2;  // asked once only
       if (!questions.asked.value(0).contains(QStringLiteral("No backup of"))) return 3;
@@ -333,7 +331,7 @@ class TstImageGuard : public QObject {
     dialogs.questionAnswers = {ScriptedDialogs::kEnter};
     DialogGuardQuestions questions(QStringLiteral("Varnel"));
     const FieldChange change = ByteChange(image, 0xC4900, 0);
-    const auto written = WriteFieldChanges(image.file(), kEnd, std::span(&change, 1), questions);
+    const auto written = WriteFieldChanges(image.opened(), kEnd, std::span(&change, 1), questions);
     QVERIFY(!written.ok());
     QCOMPARE(dialogs.count(QStringLiteral("question")), 1);
     QCOMPARE(dialogs.shown[0].extra, QStringLiteral("Continue Without Backup|Quit"));
@@ -393,7 +391,7 @@ class TstImageGuard : public QObject {
       ScriptedDialogs dialogs;
       dialogs.questionAnswers = {ScriptedDialogs::kEnter};
       DialogGuardQuestions questions(QStringLiteral("Varnel"));
-      QVERIFY(WriteFieldChanges(image.file(), kEnd, std::span(&change, 1), questions).ok());
+      QVERIFY(WriteFieldChanges(image.opened(), kEnd, std::span(&change, 1), questions).ok());
       QCOMPARE(dialogs.shown.value(0).defaultButton, QStringLiteral("Keep File's Value"));
       QCOMPARE(image.contents(), image.original());
     }
@@ -406,7 +404,7 @@ class TstImageGuard : public QObject {
       const FieldChange byte = ByteChange(image, 0xC4900, 0);
       DialogGuardQuestions questions(QStringLiteral("Varnel"));
       QVERIFY(!RunGuarded(QStringLiteral("Varnel"), [&] {
-        return Status::From(WriteFieldChanges(image.file(), kEnd, std::span(&byte, 1), questions));
+        return Status::From(WriteFieldChanges(image.opened(), kEnd, std::span(&byte, 1), questions));
       }));
       QCOMPARE(dialogs.count(QStringLiteral("failure")), 0);
       QCOMPARE(dialogs.quitCode, 1);

@@ -25,16 +25,18 @@ ShopSlots Flipped(const ShopSlots& slotBytes) {
 
 ShopSlots Loaded(const QString& path, int shop) {
   ShopSlots slotBytes;
-  if (!TakeValue(LoadShop(ImageFile::At(path), shop), slotBytes).ok()) qFatal("load failed");
+  OpenImage image(ImageFile::At(path));
+  if (!TakeValue(LoadShop(image, shop), slotBytes).ok()) qFatal("load failed");
   return slotBytes;
 }
 
 // Saves `chosen` for `shop` over what the file holds now.
 Status Save(const QString& path, int shop, const ShopSlots& chosen) {
   ShopSlots loaded;
-  if (!TakeValue(LoadShop(ImageFile::At(path), shop), loaded).ok()) loaded.clear();
+  OpenImage image(ImageFile::At(path));
+  if (!TakeValue(LoadShop(image, shop), loaded).ok()) loaded.clear();
   ScriptedQuestions questions;
-  return Status::From(SaveShop(ImageFile::At(path), shop, {loaded, chosen}, questions));
+  return Status::From(SaveShop(image, shop, {loaded, chosen}, questions));
 }
 
 SlotInputs Inputs(const QStringList& texts) {
@@ -130,7 +132,7 @@ class TstShopLoadSave : public QObject {
     QVERIFY(!Save(image.path(), 24, ShopSlots(2, 1)).ok());
     QVERIFY(image.changedOffsets().isEmpty());
     ShopSlots slotBytes = {9, 9};
-    QVERIFY(!TakeValue(LoadShop(image.file(), 24), slotBytes).ok());
+    QVERIFY(!TakeValue(LoadShop(image.opened(), 24), slotBytes).ok());
     QCOMPARE(slotBytes, ShopSlots({9, 9}));
   }
 
@@ -138,7 +140,8 @@ class TstShopLoadSave : public QObject {
     SyntheticImage image;
     const QString missing = image.folder() + QStringLiteral("/missing.smc");
     ShopSlots slotBytes = {9, 9};
-    const Status gone = TakeValue(LoadShop(ImageFile::At(missing), 1), slotBytes);
+    OpenImage absent(ImageFile::At(missing));
+    const Status gone = TakeValue(LoadShop(absent, 1), slotBytes);
     QVERIFY(!gone.ok());
     QVERIFY(!gone.message().isEmpty());
     QCOMPARE(slotBytes, ShopSlots({9, 9}));
@@ -148,7 +151,7 @@ class TstShopLoadSave : public QObject {
     // One byte short of shop 23's last slot, with a copier header.
     SyntheticImage shortImage(kShopImageEnd - 1);
     QVERIFY(!CheckRomImage(shortImage.path(), ShopSlotTable.imageEnd).ok());
-    QVERIFY(!TakeValue(LoadShop(shortImage.file(), 1), slotBytes).ok());
+    QVERIFY(!TakeValue(LoadShop(shortImage.opened(), 1), slotBytes).ok());
     QVERIFY(!Save(shortImage.path(), 1, ShopSlots(2, 1)).ok());
     QVERIFY(shortImage.changedOffsets().isEmpty());
 

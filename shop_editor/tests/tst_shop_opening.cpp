@@ -157,9 +157,9 @@ class TstShopOpening : public QObject {
 
   void gateNamesWhatStaysOpen() {
     ScriptedDialogs dialogs;
-    QVERIFY(!AcceptShopImage(QStringLiteral("/nonexistent/x.smc"), OpenImage{}));
+    QVERIFY(!AcceptShopImage(QStringLiteral("/nonexistent/x.smc"), StillOpen{}));
     QVERIFY(
-        !AcceptShopImage(QStringLiteral("/nonexistent/x.smc"), OpenImage{QStringLiteral("/roms/game.smc")}));
+        !AcceptShopImage(QStringLiteral("/nonexistent/x.smc"), StillOpen{QStringLiteral("/roms/game.smc")}));
     QCOMPARE(dialogs.count(QStringLiteral("message")), 2);
     QVERIFY(!dialogs.messages().at(0).contains(QStringLiteral("Still open")));
     QVERIFY(dialogs.messages().at(1).endsWith(QStringLiteral("\n\nStill open: /roms/game.smc")));

@@ -64,6 +64,11 @@ SyntheticImage::SyntheticImage(qint64 size, const QString& fileName) {
   }
 }
 
+OpenImage& SyntheticImage::opened() const {
+  if (!opened_) opened_ = std::make_unique<OpenImage>(file());
+  return *opened_;
+}
+
 QByteArray SyntheticImage::contents() const {
   QFile file(path_);
   if (!file.open(QIODevice::ReadOnly)) return {};

@@ -3,6 +3,7 @@
 #pragma once
 // Temporary synthetic ROM images for tests that write, and whole-file diffs.
 
+#include "open_image.h"
 #include "rom_image.h"
 
 #include <QByteArray>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <memory>
 
 namespace varnel::testing {
 
@@ -41,6 +43,10 @@ class SyntheticImage {
   QString path() const { return path_; }
   // The image as a program opens it: its size now decides the header kind.
   ImageFile file() const { return ImageFile::At(path_); }
+  // The image as one run of a program has it open (made at the first call,
+  // with file()): its backup, its history. reopen() starts another run.
+  OpenImage& opened() const;
+  void reopen() { opened_.reset(); }
   QString folder() const { return dir_.path(); }
   // The path without its four-character extension.
   QString stem() const { return path_.chopped(4); }
@@ -63,6 +69,7 @@ class SyntheticImage {
   QTemporaryDir dir_;
   QString path_;
   QByteArray original_;
+  mutable std::unique_ptr<OpenImage> opened_;
 };
 
 // Offsets from `first` to `last`, both included: handy for expected diffs.

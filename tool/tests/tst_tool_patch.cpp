@@ -146,6 +146,8 @@ class TestToolPatch : public QObject {
     const QString modified = path(QStringLiteral("modified.smc"));
     WriteAll(original, OfKind(GameOf(Headered()), originalKind));
     WriteAll(modified, OfKind(GameOf(Headered()), modifiedKind));
+    // An earlier row's backup, of the other kind, would be no copy of this one.
+    QFile::remove(modified + QStringLiteral(".bak"));
     if (editorChanges) importChanges(modified);
     if (randomChanges) {
       QByteArray bytes = ReadAll(modified);

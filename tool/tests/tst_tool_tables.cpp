@@ -223,7 +223,7 @@ class TestToolTables : public QObject {
 
     // Enemies: the enemy editor's fields, empty where it disables them.
     RecordEditor enemies = MakeEnemyTables();
-    QVERIFY(enemies.loadAll(image.file()).ok());
+    QVERIFY(enemies.loadAll(image.opened()).ok());
     const Csv& e = sheets[QStringLiteral("enemies")];
     QCOMPARE(e.rows.size(), kEnemyCount);
     for (int entry = 0; entry < kEnemyCount; ++entry) {
@@ -242,7 +242,7 @@ class TestToolTables : public QObject {
 
     // Characters and money: the character editor's fields, SPEED as shown.
     RecordEditor party = MakeCharacterTables();
-    QVERIFY(party.loadAll(image.file()).ok());
+    QVERIFY(party.loadAll(image.opened()).ok());
     const Csv& c = sheets[QStringLiteral("characters")];
     QCOMPARE(c.rows.size(), kCharacterCount);
     for (int character = 0; character < kCharacterCount; ++character) {
@@ -275,7 +275,7 @@ class TestToolTables : public QObject {
     qsizetype row = 0;
     for (int shop = 1; shop <= kShopCount; ++shop) {
       ShopSlots items;
-      QVERIFY(TakeValue(LoadShop(image.file(), shop), items).ok());
+      QVERIFY(TakeValue(LoadShop(image.opened(), shop), items).ok());
       for (std::size_t slot = 0; slot < items.size(); ++slot, ++row) {
         QCOMPARE(shops.rows[row],
                  (QStringList{QString::number(shop), FindShop(shop)->captionText(), QString::number(slot + 1),
@@ -994,29 +994,30 @@ class TestToolTables : public QObject {
     const RomOffset moved(0xC0203);
     // The word at `hp` as read, to become 0x1234; the byte at `moved` as
     // it was read before someone else changed it, to become 0.
-    std::array<std::uint8_t, 2> word = {image.byteAt(hp.value), image.byteAt(hp.value + 1)};
+    const std::array<std::uint8_t, 2> word = {image.byteAt(hp.value), image.byteAt(hp.value + 1)};
     const std::array<std::uint8_t, 2> wanted = {0x34, 0x12};
-    auto before = std::uint8_t(image.byteAt(moved.value) + 1);
+    const std::array<std::uint8_t, 1> before = {std::uint8_t(image.byteAt(moved.value) + 1)};
     // Someone else changed a field since it was read: nothing at all is written.
     ImageChanges both;
     both.addBytes(hp, word, wanted);
-    both.addByte(moved, before, 0);
-    const Status refused = ApplyChanges(image.file(), both);
+    both.addBytes(moved, before, std::array<std::uint8_t, 1>{0});
+    const Status refused = ApplyChanges(image.opened(), both);
     QVERIFY(!refused.ok());
     QCOMPARE(refused.message(),
              QStringLiteral("\"%1\" changed since it was read (0xC0203 holds %2, not %3); nothing "
                             "written.")
                  .arg(image.path())
                  .arg(image.byteAt(0xC0203))
-                 .arg(before));
+                 .arg(before[0]));
     QCOMPARE(image.contents(), image.original());
     ImageChanges write;
     write.addBytes(hp, word, wanted);
-    QVERIFY(ApplyChanges(image.file(), write).ok());
+    QVERIFY(ApplyChanges(image.opened(), write).ok());
     QCOMPARE(image.changedOffsets(), (QList<qint64>{0xC561E, 0xC561F}));
     // Nothing to write opens nothing, not even a missing file.
     ImageChanges none;
-    QVERIFY(ApplyChanges(ImageFile{image.folder() + QStringLiteral("/missing.smc")}, none).ok());
+    OpenImage missing(ImageFile{image.folder() + QStringLiteral("/missing.smc")});
+    QVERIFY(ApplyChanges(missing, none).ok());
   }
 
   // The disk refuses the second of two writes: the first is put back, and

@@ -1,0 +1,29 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "open_image.h"
+
+#include "image_open.h"
+
+namespace varnel {
+
+OpenImage::OpenImage(ImageFile file, Tell tell) : file_(std::move(file)), tell_(std::move(tell)) {}
+
+Result<JournalRecovery> OpenImage::recover() {
+  Result<JournalRecovery> recovered = RecoverImage(file_.path);
+  if (recovered.ok() && !recovered->text.isEmpty() && tell_) tell_(recovered->text);
+  return recovered;
+}
+
+Status OpenImage::access(RomOffset romEnd, const std::function<void(RomImage&)>& body) {
+  RomImage image;
+  if (Status opened = OpenRomImage(image, file_, romEnd); !opened.ok()) return opened;
+  // Undone under this lock: the user hears of it as at the opening.
+  if (image.recovery().outcome == JournalOutcome::Undone && tell_) tell_(image.recovery().text);
+  changedBetween_ = seen_ && *seen_ != image.stampAtOpen();
+  body(image);
+  Status closed = CloseRomImage(image);
+  seen_ = image.stampAtClose();
+  return closed;
+}
+
+}  // namespace varnel

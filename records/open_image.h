@@ -1,0 +1,72 @@
+// SPDX-FileCopyrightText: 2026 The Varnel contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// One image a program has open: made by the window that shows it, or by the
+// tool's command that writes it, and gone with them. It holds what this run
+// knows of the file: the path and the header kind decided when it was
+// opened, whether it was backed up, the history of this run's writes to it,
+// and the state the program last saw it in, so that its own write is not
+// taken for another program's. Every bracket of its owner goes through it.
+
+#include "change_history.h"
+#include "image_journal.h"
+#include "rom_image.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace varnel {
+
+class OpenImage {
+ public:
+  // How the owner tells the user what a bracket did on its own (an
+  // interrupted change it undid): a message box, a line on standard error.
+  using Tell = std::function<void(const QString& text)>;
+
+  // `file` as it was opened: its path and header kind are kept for the run.
+  explicit OpenImage(ImageFile file, Tell tell = {});
+  OpenImage(const OpenImage&) = delete;
+  OpenImage& operator=(const OpenImage&) = delete;
+
+  const ImageFile& file() const { return file_; }
+  const QString& path() const { return file_.path; }
+
+  // The open step of every writer: undoes, and tells, a change a killed
+  // program left cut short. Another file's journal is told and left; the
+  // outcome says which.
+  Result<JournalRecovery> recover();
+
+  // One bracket for reading and writing, as WithRomImage, on the bytes
+  // below `romEnd`; an interrupted change its open undid is told.
+  Status access(RomOffset romEnd, const std::function<void(RomImage&)>& body);
+
+  // The backup before this run's first write: made (or found), or the user
+  // chose to write without one.
+  bool backupSettled() const { return backupSettled_; }
+  bool withoutBackup() const { return withoutBackup_; }
+  void settleBackup(bool without) {
+    backupSettled_ = true;
+    withoutBackup_ = without;
+  }
+
+  ChangeHistory& history() { return history_; }
+  const ChangeHistory& history() const { return history_; }
+
+  // Whether the file, whose stamp is `now`, is as this program's last
+  // bracket left it, with no other program's write seen in between: then
+  // a change the system reports is this program's own.
+  bool leftAsSeen(const FileStamp& now) const { return seen_ && *seen_ == now && !changedBetween_; }
+
+ private:
+  ImageFile file_;
+  Tell tell_;
+  bool backupSettled_ = false;
+  bool withoutBackup_ = false;
+  ChangeHistory history_;
+  std::optional<FileStamp> seen_;  // after this program's last bracket
+  bool changedBetween_ = false;    // that bracket found another program's change since the one before
+};
+
+}  // namespace varnel
