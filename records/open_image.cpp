@@ -19,11 +19,19 @@ Status OpenImage::access(RomOffset romEnd, const std::function<void(RomImage&)>&
   if (Status opened = OpenRomImage(image, file_, romEnd); !opened.ok()) return opened;
   // Undone under this lock: the user hears of it as at the opening.
   if (image.recovery().outcome == JournalOutcome::Undone && tell_) tell_(image.recovery().text);
-  changedBetween_ = seen_ && *seen_ != image.stampAtOpen();
+  if (seen_ && *seen_ != image.stampAtOpen()) changedBetween_ = true;
   body(image);
   Status closed = CloseRomImage(image);
   seen_ = image.stampAtClose();
   return closed;
+}
+
+bool OpenImage::ownChange(const FileStamp& now) {
+  if (seen_ && *seen_ == now && !changedBetween_) return true;
+  // Reported now: the owner's reload opens the file as it is seen here.
+  seen_ = now;
+  changedBetween_ = false;
+  return false;
 }
 
 }  // namespace varnel

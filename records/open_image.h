@@ -54,10 +54,11 @@ class OpenImage {
   ChangeHistory& history() { return history_; }
   const ChangeHistory& history() const { return history_; }
 
-  // Whether the file, whose stamp is `now`, is as this program's last
-  // bracket left it, with no other program's write seen in between: then
-  // a change the system reports is this program's own.
-  bool leftAsSeen(const FileStamp& now) const { return seen_ && *seen_ == now && !changedBetween_; }
+  // A change the system reports, the file's stamp now `now`: true when it
+  // is this program's own, the file as its last bracket left it and no
+  // other program's write seen by a bracket since; otherwise the change is
+  // taken as reported (the owner reloads) and false.
+  bool ownChange(const FileStamp& now);
 
  private:
   ImageFile file_;
@@ -65,8 +66,8 @@ class OpenImage {
   bool backupSettled_ = false;
   bool withoutBackup_ = false;
   ChangeHistory history_;
-  std::optional<FileStamp> seen_;  // after this program's last bracket
-  bool changedBetween_ = false;    // that bracket found another program's change since the one before
+  std::optional<FileStamp> seen_;  // after this program's last bracket, or its last look
+  bool changedBetween_ = false;    // a bracket found another program's change, not yet reported
 };
 
 }  // namespace varnel

@@ -25,7 +25,7 @@ ImageWatch::ImageWatch(QObject* parent)
   connect(watcher_, &QFileSystemWatcher::directoryChanged, settle_, qOverload<>(&QTimer::start));
 }
 
-void ImageWatch::watch(const ImageFile& image, const OpenImage* own) {
+void ImageWatch::watch(const ImageFile& image, OpenImage* own) {
   own_ = own;
   if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
   if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());
@@ -55,8 +55,7 @@ void ImageWatch::look() {
   // A file saved by replacing it is a new file: the old watch went with it.
   if (!watcher_->files().contains(image_.path)) watcher_->addPath(image_.path);
   if (own_) {
-    if (const std::optional<FileStamp> now = FileStamp::At(image_.path); now && own_->leftAsSeen(*now))
-      return;
+    if (const std::optional<FileStamp> now = FileStamp::At(image_.path); now && own_->ownChange(*now)) return;
   }
   emit changed();
 }

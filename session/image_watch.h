@@ -25,7 +25,7 @@ class ImageWatch : public QObject {
   // With `own`, the image's open object, a change that left the file as
   // this program's own last bracket left it is not reported: the window
   // already shows it.
-  void watch(const ImageFile& image, const OpenImage* own = nullptr);
+  void watch(const ImageFile& image, OpenImage* own = nullptr);
   // The file was removed, or replaced by one of another size: nothing may
   // be written to it.
   bool lost() const { return lost_; }
@@ -42,7 +42,7 @@ class ImageWatch : public QObject {
   QFileSystemWatcher* watcher_;
   QTimer* settle_;
   ImageFile image_;
-  const OpenImage* own_ = nullptr;
+  OpenImage* own_ = nullptr;
   qint64 size_ = 0;
   bool lost_ = false;
 };

@@ -251,6 +251,58 @@ class TstEnemyWindow : public QObject {
     QCOMPARE(f.pageInFront(), QStringLiteral("Frame1(0)"));
   }
 
+  // A click that commits opens the image twice: the write (the first
+  // one's backup taken under the same lock) and the reload. The window's
+  // own write does not come back as another program's change.
+  void aCommittingClickOpensTheImageTwice() {
+    Fixture f;
+    for (const int next : {5, 3}) {
+      f.field(QStringLiteral("PROP(14)"))->setText(QString::number(next));
+      const int before = ImageOpensForTesting();
+      f.click(next);
+      QTest::qWait(400);  // past the watch's settling time
+      QCOMPARE(ImageOpensForTesting() - before, 2);
+    }
+    QVERIFY(QFile::exists(f.image.path() + QStringLiteral(".bak")));
+    QVERIFY(f.dialogs.shown.isEmpty());
+  }
+
+  // Undo and Redo are enabled only when there is a step that way, and name it.
+  void undoAndRedoNameTheirStep() {
+    Fixture f;
+    QAction* undo = f.window->editActions()->undoAction();
+    QAction* redo = f.window->editActions()->redoAction();
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+    f.field(QStringLiteral("PROP(0)"))->setText(QStringLiteral("1234"));
+    f.click(5);
+    QVERIFY(undo->isEnabled());
+    QCOMPARE(undo->text(), QStringLiteral("&Undo HP of Gato"));
+    QVERIFY(!redo->isEnabled());
+    undo->trigger();
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(redo->isEnabled());
+    QCOMPARE(redo->text(), QStringLiteral("&Redo HP of Gato"));
+    QCOMPARE(f.image.contents(), f.image.original());
+  }
+
+  // With nothing to undo, Ctrl+Z in a field is the field's own undo of
+  // typing: nothing is written.
+  void withNothingToUndoTheFieldUndoesTyping() {
+    Fixture f;
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    NumericField* field = f.field(QStringLiteral("PROP(14)"));
+    field->setFocus();
+    const QString shown = field->text();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("9"));
+    QCOMPARE_NE(field->text(), shown);
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(field->text(), shown);
+    QCOMPARE(f.image.contents(), f.image.original());
+  }
+
   void clickOnTheShownPictureCommitsAndReloads() {
     Fixture f;
     f.field(QStringLiteral("PROP(16)"))->setText(QStringLiteral("300"));

@@ -7,6 +7,7 @@
 #include "image_lock.h"
 #include "image_open.h"
 #include "kill_points.h"
+#include "rom_header.h"
 #include "rom_image.h"
 #include "synthetic_image.h"
 
@@ -94,6 +95,48 @@ class TstImageJournal : public QObject {
     // The journal, three runs, the flush, the journal's removal.
     QCOMPARE(steps, 6);
     QCOMPARE(undone, 5);
+  }
+
+  // Every name of one image finds its one journal: a write killed through
+  // a link leaves the journal beside the file itself, a reader by the real
+  // name refuses the half-written image, and recovery by either name
+  // undoes it.
+  void aJournalIsFoundByEveryNameOfTheImage_data() {
+    QTest::addColumn<bool>("recoverThroughTheLink");
+    QTest::newRow("recovered by the real name") << false;
+    QTest::newRow("recovered through the link") << true;
+  }
+  void aJournalIsFoundByEveryNameOfTheImage() {
+    QFETCH(bool, recoverThroughTheLink);
+    SyntheticImage image;
+    const QString link = image.folder() + QStringLiteral("/link.smc");
+    QVERIFY(QFile::link(image.path(), link));
+    const Status killed = [&] {
+      const pid_t child = ::fork();
+      if (child == 0) {
+        KillAfterWriteStepForTesting(2);  // the journal, then one run of three
+        RomImage rom;
+        if (!OpenRomImage(rom, ImageFile::At(link), kEnd).ok()) ::_exit(1);
+        for (const std::uint32_t at : kAt) WriteRomByte(rom, RomOffset(at), std::uint8_t(~image.byteAt(at)));
+        (void)CloseRomImage(rom);
+        ::_exit(0);
+      }
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      return WIFSIGNALED(status) ? Status::Success() : Status::Failure(QStringLiteral("not killed"));
+    }();
+    QVERIFY(killed.ok());
+    QCOMPARE(JournalPathFor(link), JournalPathFor(image.path()));
+    QVERIFY(QFile::exists(image.path() + QStringLiteral("-journal")));
+    QVERIFY(!QFile::exists(link + QStringLiteral("-journal")));
+    QCOMPARE_NE(image.contents(), image.original());
+    const Result<QByteArray> read = ReadWholeFile(image.path());
+    QVERIFY(!read.ok());
+    QVERIFY2(read.message().contains(QStringLiteral("has a journal beside it")), qPrintable(read.message()));
+    const Result<JournalRecovery> recovered = RecoverImage(recoverThroughTheLink ? link : image.path());
+    QVERIFY(recovered.ok());
+    QCOMPARE(recovered->outcome, JournalOutcome::Undone);
+    QCOMPARE(image.contents(), image.original());
   }
 
   void recoverySaysWhatItUndid() {

@@ -10,6 +10,7 @@
 #include "changed_images.h"
 #include "copier_header.h"
 #include "crc32.h"
+#include "kill_points.h"
 #include "patch_view.h"
 #include "record_table.h"
 #include "synthetic_image.h"
@@ -453,6 +454,44 @@ class TestToolPatch : public QObject {
     QCOMPARE(ReadAll(image), Headered());
     QCOMPARE(ReadAll(other), changed);
     QCOMPARE(ReadAll(patch), patchBytes);
+  }
+
+  // An apply in place killed at any step leaves the old image or the new
+  // one; the next apply in place undoes what the killed one left (it says
+  // so), and writes the whole patch.
+  void anApplyInPlaceKilledAnywhereIsUndoneByTheNext() {
+    const QString original = path(QStringLiteral("clean.smc"));
+    const QString modified = path(QStringLiteral("hacked.smc"));
+    QByteArray hacked = Headered();
+    ScatterChanges(hacked, kCopierHeaderSize, 40, 7);
+    WriteAll(original, Headered());
+    WriteAll(modified, hacked);
+    const QString patch = path(QStringLiteral("scatter.bps"));
+    QCOMPARE(Run({QStringLiteral("patch"), QStringLiteral("create"), original, modified, QStringLiteral("-o"),
+                  patch})
+                 .code,
+             0);
+    const QStringList apply = {QStringLiteral("patch"), QStringLiteral("apply"), patch, original,
+                               QStringLiteral("--in-place")};
+    int undone = 0;
+    const int steps = ForEachKillPoint(
+        [&] { return Run(apply).code == 0; },
+        [&](int n, bool killed) {
+          if (killed) {
+            // Killed before its journal went: the next apply finds the old
+            // image and writes the patch; after: the patch is already there.
+            const Outcome again = Run(apply);
+            if (again.err.contains(QStringLiteral("was undone"))) ++undone;
+            QVERIFY2(again.code == 0 || again.err.contains(QStringLiteral("already")),
+                     qPrintable(QStringLiteral("after step %1: %2").arg(n).arg(again.err)));
+          }
+          QVERIFY2(ReadAll(original) == hacked, qPrintable(QStringLiteral("after step %1").arg(n)));
+          QVERIFY(!QFile::exists(original + QStringLiteral("-journal")));
+          ResetFile(original, Headered());
+          QFile::remove(original + QStringLiteral(".bak"));
+        });
+    QVERIFY(steps > 3);
+    QVERIFY(undone > 0);
   }
 
   // A result of another size cannot be written over the image in place; -o

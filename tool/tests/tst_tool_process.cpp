@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built program as users run it: its own process, real standard
 // streams and exit codes, and no display.
+#include "image_helpers.h"
+#include "image_lock.h"
 #include "rom_header.h"
+#include "rom_image.h"
 #include "synthetic_image.h"
 
 #include <QProcess>
@@ -218,6 +221,30 @@ class TestToolProcess : public QObject {
 
   // Two imports of different fields started together, twenty times: the
   // lock keeps their reads, compares and writes apart, so both land.
+  // An import waiting for its input holds no lock: an editor's write to the
+  // image goes through meanwhile, and the import then writes over it only
+  // the field it was given.
+  void anImportWaitingForInputHoldsNoLock() {
+    SyntheticImage image;
+    QProcess import;
+    import.start(QStringLiteral(VARNEL_TOOL_PATH),
+                 {QStringLiteral("import"), image.path(), QStringLiteral("-"), QStringLiteral("--table"),
+                  QStringLiteral("enemies")});
+    QVERIFY(import.waitForStarted());
+    QTest::qWait(300);  // it has read the image and waits on standard input
+    SetImageLockWaitForTesting(100);
+    const Status written = WithRomImage(image.file(), RomOffset(0xC8000),
+                                        [](RomImage& rom) { WriteRomByte(rom, RomOffset(0xC6000), 0x42); });
+    SetImageLockWaitForTesting(0);
+    QVERIFY2(written.ok(), qPrintable(written.message()));
+    import.write("index,hp\n3,4608\n");
+    import.closeWriteChannel();
+    QVERIFY(import.waitForFinished(30000));
+    QVERIFY2(import.exitCode() == 0, import.readAllStandardError().constData());
+    QCOMPARE(image.byteAt(0xC6000), std::uint8_t(0x42));
+    QCOMPARE(ReadWord(image, 0xC561E), 4608);
+  }
+
   void twoImportsRacingBothLand() {
     const auto files = [](const SyntheticImage& image) {
       const QStringList paths = {image.folder() + QStringLiteral("/enemies.csv"),
