@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture_toggle.h"
 
+#include "focus_ring.h"
 #include "window_key_filter.h"
 
 #include <QPainter>
@@ -20,6 +21,7 @@ void PictureToggle::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawPixmap(rect(), isChecked() ? ticked_ : unticked_);
   if (isDown()) p.fillRect(rect(), QColor(0, 0, 0, 40));
+  DrawFocusFrame(p, *this);
 }
 
 }  // namespace varnel

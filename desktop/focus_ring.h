@@ -4,14 +4,26 @@
 // The keyboard focus made plain on every control of the program: the
 // desktop styles mark it with a tint that can be as faint as 1.5:1 against
 // the control (Fusion's buttons and check boxes), or not at all (scroll
-// bars, lists). The suite draws its own ring over the control that has the
-// focus, after the control paints itself: over a list's or a text box's
-// viewport, where its contents are.
+// bars, lists). The application's style draws the suite's own ring
+// (DrawFocusRing) instead: over a control that has the focus, once the style
+// has drawn it, and wherever a focus frame is asked for. A list's or a text
+// box's frame is wider by the ring, which lies inside the base style's
+// frame on the box's own background, so its contents stay in sight.
+
+class QPainter;
+class QWidget;
 
 namespace varnel {
 
-// Draws DrawFocusRing over whichever control has the focus, in every window
-// of the program from now on. Each window calls it; the first call counts.
+// Puts the ring style over the application's style, keeping the palette.
+// StartApplication calls it before any window exists; each window calls it
+// too, for windows made without it (the tests'). Later calls cost a
+// comparison, unless the application's style was replaced meanwhile.
 void ShowKeyboardFocus();
+
+// For a control that paints itself: asks its style for the focus frame
+// over the whole control, which is the ring while it has the focus. Call it
+// last, so that nothing the control draws covers the ring.
+void DrawFocusFrame(QPainter& painter, const QWidget& control);
 
 }  // namespace varnel

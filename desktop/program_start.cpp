@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program_start.h"
 
+#include "focus_ring.h"
 #include "startup_heap.h"
 
 #include <QApplication>
@@ -198,6 +199,8 @@ std::unique_ptr<QApplication> StartApplication(const ProgramInfo& program, const
   QApplication::setApplicationName(program.name);
   QApplication::setApplicationVersion(SuiteVersion());
   QGuiApplication::setDesktopFileName(program.desktopId);
+  // Before any widget, so that none is polished twice.
+  ShowKeyboardFocus();
   ExitAfterFirstPaintWhenAsked();
   return app;
 }

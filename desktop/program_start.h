@@ -50,7 +50,8 @@ QString NoDisplayLine(const QString& programName);
 // Creates the application for `program`. When the platform cannot be opened
 // it prints NoDisplayLine and ends the process with exit code 1. Qt's own
 // options are not read from the command line (the QT_* environment
-// variables still work), so a FILE can never be taken for one.
+// variables still work), so a FILE can never be taken for one. The style
+// draws the focus ring (ShowKeyboardFocus).
 std::unique_ptr<QApplication> StartApplication(const ProgramInfo& program, const char* programPath);
 
 // For the start-up benchmark (bench/startup): with VARNEL_EXIT_AFTER_FIRST_PAINT

@@ -51,8 +51,9 @@ QColor ReadableTextOn(const QColor& background);
 // colour on it: white on a light box under a dark theme.
 void PaintBackground(QPalette& palette, QPalette::ColorRole role, const QColor& background);
 
-// The keyboard focus drawn by the suite's own controls: a black and a white
-// line just inside `area`, so one of them stands out on any picture or theme.
+// The keyboard focus as the suite's style draws it (focus_ring.h): a black
+// and a white line just inside `area`, so one of them stands out on any
+// picture or theme.
 void DrawFocusRing(QPainter& painter, const QRect& area);
 
 }  // namespace varnel

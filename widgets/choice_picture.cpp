@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "choice_picture.h"
 
+#include "focus_ring.h"
 #include "window_key_filter.h"
 
 #include <QAccessible>
@@ -153,16 +154,18 @@ void ChoicePicture::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   drawFrame(&painter);
   const QPixmap shown = pixmap();
-  if (shown.isNull()) return;
-  const QRect inside = contentsRect();
-  // A picture drawn at the size it is shown is copied as it is; only one
-  // whose frame changed since is stretched.
-  if (shown.deviceIndependentSize() == QSizeF(inside.size())) {
-    painter.drawPixmap(inside.topLeft(), shown);
-    return;
+  if (!shown.isNull()) {
+    const QRect inside = contentsRect();
+    // A picture drawn at the size it is shown is copied as it is; only one
+    // whose frame changed since is stretched.
+    if (shown.deviceIndependentSize() == QSizeF(inside.size())) {
+      painter.drawPixmap(inside.topLeft(), shown);
+    } else {
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      painter.drawPixmap(inside, shown);
+    }
   }
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawPixmap(inside, shown);
+  DrawFocusFrame(painter, *this);
 }
 
 }  // namespace varnel
