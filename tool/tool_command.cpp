@@ -150,8 +150,7 @@ int RunTool(const QStringList& arguments, ToolIo& io) {
       if (const QStringList words = Subcommands(arguments[1]); !words.isEmpty())
         return NoSubcommand(io, arguments[1], words);
       Complain(io, {},
-               QStringLiteral("no command '%1'; see '%2 --help'")
-                   .arg(EscapedText(arguments[1], u'\''), Program()));
+               QStringLiteral("no command %1; see '%2 --help'").arg(QuotedWord(arguments[1]), Program()));
       return kBadInput;
     }
     if (command)
@@ -165,9 +164,8 @@ int RunTool(const QStringList& arguments, ToolIo& io) {
   if (!command) {
     if (const QStringList words = Subcommands(first); !words.isEmpty()) return NoSubcommand(io, first, words);
     const QString what = first.startsWith(u'-') ? QStringLiteral("option") : QStringLiteral("command");
-    Complain(
-        io, {},
-        QStringLiteral("unknown %1 '%2'; see '%3 --help'").arg(what, EscapedText(first, u'\''), Program()));
+    Complain(io, {},
+             QStringLiteral("unknown %1 %2; see '%3 --help'").arg(what, QuotedWord(first), Program()));
     return kBadInput;
   }
   Invocation call;
