@@ -3,11 +3,6 @@
 #include "tool_command.h"
 
 #include "command_parser.h"
-#include "image_commands.h"
-#include "patch_commands.h"
-#include "recover_command.h"
-#include "table_commands.h"
-#include "text_commands.h"
 
 #include "quoted_name.h"
 
@@ -119,14 +114,6 @@ QString Command::synopsis() const {
                                                                    : option.name + u' ' + option.valueName);
   }
   return parts.join(u' ');
-}
-
-const QList<Command>& ToolCommands() {
-  static const QList<Command> commands = {InfoCommand(),        ExportCommand(),     ImportCommand(),
-                                          DiffCommand(),        ChecksumCommand(),   RecoverCommand(),
-                                          PatchCreateCommand(), PatchApplyCommand(), PatchShowCommand(),
-                                          HeaderCommand(),      EncodeCommand(),     DecodeCommand()};
-  return commands;
 }
 
 int RunTool(const QStringList& arguments, ToolIo& io) {

@@ -65,7 +65,7 @@ struct Command {
   QString synopsis() const;  // "checksum IMAGE [--fix]"
 };
 
-// Every command, in the order the overview lists them.
+// Every command, in the order the overview lists them (command_registry.cpp).
 const QList<Command>& ToolCommands();
 
 // Runs varnel-tool with `arguments` (without the program name).
