@@ -82,18 +82,14 @@ QString TooLarge(qint64 size) {
       .arg(most);
 }
 
-// A JSON whole number ("12", "12.0", "1.2e1"), or nullopt with `problem` set.
-std::optional<qint64> JsonWholeNumber(const JsonValue& value, QString& problem) {
-  if (value.type != JsonValue::Type::Number) {
-    problem = JsonText(value) + QStringLiteral(" is not a number");
-    return std::nullopt;
-  }
-  if (const std::optional<qint64> plain = WholeNumber(value.text)) return plain;
+// A JSON whole number ("12", "12.0", "1.2e1"), or what is wrong with it.
+Result<qint64> JsonWholeNumber(const JsonValue& value) {
+  if (value.type != JsonValue::Type::Number)
+    return Fail(JsonText(value) + QStringLiteral(" is not a number"));
+  if (const std::optional<qint64> plain = WholeNumber(value.text)) return *plain;
   const double number = value.text.toDouble();
-  if (!std::isfinite(number) || number != std::floor(number)) {
-    problem = value.text + QStringLiteral(" is not a whole number");
-    return std::nullopt;
-  }
+  if (!std::isfinite(number) || number != std::floor(number))
+    return Fail(value.text + QStringLiteral(" is not a whole number"));
   return qint64(std::clamp(number, -double(kHuge), double(kHuge)));
 }
 
@@ -200,9 +196,8 @@ void ImportReader::readFile(const QString& path, const Sheet* table) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     return complain(name, QStringLiteral("cannot read: %1").arg(file.errorString()));
-  QString reason;
-  const std::optional<QByteArray> bytes = ReadAtMost(file, kLargestImportFile + 1, reason);
-  if (!bytes) return complain(name, QStringLiteral("cannot read: %1").arg(reason));
+  const Result<QByteArray> bytes = ReadAtMost(file, kLargestImportFile + 1);
+  if (!bytes) return complain(name, QStringLiteral("cannot read: %1").arg(bytes.message()));
   if (bytes->size() > kLargestImportFile) return complain(name, TooLarge(info.isFile() ? info.size() : 0));
   readContents(name, *bytes, table, info.baseName());
 }
@@ -211,10 +206,9 @@ void ImportReader::readStandardInput(const Sheet* table) {
   const QString name = StandardInputName();
   if (inputRead_) return complain(name, QStringLiteral("given again; it can be read only once"));
   inputRead_ = true;
-  QString reason = QStringLiteral("nothing reads it here");
-  const std::optional<QByteArray> bytes =
-      readInput_ ? readInput_(kLargestImportFile + 1, reason) : std::nullopt;
-  if (!bytes) return complain(name, QStringLiteral("cannot read: %1").arg(reason));
+  const Result<QByteArray> bytes =
+      readInput_ ? readInput_(kLargestImportFile + 1) : Fail(QStringLiteral("nothing reads it here"));
+  if (!bytes) return complain(name, QStringLiteral("cannot read: %1").arg(bytes.message()));
   if (bytes->size() > kLargestImportFile) return complain(name, TooLarge(0));
   readContents(name, *bytes, table, {});
 }
@@ -423,10 +417,12 @@ void ImportReader::readJsonRow(const JsonRow& from, QHash<int, QString>& rowsSet
       complain(place, QStringLiteral("no %1").arg(QuotedWord(sheet.columns[k].name)));
       return std::nullopt;
     }
-    QString problem;
-    const std::optional<qint64> number = JsonWholeNumber(*keyCell(k), problem);
-    if (!number) complain(keyAt(k), problem);
-    return number;
+    const Result<qint64> number = JsonWholeNumber(*keyCell(k));
+    if (!number) {
+      complain(keyAt(k), number.message());
+      return std::nullopt;
+    }
+    return *number;
   };
   const int row = findRow(sheet, {keyNumber, keyAt, keyText},
                           {place, QStringLiteral("in row %1").arg(from.n + 1)}, rowsSet);
@@ -441,10 +437,9 @@ void ImportReader::readJsonCell(const JsonRow& from, int row, int column) {
   if (!cell) return;
   const CellPlace place{from.file, cell->line, 0};
   if (cell->type == JsonValue::Type::Null) return addCell(sheet, row, column, std::nullopt, {}, place);
-  QString problem;
-  const std::optional<qint64> number = JsonWholeNumber(*cell, problem);
-  if (!number) return complain(whereIs(place, sheet, {row, column}), problem);
-  addCell(sheet, row, column, number, cell->text, place);
+  const Result<qint64> number = JsonWholeNumber(*cell);
+  if (!number) return complain(whereIs(place, sheet, {row, column}), number.message());
+  addCell(sheet, row, column, *number, cell->text, place);
 }
 
 QList<SheetEdit> ImportReader::edits() {

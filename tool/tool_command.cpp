@@ -202,11 +202,9 @@ QString TextPositions::at(qsizetype index) {
 }
 
 bool ReadInputText(ToolIo& io, const QString& command, QString& text) {
-  QString reason;
-  const std::optional<QByteArray> bytes =
-      io.readInput ? io.readInput(-1, reason) : std::optional(QByteArray());
+  const Result<QByteArray> bytes = io.readInput ? io.readInput(-1) : Result<QByteArray>(QByteArray());
   if (!bytes) {
-    Complain(io, command, QStringLiteral("cannot read standard input: %1").arg(reason));
+    Complain(io, command, QStringLiteral("cannot read standard input: %1").arg(bytes.message()));
     return false;
   }
   QStringDecoder utf8(QStringDecoder::Utf8);  // skips a leading byte-order mark
