@@ -52,8 +52,7 @@ void Decode(benchmark::State& state, QString (*make)()) {
     QString err;
     QTextStream outStream(&out);
     QTextStream errStream(&err);
-    tool::ToolIo io{outStream, errStream,
-                    [&](qint64, QString&) -> std::optional<QByteArray> { return input; }};
+    tool::ToolIo io{outStream, errStream, [&](qint64) -> Result<QByteArray> { return input; }};
     benchmark::DoNotOptimize(tool::RunTool({QStringLiteral("decode")}, io));
     outStream.flush();
     errStream.flush();

@@ -60,6 +60,8 @@ QString EscapedText(QStringView text, QChar quote) {
 
 QString QuotedName(QStringView name) { return u'"' + EscapedText(name) + u'"'; }
 
+QString QuotedWord(QStringView word) { return u'\'' + EscapedText(word, u'\'') + u'\''; }
+
 QString ShownName(QStringView name) {
   return name.isEmpty() || AnyNeedsEscape(name, u'"') ? QuotedName(name) : name.toString();
 }

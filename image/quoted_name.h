@@ -21,6 +21,10 @@ QString EscapedText(QStringView text, QChar quote = u'"');
 // "name" in double quotes, escaped: always one line.
 QString QuotedName(QStringView name);
 
+// 'word' in single quotes, escaped: a word the user typed or a file holds,
+// as a message quotes it ("unknown table 'enemy'"). Always one line.
+QString QuotedWord(QStringView word);
+
 // The name alone when nothing in it needs escaping ("game.smc"), otherwise
 // QuotedName(name): for a name that begins a line ("game.smc: line 3").
 QString ShownName(QStringView name);

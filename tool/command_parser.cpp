@@ -33,7 +33,6 @@ bool LooksLikeOption(const QString& word) {
 }
 
 QString Program() { return QString::fromLatin1(kToolName); }
-QString Quoted(const QString& word) { return u'\'' + EscapedText(word, u'\'') + u'\''; }
 
 const QCommandLineOption& HelpOption() {
   static const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
@@ -101,7 +100,7 @@ QString WordNaming(const QStringList& words, const QString& name) {
 // What was wrong, as the line to complain with.
 QString ParseError(const Command& command, const QCommandLineParser& parser, const QStringList& words) {
   if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
-    return QStringLiteral("unknown option %1").arg(Quoted(WordNaming(words, unknown.first())));
+    return QStringLiteral("unknown option %1").arg(QuotedWord(WordNaming(words, unknown.first())));
   }
   // Otherwise a flag was given a value, or the last word lacks its value.
   for (const QString& word : words) {
@@ -116,7 +115,7 @@ QString ParseError(const Command& command, const QCommandLineParser& parser, con
   const QString last = words.value(words.size() - 1);
   const OptionSpec* option = OptionOfWord(command, last);
   return QStringLiteral("option %1 needs a value (%2)")
-      .arg(Quoted(last), option ? option->valueName : QStringLiteral("a value"));
+      .arg(QuotedWord(last), option ? option->valueName : QStringLiteral("a value"));
 }
 
 // The operands, or the line saying how their count is wrong.
@@ -125,7 +124,7 @@ std::optional<QString> OperandError(const Command& command, const QStringList& o
   if (operands.size() < required) return QStringLiteral("missing %1").arg(command.operands[operands.size()]);
   const qsizetype allowed = command.optionalOperand.isEmpty() ? required : required + 1;
   if (command.optionalRepeats || operands.size() <= allowed) return std::nullopt;
-  QString line = QStringLiteral("unexpected argument %1").arg(Quoted(operands[allowed]));
+  QString line = QStringLiteral("unexpected argument %1").arg(QuotedWord(operands[allowed]));
   if (!command.tooManyHint.isEmpty()) line += QStringLiteral(" (%1)").arg(command.tooManyHint);
   return line;
 }

@@ -51,8 +51,7 @@ class JsonParser {
   }
   // What stands at the reading position, for messages.
   QString here() const {
-    return atEnd() ? QStringLiteral("the end of the file")
-                   : u'\'' + EscapedText(QString(text_[i_]), u'\'') + u'\'';
+    return atEnd() ? QStringLiteral("the end of the file") : QuotedWord(text_.sliced(i_, 1));
   }
 
   void skipBlanks() {
@@ -122,8 +121,8 @@ class JsonParser {
       if (!value(member, depth + 1)) return false;
       if (const auto first = firstLine.constFind(name); first != firstLine.constEnd()) {
         problems_.append({place.line, place.column,
-                          QStringLiteral("'%1' again in one object (first on line %2)")
-                              .arg(EscapedText(name, u'\''), QString::number(*first))});
+                          QStringLiteral("%1 again in one object (first on line %2)")
+                              .arg(QuotedWord(name), QString::number(*first))});
       } else {
         firstLine.insert(name, place.line);
         v.members.push_back({name, std::move(member)});

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // varnel-tool: the suite's data from the command line. Qt Core only, so it
 // runs without a display.
+#include "result.h"
 #include "rom_image.h"
 #include "tool_command.h"
 #include "tool_streams.h"
@@ -12,37 +13,31 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <optional>
 
 namespace {
 
 // A folder or a closed stream given as standard input is an error, not an
 // empty text.
-std::optional<QByteArray> ReadStandardInput(qint64 most, QString& reason) {
+varnel::Result<QByteArray> ReadStandardInput(qint64 most) {
   QFile in;
-  if (!in.open(stdin, QIODevice::ReadOnly)) {
-    reason = in.errorString();
-    return std::nullopt;
-  }
-  return varnel::tool::ReadAtMost(in, most, reason);
+  if (!in.open(stdin, QIODevice::ReadOnly)) return varnel::Fail(in.errorString());
+  return varnel::tool::ReadAtMost(in, most);
 }
 
 // Whether all that was written to standard output reached it (a full disk,
-// a closed stream); `reason` says why not.
-bool OutputDelivered(QTextStream& out, QString& reason) {
+// a closed stream), and why not.
+varnel::Status OutputDelivered(QTextStream& out) {
   out.flush();
   if (out.status() != QTextStream::Ok) {
     const auto* device = qobject_cast<const QFileDevice*>(out.device());
-    reason = device && device->error() != QFileDevice::NoError ? device->errorString()
-                                                               : QStringLiteral("the write failed");
-    return false;
+    return varnel::Fail(device && device->error() != QFileDevice::NoError
+                            ? device->errorString()
+                            : QStringLiteral("the write failed"));
   }
   errno = 0;
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-    reason = varnel::SystemReason(errno != 0 ? errno : EIO);
-    return false;
-  }
-  return true;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+    return varnel::Fail(varnel::SystemReason(errno != 0 ? errno : EIO));
+  return varnel::Status::Success();
 }
 
 }  // namespace
@@ -53,8 +48,9 @@ int main(int argc, char* argv[]) {
   QTextStream err(stderr);
   varnel::tool::ToolIo io{out, err, ReadStandardInput};
   int code = varnel::tool::RunTool(QCoreApplication::arguments().mid(1), io);
-  if (QString reason; !OutputDelivered(out, reason)) {
-    varnel::tool::Complain(io, {}, QStringLiteral("cannot write standard output: %1").arg(reason));
+  if (const varnel::Status delivered = OutputDelivered(out); !delivered) {
+    varnel::tool::Complain(io, {},
+                           QStringLiteral("cannot write standard output: %1").arg(delivered.message()));
     code = varnel::tool::kBadInput;
   }
   err.flush();

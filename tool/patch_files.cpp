@@ -37,14 +37,10 @@ std::optional<QByteArray> ReadImageFile(ToolIo& io, const Invocation& call, qsiz
 std::optional<QByteArray> ReadPatchFile(ToolIo& io, const Invocation& call, qsizetype operand) {
   const QString& path = call.operands[operand];
   QFile file(path);
-  QString reason;
-  std::optional<QByteArray> bytes;
-  if (file.open(QIODevice::ReadOnly))
-    bytes = ReadAtMost(file, kLargestPatch + 1, reason);
-  else
-    reason = file.errorString();
+  Result<QByteArray> bytes =
+      file.open(QIODevice::ReadOnly) ? ReadAtMost(file, kLargestPatch + 1) : Fail(file.errorString());
   if (!bytes) {
-    Complain(io, call.command, QStringLiteral("cannot read %1: %2").arg(QuotedName(path), reason));
+    Complain(io, call.command, QStringLiteral("cannot read %1: %2").arg(QuotedName(path), bytes.message()));
     return std::nullopt;
   }
   if (bytes->size() > kLargestPatch) {
@@ -53,7 +49,7 @@ std::optional<QByteArray> ReadPatchFile(ToolIo& io, const Invocation& call, qsiz
                  .arg(QuotedName(path), CountText(kLargestPatch)));
     return std::nullopt;
   }
-  return bytes;
+  return std::move(*bytes);
 }
 
 bool LooksLikePatchFile(const QString& path) {

@@ -29,15 +29,14 @@ const QString kForce = QStringLiteral("--force");
 const QString kQuiet = QStringLiteral("--quiet");
 const QString kJson = QStringLiteral("--json");
 
-QString Quoted(const QString& word) { return u'\'' + EscapedText(word, u'\'') + u'\''; }
-
 // The sheets `names` name, in export order, or all of them when none is
 // named; false, with a complaint, for a name that is no table.
 bool SheetsNamed(const QStringList& names, ToolIo& io, const QString& command, QList<const Sheet*>& sheets) {
   bool known = true;
   for (const QString& name : names) {
     if (FindSheet(name)) continue;
-    Complain(io, command, QStringLiteral("unknown table %1 (tables: %2)").arg(Quoted(name), SheetNames()));
+    Complain(io, command,
+             QStringLiteral("unknown table %1 (tables: %2)").arg(QuotedWord(name), SheetNames()));
     known = false;
   }
   if (!known) return false;
@@ -109,7 +108,7 @@ bool PlanExport(const Invocation& call, ToolIo& io, ExportPlan& plan) {
   if (!SheetsNamed(call.operands.mid(1), io, call.command, plan.sheets)) return false;
   const QString format = call.has(kFormat) ? call.value(kFormat) : QStringLiteral("csv");
   if (format != u"csv" && format != u"json") {
-    Complain(io, call.command, QStringLiteral("unknown format %1 (csv or json)").arg(Quoted(format)));
+    Complain(io, call.command, QStringLiteral("unknown format %1 (csv or json)").arg(QuotedWord(format)));
     return false;
   }
   plan.json = format == u"json";
@@ -190,8 +189,9 @@ int RunImport(const Invocation& call, ToolIo& io) {
   if (call.has(kTable)) {
     table = FindSheet(call.value(kTable));
     if (!table) {
-      Complain(io, call.command,
-               QStringLiteral("unknown table %1 (tables: %2)").arg(Quoted(call.value(kTable)), SheetNames()));
+      Complain(
+          io, call.command,
+          QStringLiteral("unknown table %1 (tables: %2)").arg(QuotedWord(call.value(kTable)), SheetNames()));
       return kBadInput;
     }
   }

@@ -47,9 +47,6 @@ std::optional<qint64> WholeNumber(QStringView text) {
   return sign * *value;
 }
 
-// A text from the file as a message quotes it: on one line, whatever it holds.
-QString Quoted(QStringView text) { return u'\'' + EscapedText(text, u'\'') + u'\''; }
-
 QString ColumnNames(const Sheet& sheet) {
   QStringList names;
   for (const SheetColumn& column : sheet.columns) names << column.name;
@@ -85,18 +82,14 @@ QString TooLarge(qint64 size) {
       .arg(most);
 }
 
-// A JSON whole number ("12", "12.0", "1.2e1"), or nullopt with `problem` set.
-std::optional<qint64> JsonWholeNumber(const JsonValue& value, QString& problem) {
-  if (value.type != JsonValue::Type::Number) {
-    problem = JsonText(value) + QStringLiteral(" is not a number");
-    return std::nullopt;
-  }
-  if (const std::optional<qint64> plain = WholeNumber(value.text)) return plain;
+// A JSON whole number ("12", "12.0", "1.2e1"), or what is wrong with it.
+Result<qint64> JsonWholeNumber(const JsonValue& value) {
+  if (value.type != JsonValue::Type::Number)
+    return Fail(JsonText(value) + QStringLiteral(" is not a number"));
+  if (const std::optional<qint64> plain = WholeNumber(value.text)) return *plain;
   const double number = value.text.toDouble();
-  if (!std::isfinite(number) || number != std::floor(number)) {
-    problem = value.text + QStringLiteral(" is not a whole number");
-    return std::nullopt;
-  }
+  if (!std::isfinite(number) || number != std::floor(number))
+    return Fail(value.text + QStringLiteral(" is not a whole number"));
   return qint64(std::clamp(number, -double(kHuge), double(kHuge)));
 }
 
@@ -203,9 +196,8 @@ void ImportReader::readFile(const QString& path, const Sheet* table) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     return complain(name, QStringLiteral("cannot read: %1").arg(file.errorString()));
-  QString reason;
-  const std::optional<QByteArray> bytes = ReadAtMost(file, kLargestImportFile + 1, reason);
-  if (!bytes) return complain(name, QStringLiteral("cannot read: %1").arg(reason));
+  const Result<QByteArray> bytes = ReadAtMost(file, kLargestImportFile + 1);
+  if (!bytes) return complain(name, QStringLiteral("cannot read: %1").arg(bytes.message()));
   if (bytes->size() > kLargestImportFile) return complain(name, TooLarge(info.isFile() ? info.size() : 0));
   readContents(name, *bytes, table, info.baseName());
 }
@@ -214,10 +206,9 @@ void ImportReader::readStandardInput(const Sheet* table) {
   const QString name = StandardInputName();
   if (inputRead_) return complain(name, QStringLiteral("given again; it can be read only once"));
   inputRead_ = true;
-  QString reason = QStringLiteral("nothing reads it here");
-  const std::optional<QByteArray> bytes =
-      readInput_ ? readInput_(kLargestImportFile + 1, reason) : std::nullopt;
-  if (!bytes) return complain(name, QStringLiteral("cannot read: %1").arg(reason));
+  const Result<QByteArray> bytes =
+      readInput_ ? readInput_(kLargestImportFile + 1) : Fail(QStringLiteral("nothing reads it here"));
+  if (!bytes) return complain(name, QStringLiteral("cannot read: %1").arg(bytes.message()));
   if (bytes->size() > kLargestImportFile) return complain(name, TooLarge(0));
   readContents(name, *bytes, table, {});
 }
@@ -282,7 +273,7 @@ std::optional<ImportReader::CsvLayout> ImportReader::csvLayout(qsizetype file, c
     if (layout.fileColumn[key] >= 0) continue;
     complain(LineOf(files_[file], header.line),
              QStringLiteral("no %1 column; each row needs one to say which %2 row it sets")
-                 .arg(Quoted(sheet.columns[key].name), sheet.name));
+                 .arg(QuotedWord(sheet.columns[key].name), sheet.name));
     keyed = false;
   }
   if (!keyed) return std::nullopt;
@@ -301,10 +292,10 @@ void ImportReader::matchCsvColumn(CsvLayout& layout, const CsvRecord& header, qs
   const QString at = CellOf(files_[layout.file], header.line, c + 1);
   if (column < 0) {
     complain(at, QStringLiteral("unknown column %1 for %2 (its columns: %3)")
-                     .arg(Quoted(title), sheet.name, ColumnNames(sheet)));
+                     .arg(QuotedWord(title), sheet.name, ColumnNames(sheet)));
   } else if (layout.fileColumn[column] >= 0) {
     complain(at, QStringLiteral("column %1 again (first in column %2)")
-                     .arg(Quoted(title), QString::number(layout.fileColumn[column] + 1)));
+                     .arg(QuotedWord(title), QString::number(layout.fileColumn[column] + 1)));
   } else {
     layout.columnOf[c] = column;
     layout.fileColumn[column] = c;
@@ -332,7 +323,7 @@ void ImportReader::readCsvRow(const CsvLayout& layout, const CsvRecord& record,
   };
   const auto keyNumber = [&](int k) {
     const std::optional<qint64> number = WholeNumber(keyText(k));
-    if (!number) complain(keyAt(k), QStringLiteral("%1 is not a whole number").arg(Quoted(keyText(k))));
+    if (!number) complain(keyAt(k), QStringLiteral("%1 is not a whole number").arg(QuotedWord(keyText(k))));
     return number;
   };
   const int row = findRow(sheet, {keyNumber, keyAt, keyText},
@@ -346,7 +337,7 @@ void ImportReader::readCsvCell(const CsvLayout& layout, int row, const CsvRecord
   if (c >= layout.titled) {
     if (!cell.isEmpty()) {
       complain(CellOf(files_[layout.file], record.line, c + 1),
-               QStringLiteral("%1 stands in a column without a title").arg(Quoted(cell)));
+               QStringLiteral("%1 stands in a column without a title").arg(QuotedWord(cell)));
     }
     return;
   }
@@ -358,7 +349,7 @@ void ImportReader::readCsvCell(const CsvLayout& layout, int row, const CsvRecord
   const std::optional<qint64> number = WholeNumber(cell);
   if (!number) {
     return complain(whereIs(place, sheet, {row, column}),
-                    QStringLiteral("%1 is not a whole number").arg(Quoted(cell)));
+                    QStringLiteral("%1 is not a whole number").arg(QuotedWord(cell)));
   }
   addCell(sheet, row, column, number, cell, place);
 }
@@ -379,7 +370,7 @@ void ImportReader::readJson(const QString& name, QStringView text) {
   for (const auto& [table, rows] : root.members) {
     if (!FindSheet(table)) {
       complain(LineOf(name, rows.line),
-               QStringLiteral("unknown table %1 (tables: %2)").arg(Quoted(table), SheetNames()));
+               QStringLiteral("unknown table %1 (tables: %2)").arg(QuotedWord(table), SheetNames()));
     }
   }
   for (const Sheet& sheet : Sheets()) {
@@ -414,7 +405,7 @@ void ImportReader::readJsonRow(const JsonRow& from, QHash<int, QString>& rowsSet
   for (const auto& [field, cell] : cells.members) {
     if (sheet.columnNamed(field) >= 0) continue;
     complain(jsonRowPlace(from, cell.line),
-             QStringLiteral("unknown field %1 (its fields: %2)").arg(Quoted(field), ColumnNames(sheet)));
+             QStringLiteral("unknown field %1 (its fields: %2)").arg(QuotedWord(field), ColumnNames(sheet)));
   }
   const auto keyCell = [&](int k) { return cells.member(sheet.columns[k].name); };
   const auto keyAt = [&](int k) {
@@ -423,13 +414,15 @@ void ImportReader::readJsonRow(const JsonRow& from, QHash<int, QString>& rowsSet
   const auto keyText = [&](int k) { return keyCell(k) ? keyCell(k)->text : QString(); };
   const auto keyNumber = [&](int k) -> std::optional<qint64> {
     if (!keyCell(k)) {
-      complain(place, QStringLiteral("no %1").arg(Quoted(sheet.columns[k].name)));
+      complain(place, QStringLiteral("no %1").arg(QuotedWord(sheet.columns[k].name)));
       return std::nullopt;
     }
-    QString problem;
-    const std::optional<qint64> number = JsonWholeNumber(*keyCell(k), problem);
-    if (!number) complain(keyAt(k), problem);
-    return number;
+    const Result<qint64> number = JsonWholeNumber(*keyCell(k));
+    if (!number) {
+      complain(keyAt(k), number.message());
+      return std::nullopt;
+    }
+    return *number;
   };
   const int row = findRow(sheet, {keyNumber, keyAt, keyText},
                           {place, QStringLiteral("in row %1").arg(from.n + 1)}, rowsSet);
@@ -444,10 +437,9 @@ void ImportReader::readJsonCell(const JsonRow& from, int row, int column) {
   if (!cell) return;
   const CellPlace place{from.file, cell->line, 0};
   if (cell->type == JsonValue::Type::Null) return addCell(sheet, row, column, std::nullopt, {}, place);
-  QString problem;
-  const std::optional<qint64> number = JsonWholeNumber(*cell, problem);
-  if (!number) return complain(whereIs(place, sheet, {row, column}), problem);
-  addCell(sheet, row, column, number, cell->text, place);
+  const Result<qint64> number = JsonWholeNumber(*cell);
+  if (!number) return complain(whereIs(place, sheet, {row, column}), number.message());
+  addCell(sheet, row, column, *number, cell->text, place);
 }
 
 QList<SheetEdit> ImportReader::edits() {

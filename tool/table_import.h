@@ -8,6 +8,7 @@
 #include "csv.h"
 #include "image_tables.h"
 #include "json_reader.h"
+#include "result.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -42,8 +43,8 @@ struct SheetEdit {
 
 class ImportReader {
  public:
-  // Standard input, at most `most` bytes of it, or nullopt with `reason`.
-  using InputReader = std::function<std::optional<QByteArray>(qint64 most, QString& reason)>;
+  // Standard input, at most `most` bytes of it, or why it cannot be read.
+  using InputReader = std::function<Result<QByteArray>(qint64 most)>;
 
   // `readInput` reads standard input, for a file named "-"; without it
   // "-" cannot be read.

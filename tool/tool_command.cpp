@@ -3,11 +3,6 @@
 #include "tool_command.h"
 
 #include "command_parser.h"
-#include "image_commands.h"
-#include "patch_commands.h"
-#include "recover_command.h"
-#include "table_commands.h"
-#include "text_commands.h"
 
 #include "quoted_name.h"
 
@@ -121,14 +116,6 @@ QString Command::synopsis() const {
   return parts.join(u' ');
 }
 
-const QList<Command>& ToolCommands() {
-  static const QList<Command> commands = {InfoCommand(),        ExportCommand(),     ImportCommand(),
-                                          DiffCommand(),        ChecksumCommand(),   RecoverCommand(),
-                                          PatchCreateCommand(), PatchApplyCommand(), PatchShowCommand(),
-                                          HeaderCommand(),      EncodeCommand(),     DecodeCommand()};
-  return commands;
-}
-
 int RunTool(const QStringList& arguments, ToolIo& io) {
   if (arguments.isEmpty()) {
     Complain(io, {}, QStringLiteral("no command given; see '%1 --help'").arg(Program()));
@@ -150,8 +137,7 @@ int RunTool(const QStringList& arguments, ToolIo& io) {
       if (const QStringList words = Subcommands(arguments[1]); !words.isEmpty())
         return NoSubcommand(io, arguments[1], words);
       Complain(io, {},
-               QStringLiteral("no command '%1'; see '%2 --help'")
-                   .arg(EscapedText(arguments[1], u'\''), Program()));
+               QStringLiteral("no command %1; see '%2 --help'").arg(QuotedWord(arguments[1]), Program()));
       return kBadInput;
     }
     if (command)
@@ -165,9 +151,8 @@ int RunTool(const QStringList& arguments, ToolIo& io) {
   if (!command) {
     if (const QStringList words = Subcommands(first); !words.isEmpty()) return NoSubcommand(io, first, words);
     const QString what = first.startsWith(u'-') ? QStringLiteral("option") : QStringLiteral("command");
-    Complain(
-        io, {},
-        QStringLiteral("unknown %1 '%2'; see '%3 --help'").arg(what, EscapedText(first, u'\''), Program()));
+    Complain(io, {},
+             QStringLiteral("unknown %1 %2; see '%3 --help'").arg(what, QuotedWord(first), Program()));
     return kBadInput;
   }
   Invocation call;
@@ -217,11 +202,9 @@ QString TextPositions::at(qsizetype index) {
 }
 
 bool ReadInputText(ToolIo& io, const QString& command, QString& text) {
-  QString reason;
-  const std::optional<QByteArray> bytes =
-      io.readInput ? io.readInput(-1, reason) : std::optional(QByteArray());
+  const Result<QByteArray> bytes = io.readInput ? io.readInput(-1) : Result<QByteArray>(QByteArray());
   if (!bytes) {
-    Complain(io, command, QStringLiteral("cannot read standard input: %1").arg(reason));
+    Complain(io, command, QStringLiteral("cannot read standard input: %1").arg(bytes.message()));
     return false;
   }
   QStringDecoder utf8(QStringDecoder::Utf8);  // skips a leading byte-order mark

@@ -5,6 +5,8 @@
 // operands and options once; parsing, --help and usage errors follow from
 // that, so a new command is one more entry in ToolCommands().
 
+#include "result.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -13,7 +15,6 @@
 #include <QTextStream>
 
 #include <functional>
-#include <optional>
 
 namespace varnel::tool {
 
@@ -30,8 +31,8 @@ struct ToolIo {
   QTextStream& out;
   QTextStream& err;
   // Standard input: all of it, or at most `most` bytes when `most` is not
-  // negative; nullopt with `reason` saying why it cannot be read.
-  std::function<std::optional<QByteArray>(qint64 most, QString& reason)> readInput;
+  // negative; fails saying why it cannot be read.
+  std::function<Result<QByteArray>(qint64 most)> readInput;
 };
 
 struct OptionSpec {
@@ -65,7 +66,7 @@ struct Command {
   QString synopsis() const;  // "checksum IMAGE [--fix]"
 };
 
-// Every command, in the order the overview lists them.
+// Every command, in the order the overview lists them (command_registry.cpp).
 const QList<Command>& ToolCommands();
 
 // Runs varnel-tool with `arguments` (without the program name).

@@ -6,7 +6,7 @@
 
 namespace varnel::tool {
 
-std::optional<QByteArray> ReadAtMost(QIODevice& device, qint64 most, QString& reason) {
+Result<QByteArray> ReadAtMost(QIODevice& device, qint64 most) {
   constexpr qint64 kChunk = 1 << 16;
   QByteArray bytes;
   // A pipe gives what has arrived so far: read until it says it has ended.
@@ -16,10 +16,7 @@ std::optional<QByteArray> ReadAtMost(QIODevice& device, qint64 most, QString& re
     const qsizetype had = bytes.size();
     bytes.resize(had + wanted);
     const qint64 got = device.read(bytes.data() + had, wanted);
-    if (got < 0) {
-      reason = device.errorString();
-      return std::nullopt;
-    }
+    if (got < 0) return Fail(device.errorString());
     bytes.resize(had + got);
     if (got == 0) return bytes;
   }

@@ -4,11 +4,11 @@
 // Files that may be streams: "-" for standard input or output, and pipes,
 // /dev/stdin or a process substitution wherever a file is read.
 
+#include "result.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
-
-#include <optional>
 
 namespace varnel::tool {
 
@@ -29,8 +29,8 @@ inline QString ImageNotFromStream() {
 // Reads `device` to its end, or only its first `most` bytes when `most` is
 // not negative. A pipe or a device tells no size beforehand, and a file can
 // grow while it is read, so none is trusted: ask for one byte more than a
-// limit to learn whether the limit was passed. nullopt, with `reason`, when
-// a read fails.
-std::optional<QByteArray> ReadAtMost(QIODevice& device, qint64 most, QString& reason);
+// limit to learn whether the limit was passed. Fails with the device's
+// reason when a read fails.
+Result<QByteArray> ReadAtMost(QIODevice& device, qint64 most);
 
 }  // namespace varnel::tool

@@ -49,6 +49,24 @@ class TestQuotedName : public QObject {
     QVERIFY(!quoted.contains(u'\n') && !quoted.contains(u'\r'));
   }
 
+  // A typed word in single quotes: only the single quote is escaped beside
+  // what any line escapes.
+  void words_data() {
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("quoted");
+    QTest::newRow("plain") << "enemies"
+                           << "'enemies'";
+    QTest::newRow("its own quote, a double one, a line end") << "it's \"x\"\n"
+                                                             << "'it\\'s \"x\"\\n'";
+    QTest::newRow("empty") << ""
+                           << "''";
+  }
+  void words() {
+    QFETCH(QString, word);
+    QFETCH(QString, quoted);
+    QCOMPARE(QuotedWord(word), quoted);
+  }
+
   void anotherQuote() { QCOMPARE(EscapedText(u"it's \"x\"\n", u'\''), QStringLiteral("it\\'s \"x\"\\n")); }
 };
 

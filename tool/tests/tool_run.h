@@ -4,14 +4,13 @@
 // varnel-tool's commands run in the test's own process, their streams
 // captured.
 
+#include "result.h"
 #include "tool_command.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
-
-#include <optional>
 
 namespace varnel::testing {
 
@@ -27,9 +26,8 @@ inline Outcome Run(const QStringList& arguments, const QByteArray& input = {}) {
   Outcome outcome;
   QTextStream out(&outcome.out);
   QTextStream err(&outcome.err);
-  tool::ToolIo io{out, err, [&](qint64 most, QString&) -> std::optional<QByteArray> {
-                    return most < 0 ? input : input.left(most);
-                  }};
+  tool::ToolIo io{out, err,
+                  [&](qint64 most) -> Result<QByteArray> { return most < 0 ? input : input.left(most); }};
   outcome.code = tool::RunTool(arguments, io);
   out.flush();
   err.flush();
