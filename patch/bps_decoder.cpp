@@ -85,6 +85,16 @@ void RepeatWithin(char* target, qint64 from, qint64 to, qint64 length) {
   }
 }
 
+// The first kBpsMetadataKept bytes of `metadata`, short of a character
+// the cut would split (one that UTF-8 continues past it).
+QByteArrayView KeptMetadata(QByteArrayView metadata) {
+  if (metadata.size() <= kBpsMetadataKept) return metadata;
+  qsizetype cut = kBpsMetadataKept;
+  // A character is at most four bytes: three continuation bytes back at most.
+  for (int back = 0; back < 3 && (std::uint8_t(metadata[cut]) & 0xC0) == 0x80; ++back) --cut;
+  return metadata.first(cut);
+}
+
 }  // namespace
 
 bool LooksLikeBps(QByteArrayView patch) { return patch.startsWith(kBpsMagic); }
@@ -136,7 +146,10 @@ Result<BpsPatch> ReadBps(const QByteArray& patch) {
   }
   read.sourceSize = *sourceSize;
   read.targetSize = *targetSize;
-  read.metadata = QString::fromUtf8(patch.constData() + numbers.at(), qsizetype(*metadataSize));
+  const QByteArrayView metadata(patch.constData() + numbers.at(), qsizetype(*metadataSize));
+  const QByteArrayView kept = KeptMetadata(metadata);
+  read.metadata = QString::fromUtf8(kept);
+  read.metadataLeftOut = metadata.size() - kept.size();
   read.actionsAt = numbers.at() + qsizetype(*metadataSize);
   read.sourceCrc = ReadLe32(patch, patch.size() - kBpsFooterSize);
   read.targetCrc = ReadLe32(patch, patch.size() - kBpsFooterSize + 4);

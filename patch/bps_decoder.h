@@ -15,13 +15,20 @@
 
 namespace varnel {
 
+// How much of a patch's metadata is kept as text: a patch may carry tens of
+// megabytes of it, and no one reads more than a few pages.
+inline constexpr qsizetype kBpsMetadataKept = 4096;
+
 // A patch whose frame and own CRC-32 have been checked.
 struct BpsPatch {
   QByteArray bytes;  // the whole patch
   std::uint64_t sourceSize = 0;
   std::uint64_t targetSize = 0;
-  QString metadata;         // as UTF-8 text; empty when there is none
-  qsizetype actionsAt = 0;  // the actions run from here to the three CRC-32s
+  // The metadata's first kBpsMetadataKept bytes as UTF-8 text, cut between
+  // two characters; empty when there is none.
+  QString metadata;
+  qint64 metadataLeftOut = 0;  // its bytes past those kept
+  qsizetype actionsAt = 0;     // the actions run from here to the three CRC-32s
   std::uint32_t sourceCrc = 0;
   std::uint32_t targetCrc = 0;
 };

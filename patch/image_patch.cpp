@@ -27,8 +27,8 @@ Status SameKind(qsizetype imageSize, qsizetype resultSize) {
           .arg(ByteCount(resultSize)));
 }
 
-Result<PatchedImage> Finish(PatchFormat format, const QByteArray& image, QByteArray result,
-                            QString metadata) {
+Result<PatchedImage> Finish(PatchFormat format, const QByteArray& image, QByteArray result, QString metadata,
+                            qint64 metadataLeftOut = 0) {
   const Status kind = SameKind(image.size(), result.size());
   if (!kind) return Fault{kind.message()};
   PatchedImage patched;
@@ -38,6 +38,7 @@ Result<PatchedImage> Finish(PatchFormat format, const QByteArray& image, QByteAr
   patched.bytes = std::move(result);
   patched.image = image;
   patched.metadata = std::move(metadata);
+  patched.metadataLeftOut = metadataLeftOut;
   return patched;
 }
 
@@ -53,7 +54,7 @@ Result<PatchedImage> ApplyBpsToImage(const BpsPatch& patch, const QByteArray& im
     Result<QByteArray> target =
         BuildBpsTarget(patch, *game, HeaderBefore(image, qsizetype(patch.targetSize)));
     if (!target) return Fault{target.message()};
-    return Finish(PatchFormat::Bps, image, std::move(*target), patch.metadata);
+    return Finish(PatchFormat::Bps, image, std::move(*target), patch.metadata, patch.metadataLeftOut);
   }
   const bool headered = game->size() != image.size();
   const std::uint32_t fileCrc = headered ? Crc32(image) : gameCrc;
@@ -62,7 +63,7 @@ Result<PatchedImage> ApplyBpsToImage(const BpsPatch& patch, const QByteArray& im
     if (!mismatch.isEmpty()) return Fail(mismatch);
     Result<QByteArray> target = BuildBpsTarget(patch, image);
     if (!target) return Fault{target.message()};
-    return Finish(PatchFormat::Bps, image, std::move(*target), patch.metadata);
+    return Finish(PatchFormat::Bps, image, std::move(*target), patch.metadata, patch.metadataLeftOut);
   }
   if (gameCrc == patch.targetCrc || (headered && fileCrc == patch.targetCrc)) {
     return Fail(

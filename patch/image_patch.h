@@ -32,7 +32,8 @@ struct Patch {
   std::variant<BpsPatch, IpsPatch> contents;
 
   PatchFormat format() const { return contents.index() == 0 ? PatchFormat::Bps : PatchFormat::Ips; }
-  // A BPS patch's metadata; empty for one without and for IPS.
+  // A BPS patch's metadata, as far as it is kept; empty for one without and
+  // for IPS.
   QString metadata() const;
 };
 
@@ -68,7 +69,8 @@ struct PatchedImage {
   HeaderKind header = HeaderKind::None;
   // The size changed: the result cannot be written over the image in place.
   bool resized = false;
-  QString metadata;  // a BPS patch's, when it has one
+  QString metadata;            // a BPS patch's, when it has one: its first kBpsMetadataKept bytes
+  qint64 metadataLeftOut = 0;  // its bytes past those kept
 
   // What to write in place (empty when resized). Made when asked for: only
   // a write in place needs them, and they can hold every byte.

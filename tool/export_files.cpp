@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export_files.h"
 
+#include "output_place.h"
 #include "quoted_name.h"
 #include "rom_image.h"
 
@@ -17,39 +18,46 @@ namespace {
 
 constexpr int kMostPartNames = 100;  // ".x.csv.0.part" to ".x.csv.99.part"
 
-bool IsStream(const QFileInfo& target) { return target.exists() && !target.isFile() && !target.isDir(); }
-
 class FileWriter {
  public:
   FileWriter(ToolIo& io, const QString& command) : io_(io), command_(command) {}
 
   bool write(const TextFiles& files) {
+    // Several files are written all or nothing, which a stream cannot be:
+    // none is opened, so no reader sees an end.
     for (const auto& [path, text] : files) {
-      if (const QFileInfo target(path); target.exists() && !target.isFile()) {
+      if (const QFileInfo target(path); files.size() > 1 && target.exists() && !target.isFile())
         return giveUp(path, QStringLiteral("it is not a regular file"));
-      }
     }
-    for (const auto& file : files) {
-      if (!writePart(file)) return false;
+    QStringList targets;
+    for (const auto& [path, text] : files) {
+      const OutputPlace place = PlaceOutput(path, OutputContent::Text);
+      if (!place.refusal.isEmpty()) return refuse(place.refusal);
+      if (place.stream.isOpen()) return writeStream(path, place.stream, text);
+      targets << place.file;
     }
-    return renameParts(files);
-  }
-
-  // Straight into the stream the file's path names.
-  bool writeStream(const std::pair<QString, QString>& file) {
-    const auto& [path, text] = file;
-    QFile stream(path);
-    const QByteArray bytes = text.toUtf8();
-    if (!stream.open(QIODevice::WriteOnly) || stream.write(bytes) != bytes.size() || !stream.flush())
-      return giveUp(path, stream.errorString());
-    return true;
+    for (qsizetype f = 0; f < files.size(); ++f) {
+      if (!writePart(files[f].first, targets[f], files[f].second)) return false;
+    }
+    return renameParts(files, targets);
   }
 
  private:
   bool giveUp(const QString& path, const QString& reason) {
+    return refuse(QStringLiteral("cannot write %1: %2").arg(QuotedName(path), reason));
+  }
+
+  bool refuse(const QString& message) {
     for (const QString& part : written_) QFile::remove(part);
-    Complain(io_, command_, QStringLiteral("cannot write %1: %2").arg(QuotedName(path), reason));
+    Complain(io_, command_, message);
     return false;
+  }
+
+  // Straight into the stream the file's path names.
+  bool writeStream(const QString& path, const FileDescriptor& stream, const QString& text) {
+    if (const int error = WriteInto(stream, text.toUtf8()); error != 0)
+      return giveUp(path, SystemReason(error));
+    return true;
   }
 
   // A new file beside `target` that no one else uses.
@@ -62,23 +70,23 @@ class FileWriter {
     return false;
   }
 
-  bool writePart(const std::pair<QString, QString>& file) {
-    const auto& [path, text] = file;
-    const QFileInfo target(path);
+  // `target` is the file `path` names, links followed.
+  bool writePart(const QString& path, const QString& target, const QString& text) {
+    const QFileInfo targetInfo(target);
     QFile part;
-    if (!OpenPart(target, part)) return giveUp(path, part.errorString());
+    if (!OpenPart(targetInfo, part)) return giveUp(path, part.errorString());
     written_ << part.fileName();
     const QByteArray bytes = text.toUtf8();
     if (part.write(bytes) != bytes.size() || !part.flush()) return giveUp(path, part.errorString());
     part.close();
-    if (target.exists()) part.setPermissions(QFile::permissions(path));
+    if (targetInfo.exists()) part.setPermissions(QFile::permissions(target));
     return true;
   }
 
-  bool renameParts(const TextFiles& files) {
+  bool renameParts(const TextFiles& files, const QStringList& targets) {
     for (qsizetype f = 0; f < files.size(); ++f) {
       if (std::rename(QFile::encodeName(written_[f]).constData(),
-                      QFile::encodeName(files[f].first).constData()) == 0)
+                      QFile::encodeName(targets[f]).constData()) == 0)
         continue;
       QString reason = SystemReason(errno);
       QStringList replaced;
@@ -99,9 +107,7 @@ class FileWriter {
 }  // namespace
 
 bool WriteFiles(ToolIo& io, const QString& command, const TextFiles& files) {
-  FileWriter writer(io, command);
-  if (files.size() == 1 && IsStream(QFileInfo(files[0].first))) return writer.writeStream(files[0]);
-  return writer.write(files);
+  return FileWriter(io, command).write(files);
 }
 
 }  // namespace varnel::tool

@@ -23,9 +23,13 @@ using TextFiles = QList<std::pair<QString, QString>>;
 // holds and is made again in a moment, and a flush per file would cost more
 // than the whole export.
 //
-// A lone file whose target is a stream (a pipe, /dev/stdout, a process
-// substitution) is written into it directly: a stream cannot be replaced.
-// False, after complaining, when anything failed.
+// A symbolic link stays a link: the file it names is written. A lone file
+// whose target is a stream (a FIFO a program reads, /dev/stdout, a process
+// substitution, a character device) is written into directly: a stream
+// cannot be replaced. Anything else that is no regular file (a folder, a
+// block device, a socket, a FIFO without a reader) is refused, and so is a
+// stream among several files. False, after complaining, when anything
+// failed.
 bool WriteFiles(ToolIo& io, const QString& command, const TextFiles& files);
 
 }  // namespace varnel::tool

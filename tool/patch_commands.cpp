@@ -60,8 +60,10 @@ int RunPatchCreate(const Invocation& call, ToolIo& io) {
     return kBadInput;
   }
   if (!WriteOutputFile(io, call, *patch)) return kBadInput;
-  io.out << QStringLiteral("%1: %2 patch, %3\n")
-                .arg(ShownName(output), FormatName(format), Bytes(patch->size()));
+  if (SaysWhatItWrote(call)) {
+    io.out << QStringLiteral("%1: %2 patch, %3\n")
+                  .arg(ShownName(output), FormatName(format), Bytes(patch->size()));
+  }
   return kSuccess;
 }
 
@@ -117,7 +119,7 @@ int RunPatchApply(const Invocation& call, ToolIo& io) {
   if (inPlace) return WriteInPlace(call, io, *target, *image, *patched);
   const QString output = call.value(kOutputOption);
   if (!WriteOutputFile(io, call, patched->bytes)) return kBadInput;
-  io.out << ChangedLine(output, *patched) << '\n';
+  if (SaysWhatItWrote(call)) io.out << ChangedLine(output, *patched) << '\n';
   return kSuccess;
 }
 
@@ -144,10 +146,12 @@ int RunHeader(const Invocation& call, ToolIo& io) {
   }
   const QString output = call.value(kOutputOption);
   if (!WriteOutputFile(io, call, *converted)) return kBadInput;
-  io.out << QStringLiteral("%1: %2, %3\n")
-                .arg(ShownName(output),
-                     strip ? QStringLiteral("no copier header") : QStringLiteral("copier header"),
-                     Bytes(converted->size()));
+  if (SaysWhatItWrote(call)) {
+    io.out << QStringLiteral("%1: %2, %3\n")
+                  .arg(ShownName(output),
+                       strip ? QStringLiteral("no copier header") : QStringLiteral("copier header"),
+                       Bytes(converted->size()));
+  }
   return kSuccess;
 }
 

@@ -2,14 +2,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "patch_files.h"
 
+#include "file_descriptor.h"
 #include "image_patch.h"
+#include "output_place.h"
 #include "quoted_name.h"
 #include "rom_header.h"
 #include "tool_streams.h"
 
-#include <QFile>
 #include <QLocale>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace varnel::tool {
 namespace {
@@ -36,9 +44,7 @@ std::optional<QByteArray> ReadImageFile(ToolIo& io, const Invocation& call, qsiz
 
 std::optional<QByteArray> ReadPatchFile(ToolIo& io, const Invocation& call, qsizetype operand) {
   const QString& path = call.operands[operand];
-  QFile file(path);
-  Result<QByteArray> bytes =
-      file.open(QIODevice::ReadOnly) ? ReadAtMost(file, kLargestPatch + 1) : Fail(file.errorString());
+  Result<QByteArray> bytes = ReadNamedAtMost(path, kLargestPatch + 1);
   if (!bytes) {
     Complain(io, call.command, QStringLiteral("cannot read %1: %2").arg(QuotedName(path), bytes.message()));
     return std::nullopt;
@@ -53,9 +59,15 @@ std::optional<QByteArray> ReadPatchFile(ToolIo& io, const Invocation& call, qsiz
 }
 
 bool LooksLikePatchFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  return PatchFormatOf(file.read(8)).ok();
+  // Only a file is looked into: a stream's first bytes, once read, are gone
+  // for the read that follows, and a FIFO may have no writer.
+  const FileDescriptor file(path, O_RDONLY);
+  struct stat st {};
+  if (!file.isOpen() || file.status(st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::array<std::uint8_t, 8> start{};
+  const qint64 length = std::min<qint64>(st.st_size, start.size());
+  if (file.readAt(0, std::span(start).first(std::size_t(length))) != 0) return false;
+  return PatchFormatOf(QByteArrayView(start.data(), length)).ok();
 }
 
 bool RefusedOutput(ToolIo& io, const Invocation& call) {
@@ -85,7 +97,21 @@ bool RefusedOutput(ToolIo& io, const Invocation& call) {
 bool WriteOutputFile(ToolIo& io, const Invocation& call, const QByteArray& bytes) {
   if (RefusedOutput(io, call)) return false;
   const QString output = call.value(kOutputOption);
-  QSaveFile file(output);
+  const OutputPlace place = PlaceOutput(output, OutputContent::Bytes);
+  if (!place.refusal.isEmpty()) {
+    Complain(io, call.command, place.refusal + QStringLiteral("; nothing written"));
+    return false;
+  }
+  if (place.stream.isOpen()) {
+    // A stream cannot be written whole or not at all: what went in is gone.
+    if (const int error = WriteInto(place.stream, bytes); error != 0) {
+      Complain(io, call.command,
+               QStringLiteral("cannot write %1: %2").arg(QuotedName(output), SystemReason(error)));
+      return false;
+    }
+    return true;
+  }
+  QSaveFile file(place.file);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
     Complain(
         io, call.command,
@@ -94,6 +120,8 @@ bool WriteOutputFile(ToolIo& io, const Invocation& call, const QByteArray& bytes
   }
   return true;
 }
+
+bool SaysWhatItWrote(const Invocation& call) { return !IsOwnStandardOutput(call.value(kOutputOption)); }
 
 QString CountText(qint64 n) { return QLocale(QLocale::English).toString(n); }
 

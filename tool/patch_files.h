@@ -22,9 +22,11 @@ std::optional<QByteArray> ReadImageFile(ToolIo& io, const Invocation& call, qsiz
 
 // A patch read whole; any readable file or stream will do, read no further
 // than the largest patch taken, so a claim of size cannot make memory grow.
+// A stream that sends nothing for a while is given up (ReadNamedAtMost).
 std::optional<QByteArray> ReadPatchFile(ToolIo& io, const Invocation& call, qsizetype operand);
 
-// Whether the file at `path` begins as a BPS or IPS patch does.
+// Whether the file at `path` is a regular file that begins as a BPS or IPS
+// patch does.
 bool LooksLikePatchFile(const QString& path);
 
 // "--output", the file a command writes.
@@ -36,10 +38,16 @@ inline const QString kOutputOption = QStringLiteral("--output");
 // before reading anything.
 bool RefusedOutput(ToolIo& io, const Invocation& call);
 
-// Writes `bytes` to `call`'s -o through a temporary file renamed over it,
-// so a failure leaves whatever was there; RefusedOutput is asked again
-// right before. False after complaining.
+// Writes `bytes` to `call`'s -o as PlaceOutput decides: a regular file
+// through a temporary file renamed over it, so a failure leaves whatever
+// was there; a character device or a FIFO with a reader by writing into
+// it; nothing else. RefusedOutput is asked again right before. False after
+// complaining.
 bool WriteOutputFile(ToolIo& io, const Invocation& call, const QByteArray& bytes);
+
+// Whether a command may report on standard output what it wrote to -o: not
+// when -o is standard output itself (/dev/stdout), which holds the bytes.
+bool SaysWhatItWrote(const Invocation& call);
 
 // "3,112": counts of bytes as messages give them.
 QString CountText(qint64 n);

@@ -78,13 +78,17 @@ QString OutsideTablesLine(qint64 count) {
       .arg(CountText(count), count == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"));
 }
 
-QStringList MetadataLines(const QString& metadata) {
+QStringList MetadataLines(const QString& metadata, qint64 leftOut) {
   QStringList lines;
   if (metadata.isEmpty()) return lines;
   for (QString line : metadata.split(u'\n')) {
     if (line.endsWith(u'\r')) line.chop(1);
     lines << (lines.isEmpty() ? QStringLiteral("metadata: ") : QStringLiteral("  ")) +
                  EscapedText(line, QChar(u'\0'));
+  }
+  if (leftOut > 0) {
+    lines << QStringLiteral("  … %1 %2 more")
+                 .arg(CountText(leftOut), leftOut == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"));
   }
   return lines;
 }

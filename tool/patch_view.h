@@ -44,7 +44,8 @@ qint64 BytesOutsideTables(QByteArrayView before, QByteArrayView after);
 QString OutsideTablesLine(qint64 count);
 
 // "metadata: ..." and its further lines indented, escaped so that a patch
-// cannot write to the terminal; empty for none.
-QStringList MetadataLines(const QString& metadata);
+// cannot write to the terminal, then "  … 5,000 bytes more" when `leftOut`
+// bytes of it were not kept; empty for none.
+QStringList MetadataLines(const QString& metadata, qint64 leftOut = 0);
 
 }  // namespace varnel::tool

@@ -263,7 +263,8 @@ QList<SheetChange> Differences(const QList<const Sheet*>& sheets, const QList<Sh
 void WritePatchNotes(ToolIo& io, const PatchComparison& patch) {
   if (const QString outside = OutsideTablesLine(patch.outsideTables); !outside.isEmpty())
     io.out << outside << '\n';
-  for (const QString& line : MetadataLines(patch.patched.metadata)) io.out << line << '\n';
+  for (const QString& line : MetadataLines(patch.patched.metadata, patch.patched.metadataLeftOut))
+    io.out << line << '\n';
 }
 
 void WriteDifferences(const Invocation& call, ToolIo& io, const QList<SheetChange>& changes,
@@ -286,6 +287,7 @@ void WriteDifferences(const Invocation& call, ToolIo& io, const QList<SheetChang
     members.append({QStringLiteral("bytes_outside_tables"), JsonNumber(patch->outsideTables)});
     members.append(
         {QStringLiteral("metadata"), metadata.isEmpty() ? QStringLiteral("null") : JsonString(metadata)});
+    members.append({QStringLiteral("metadata_bytes_more"), JsonNumber(patch->patched.metadataLeftOut)});
   }
   io.out << JsonObjectBlock(members);
 }

@@ -10,6 +10,8 @@
 #include <QIODevice>
 #include <QString>
 
+#include <chrono>
+
 namespace varnel::tool {
 
 // "-" names standard input where a file is read, standard output where one
@@ -32,5 +34,16 @@ inline QString ImageNotFromStream() {
 // limit to learn whether the limit was passed. Fails with the device's
 // reason when a read fails.
 Result<QByteArray> ReadAtMost(QIODevice& device, qint64 most);
+
+// How long a read waits for the next bytes of a pipe or a device.
+inline constexpr std::chrono::milliseconds kStreamPatience{5000};
+
+// Reads the file `path` names, to its end or its first `most` bytes (ask
+// for one more than a limit, as for ReadAtMost). A regular file is read as
+// it is; anything else (a FIFO, a process substitution, a device) as its
+// bytes arrive, and given up when none has come for `patience`: a FIFO
+// without a writer sends nothing, ever. `most` bounds the whole read.
+Result<QByteArray> ReadNamedAtMost(const QString& path, qint64 most,
+                                   std::chrono::milliseconds patience = kStreamPatience);
 
 }  // namespace varnel::tool

@@ -147,6 +147,37 @@ class TestBps : public QObject {
     QCOMPARE(*made, target);
   }
 
+  void longMetadataIsKeptToItsFirstPages_data() {
+    QTest::addColumn<QByteArray>("metadata");
+    QTest::addColumn<qsizetype>("kept");
+    const QByteArray page(kBpsMetadataKept, 'a');
+    QTest::newRow("short") << QByteArray("Varnel") << qsizetype(6);
+    QTest::newRow("exactly the bytes kept") << page << kBpsMetadataKept;
+    QTest::newRow("a byte more") << page + "z" << kBpsMetadataKept;
+    QTest::newRow("megabytes more") << page + QByteArray(3 << 20, 'z') << kBpsMetadataKept;
+    QTest::newRow("a character ending at the cut")
+        << page.left(kBpsMetadataKept - 2) + "\xC3\xA9z" << kBpsMetadataKept;
+    QTest::newRow("a two-byte character across the cut")
+        << page.left(kBpsMetadataKept - 1) + "\xC3\xA9z" << kBpsMetadataKept - 1;
+    QTest::newRow("a four-byte character across the cut")
+        << page.left(kBpsMetadataKept - 1) + "\xF0\x9F\x98\x80z" << kBpsMetadataKept - 1;
+  }
+
+  // Only the first bytes become text, never half a character, and the
+  // rest is counted: a patch's metadata can be most of its 65 MiB.
+  void longMetadataIsKeptToItsFirstPages() {
+    QFETCH(QByteArray, metadata);
+    QFETCH(qsizetype, kept);
+    const QByteArray patch =
+        Sealed("BPS1" + Number(10) + Number(4) + Number(metadata.size()) + metadata + "\x8C", kDigits,
+               kDigits.left(4));
+    const Result<BpsPatch> read = ReadBps(patch);
+    QVERIFY2(read.ok(), qPrintable(read.message()));
+    QCOMPARE(read->metadata, QString::fromUtf8(metadata.left(kept)));
+    QCOMPARE(read->metadataLeftOut, metadata.size() - kept);
+    QCOMPARE(*ApplyBps(*read, kDigits), kDigits.left(4));
+  }
+
   void badPatchesAreRefusedInOneLine_data() {
     QTest::addColumn<QByteArray>("patch");
     QTest::addColumn<QString>("reason");

@@ -299,6 +299,31 @@ class TestToolPatch : public QObject {
     QCOMPARE(Run({QStringLiteral("diff"), QStringLiteral("-q"), original, patch}).out, QString());
   }
 
+  // Metadata past its first 4 KiB is counted, not printed: patch show
+  // prints exactly those bytes, then how many more there are.
+  void longMetadataIsCut() {
+    const QString original = path(QStringLiteral("original.smc"));
+    const QString patch = path(QStringLiteral("long-note.bps"));
+    WriteAll(original, Headered());
+    QString text;
+    for (int n = 0; text.size() < 6000; ++n) text += QString::number(n) + u' ';
+    text.truncate(6000);
+    QCOMPARE(Run({QStringLiteral("patch"), QStringLiteral("create"), original, original, QStringLiteral("-o"),
+                  patch, QStringLiteral("--metadata"), text})
+                 .code,
+             0);
+    const Outcome show = Run({QStringLiteral("patch"), QStringLiteral("show"), patch, original});
+    QCOMPARE(show.code, 0);
+    QCOMPARE(show.outLines(), (QStringList{QStringLiteral("metadata: ") + text.left(4096),
+                                           QStringLiteral("  … 1,904 bytes more")}));
+    const Outcome json =
+        Run({QStringLiteral("patch"), QStringLiteral("show"), patch, original, QStringLiteral("--json")});
+    QCOMPARE(json.code, 0);
+    QVERIFY2(json.out.contains(QStringLiteral("\"metadata\": \"%1\"").arg(text.left(4096))),
+             qPrintable(json.out));
+    QVERIFY2(json.out.contains(QStringLiteral("\"metadata_bytes_more\": 1904")), qPrintable(json.out));
+  }
+
   // What diff IMAGE PATCH counts outside the tables: each changed byte that
   // no field of a table holds, and each byte one image has past the other.
   void bytesOutsideTables_data() {
