@@ -37,7 +37,7 @@ class FileWriter {
       targets << place.file;
     }
     for (qsizetype f = 0; f < files.size(); ++f) {
-      if (!writePart(files[f].first, targets[f], files[f].second)) return false;
+      if (!writePart(files[f], targets[f])) return false;
     }
     return renameParts(files, targets);
   }
@@ -70,8 +70,9 @@ class FileWriter {
     return false;
   }
 
-  // `target` is the file `path` names, links followed.
-  bool writePart(const QString& path, const QString& target, const QString& text) {
+  // `target` is the file `file`'s path names, links followed.
+  bool writePart(const std::pair<QString, QString>& file, const QString& target) {
+    const auto& [path, text] = file;
     const QFileInfo targetInfo(target);
     QFile part;
     if (!OpenPart(targetInfo, part)) return giveUp(path, part.errorString());
