@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built program as users run it: its own process, real standard
 // streams and exit codes, and no display.
+#include "bps_bytes.h"
 #include "image_helpers.h"
 #include "image_lock.h"
 #include "rom_header.h"
@@ -10,6 +11,8 @@
 
 #include <QProcess>
 #include <QtTest>
+
+#include <sys/resource.h>
 
 using namespace varnel;
 using namespace varnel::testing;
@@ -158,6 +161,34 @@ class TestToolProcess : public QObject {
     QCOMPARE(f.out, QByteArray("money\n4608\n"));
     QCOMPARE(f.out, toStdout.out);
     QVERIFY(f.err.isEmpty());
+  }
+
+  // Metadata that is most of a patch costs no more memory than its bytes:
+  // past its first 4 KiB it is counted, never copied or printed.
+  void longMetadataCostsNoMoreThanItsBytes() {
+    SyntheticImage image;
+    const QString patch = image.folder() + QStringLiteral("/long.bps");
+    {
+      const QByteArray source = image.contents();
+      const auto size = std::uint64_t(source.size());
+      const QByteArray metadata(50000000, 'm');
+      QFile file(patch);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(Sealed("BPS1" + Number(size) + Number(size) + Number(metadata.size()) + metadata +
+                            Number((size - 1) << 2),  // the source read whole
+                        source, source));
+    }
+    // A child's peak starts from this process's own: start that afresh.
+    QFile peak(QStringLiteral("/proc/self/clear_refs"));
+    if (!peak.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || peak.write("5") != 1)
+      QSKIP("the peak of this process's memory cannot be reset here");
+    const Finished f = RunTool({QStringLiteral("patch"), QStringLiteral("show"), patch, image.path()});
+    QCOMPARE(f.code, 0);
+    QVERIFY2(f.out.endsWith("\n  … 49,995,904 bytes more\n"), f.out.right(200).constData());
+    rusage children{};
+    QCOMPARE(::getrusage(RUSAGE_CHILDREN, &children), 0);
+    // The largest of this test's programs so far, in KiB.
+    QVERIFY2(children.ru_maxrss < 100 * 1024, qPrintable(QString::number(children.ru_maxrss)));
   }
 
   void infoNeedsNoDisplay() {

@@ -360,6 +360,8 @@ class TestToolSpecialFiles : public QObject {
     const QStringList apply{"patch", "apply", "@PATCH", "game.smc", "-o", "@OUT"};
     QTest::newRow("show, a FIFO without a writer") << show << false << 2;
     QTest::newRow("apply, a FIFO without a writer") << apply << false << 2;
+    QTest::newRow("apply in place, a FIFO without a writer")
+        << QStringList{"patch", "apply", "@PATCH", "game.smc", "--in-place"} << false << 2;
     QTest::newRow("show, a FIFO with a writer") << show << true << 1;
     QTest::newRow("apply, a FIFO with a writer") << apply << true << 0;
     // diff looks into no stream for a patch: an image is a file.
