@@ -14,9 +14,11 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -68,7 +70,7 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 }
 
 // What -o names, made in the row's own folder.
-enum class Special { CharDevice, FifoWithReader, FifoWithoutReader, BlockDevice, Socket, Folder };
+enum class Special { CharDevice, Terminal, FifoWithReader, FifoWithoutReader, BlockDevice, Socket, Folder };
 
 // A character device with /dev/null's numbers: what reaches it is dropped.
 const dev_t kNullDevice = makedev(1, 3);
@@ -76,26 +78,53 @@ const dev_t kNullDevice = makedev(1, 3);
 // open it, no disk is behind it.
 const dev_t kNoDisk = makedev(240, 0);
 
-// Makes `kind` at `path`; an empty text when done, or why not.
-QString MakeSpecial(Special kind, const QString& path, int& socketFd) {
+// A link at `name` to the terminal end of a new pseudo-terminal, whose
+// other end `held` keeps open (a copy of its device node would not reach
+// it: a terminal is found through the file system that holds it).
+int MakeTerminal(const QByteArray& name, int& held) {
+  held = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (held < 0 || ::grantpt(held) != 0 || ::unlockpt(held) != 0) return -1;
+  return ::symlink(::ptsname(held), name.constData());
+}
+
+// Makes `kind` at `path`, keeping in `held` what must stay open while it
+// is used; an empty text when done, or why not.
+QString MakeSpecial(Special kind, const QString& path, int& held) {
   const QByteArray name = QFile::encodeName(path);
   int made = 0;
   switch (kind) {
     case Special::CharDevice: made = ::mknod(name.constData(), S_IFCHR | 0600, kNullDevice); break;
+    case Special::Terminal: made = MakeTerminal(name, held); break;
     case Special::BlockDevice: made = ::mknod(name.constData(), S_IFBLK | 0600, kNoDisk); break;
     case Special::FifoWithReader:
     case Special::FifoWithoutReader: made = ::mkfifo(name.constData(), 0600); break;
     case Special::Folder: made = ::mkdir(name.constData(), 0700); break;
     case Special::Socket: {
-      socketFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      held = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
       sockaddr_un address{};
       address.sun_family = AF_UNIX;
       std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
-      made = ::bind(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+      made = ::bind(held, reinterpret_cast<const sockaddr*>(&address), sizeof address);
       break;
     }
   }
   return made == 0 ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+}
+
+bool IsDevice(Special kind) { return kind == Special::CharDevice || kind == Special::BlockDevice; }
+
+// What a refusal of `kind` says it is.
+QByteArray RefusalWords(Special kind) {
+  switch (kind) {
+    case Special::Terminal: return "is a terminal";
+    case Special::FifoWithoutReader: return "is a FIFO that no program reads";
+    case Special::BlockDevice: return "is a block device";
+    case Special::Socket: return "is a socket";
+    case Special::Folder: return "is a folder";
+    case Special::CharDevice:
+    case Special::FifoWithReader: break;
+  }
+  return "nothing: it is written";
 }
 
 // The type and device number a special file has, not following a link.
@@ -200,6 +229,7 @@ class TestToolSpecialFiles : public QObject {
     addCommands("a FIFO without a reader", QVariant::fromValue(Special::FifoWithoutReader));
     addCommands("a block device", QVariant::fromValue(Special::BlockDevice));
     addCommands("a socket", QVariant::fromValue(Special::Socket));
+    addCommands("a terminal", QVariant::fromValue(Special::Terminal));
     QTest::newRow("header --strip, a folder")
         << QStringList{"header", "--strip", "game.smc", "-o", "@OUT"} << Special::Folder << false;
     QTest::newRow("patch create, a folder through a link")
@@ -218,9 +248,9 @@ class TestToolSpecialFiles : public QObject {
     QFETCH(bool, link);
     const QTemporaryDir dir;
     const QString special = dir.filePath(QStringLiteral("special"));
-    int socketFd = -1;
-    const QString notMade = MakeSpecial(kind, special, socketFd);
-    if (!notMade.isEmpty() && (kind == Special::CharDevice || kind == Special::BlockDevice))
+    int held = -1;
+    const QString notMade = MakeSpecial(kind, special, held);
+    if (!notMade.isEmpty() && IsDevice(kind))
       QSKIP(qPrintable(QStringLiteral("mknod is not permitted here: %1").arg(notMade)));
     QVERIFY2(notMade.isEmpty(), qPrintable(notMade));
     const QString linkPath = dir.filePath(QStringLiteral("link"));
@@ -232,12 +262,15 @@ class TestToolSpecialFiles : public QObject {
     if (kind == Special::FifoWithReader) QVERIFY(reader.emplace(special).isOpen());
     const Finished f = RunTool(commandLine(words, link ? linkPath : special));
     const QByteArray read = reader ? reader->finish() : QByteArray();
-    if (socketFd >= 0) ::close(socketFd);
+    if (held >= 0) ::close(held);
 
     QVERIFY2(f.code != -1, "the command did not end by its deadline");
-    const bool written = kind == Special::CharDevice || kind == Special::FifoWithReader;
+    // Text may go to a terminal; an image or a patch not.
+    const bool written = kind == Special::CharDevice || kind == Special::FifoWithReader ||
+                         (kind == Special::Terminal && words.first() == u"export");
     QVERIFY2(f.code == (written ? 0 : 2), f.err.constData());
     QCOMPARE(f.err.count('\n'), written ? 0 : 1);
+    if (!written) QVERIFY2(f.err.contains(RefusalWords(kind)), f.err.constData());
     if (kind == Special::FifoWithReader) QCOMPARE(read, expected);
     QCOMPARE(IdentityOf(special), before);
     if (link) QCOMPARE(QFileInfo(linkPath).symLinkTarget(), special);
@@ -330,9 +363,9 @@ class TestToolSpecialFiles : public QObject {
     QFETCH(int, code);
     const QTemporaryDir dir;
     const QString special = dir.filePath(QStringLiteral("money.csv"));
-    int socketFd = -1;
-    const QString notMade = MakeSpecial(kind, special, socketFd);
-    if (!notMade.isEmpty() && kind != Special::FifoWithReader && kind != Special::FifoWithoutReader)
+    int held = -1;
+    const QString notMade = MakeSpecial(kind, special, held);
+    if (!notMade.isEmpty() && IsDevice(kind))
       QSKIP(qPrintable(QStringLiteral("mknod is not permitted here: %1").arg(notMade)));
     QVERIFY2(notMade.isEmpty(), qPrintable(notMade));
     const Identity before = IdentityOf(special);
