@@ -36,17 +36,20 @@ struct Placement {
 
   bool beforeGame() const { return first && *first < 0; }
   bool pastEnd() const { return end > imageSize || (cutTo && *cutTo > imageSize); }
-  qint64 resultSize() const { return qMax(imageSize, end); }
+  // A size after "EOF" past the records grows the image to it, as it would
+  // a file too short for them.
+  qint64 resultSize() const { return qMax(qMax(imageSize, end), cutTo.value_or(0)); }
   // A size after "EOF" that is not the size the image has anyway.
-  bool cuts() const { return cutTo && *cutTo < resultSize(); }
+  bool cuts() const { return cutTo && *cutTo < qMax(imageSize, end); }
   bool fits(bool grow) const { return !beforeGame() && (grow || !pastEnd()) && !cuts(); }
 };
 
-Placement Place(const IpsPatch& patch, qint64 imageSize, qint64 imageHeader, HeaderKind kind) {
+Placement Place(const IpsPatch& patch, QByteArrayView image, HeaderKind kind) {
   Placement place;
   place.kind = kind;
-  place.base = imageHeader - (kind == HeaderKind::Copier ? qint64(kCopierHeaderSize) : 0);
-  place.imageSize = imageSize;
+  place.base =
+      CopierHeaderLength(image.size()) - (kind == HeaderKind::Copier ? qint64(kCopierHeaderSize) : 0);
+  place.imageSize = image.size();
   for (const IpsRecord& record : patch.records) {
     const qint64 at = place.base + record.offset;
     place.end = qMax(place.end, at + record.length);
@@ -110,8 +113,8 @@ Result<IpsApplied> ApplyIpsToFile(const IpsPatch& patch, const QByteArray& image
   if (!game) return Fault{game.message()};
   const qint64 header = image.size() - game->size();
   const HeaderKind kind = madeFor.value_or(header != 0 ? HeaderKind::Copier : HeaderKind::None);
-  const Placement place = Place(patch, image.size(), header, kind);
-  const Placement other = Place(patch, image.size(), header, OtherKind(kind));
+  const Placement place = Place(patch, image, kind);
+  const Placement other = Place(patch, image, OtherKind(kind));
   if (const QString refusal = Refusal(place, other, grow); !refusal.isEmpty()) return Fail(refusal);
   QByteArray result = Build(patch, image, header, place);
   // An IPS has no checksum of its own; the image's internal one tells a

@@ -224,9 +224,9 @@ Command PatchShowCommand() {
   c.description = QStringLiteral(
       "Applies PATCH to IMAGE in memory (nothing is written) and prints what\n"
       "it changes as diff IMAGE PATCH does: a line per table field, all tables\n"
-      "or those named, then the bytes it changes outside the tables and the\n"
-      "patch's metadata, and for IPS which kind of image its offsets were\n"
-      "read for (as patch apply reads them, --headered and --headerless too):\n"
+      "or those named, then for IPS which kind of image its offsets were read\n"
+      "for (as patch apply reads them, --headered and --headerless too), the\n"
+      "bytes it changes outside the tables and the patch's metadata:\n"
       "  enemies 3 Gato hp: 1000 -> 1200\n"
       "  IPS offsets read as file offsets of a headered image (0x200 is game byte 0)\n"
       "  3,112 bytes changed outside the tables: code, graphics or text\n"

@@ -446,6 +446,8 @@ class TestToolPatch : public QObject {
                  qPrintable(shown.out));
         QVERIFY2(shown.out.contains(QStringLiteral("enemies 3 Gato hp:")), qPrintable(shown.out));
       }
+      const Outcome json = Run(show + QStringList{QStringLiteral("--json")});
+      QVERIFY2(json.out.contains(QStringLiteral("\"ips_offsets\": \"%1\"").arg(word)), qPrintable(json.out));
       return;
     }
     const QString output = path(QStringLiteral("their-output.smc"));
