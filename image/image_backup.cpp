@@ -5,6 +5,7 @@
 #include "file_descriptor.h"
 #include "image_journal.h"
 #include "image_lock.h"
+#include "name_beside.h"
 #include "quoted_name.h"
 
 #include <QDir>
@@ -103,7 +104,7 @@ void RemoveStaleCopies(const QByteArray& folder, const QByteArray& prefix) {
 
 }  // namespace
 
-QString BackupPathFor(const QString& imagePath) { return imagePath + QStringLiteral(".bak"); }
+QString BackupPathFor(const QString& imagePath) { return PathBeside(imagePath, QStringLiteral(".bak")); }
 
 Result<Backup> BackUpImage(const QString& imagePath, const FileDescriptor* locked) {
   const QByteArray backup = QFile::encodeName(BackupPathFor(imagePath));
@@ -119,7 +120,9 @@ Result<Backup> BackUpImage(const QString& imagePath, const FileDescriptor* locke
     return NoBackup(imagePath, seen, image.st_size);
   }
   const QByteArray folder = QFile::encodeName(QFileInfo(imagePath).absolutePath());
-  const QByteArray prefix = "." + QFile::encodeName(QFileInfo(imagePath).fileName()) + ".bak-";
+  // ".", the name, ".bak-" and mkostemp's six letters in one file name.
+  const QByteArray prefix =
+      "." + FittedName(QFile::encodeName(QFileInfo(imagePath).fileName()), 12) + ".bak-";
   RemoveStaleCopies(folder, prefix);
   QByteArray temporary;
   FileDescriptor copy;

@@ -12,7 +12,7 @@
 
 namespace varnel {
 
-// "<path>.bak"
+// "<path>.bak", the name shortened when too long (name_beside.h).
 QString BackupPathFor(const QString& imagePath);
 
 enum class Backup : std::uint8_t { Made, AlreadyThere };

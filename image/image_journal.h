@@ -28,13 +28,19 @@ struct JournalRun {
 };
 
 // "<path>-journal" beside the file itself: `imagePath` with every link
-// resolved, so every name of one image finds its one journal.
+// resolved, so every name of one image finds its one journal; a shortened
+// name when that one would be too long (name_beside.h).
 QString JournalPathFor(const QString& imagePath);
 // Whether anything lies at the journal's name.
 bool JournalExists(const QString& imagePath);
+// Whether a journal, or a damaged one set aside, lies beside the image:
+// either keeps a writer from writing until it is dealt with.
+bool JournalLeftBeside(const QString& imagePath);
 
-// Writes and flushes the journal of `runs` (`fields` fields) for the image
-// open as `image`, then flushes the folder. A failure leaves no journal.
+// Writes and flushes the journal of `runs` for the image open as `image`,
+// then flushes the folder. `fields` is how many fields the change has, for
+// the user should it be undone; 0 counts its bytes instead. A failure
+// leaves no journal.
 Status WriteJournal(const QString& imagePath, const FileDescriptor& image, std::span<const JournalRun> runs,
                     int fields);
 // Removes the journal and flushes the folder: the change is whole.
@@ -43,23 +49,28 @@ Status RemoveJournal(const QString& imagePath);
 enum class JournalOutcome : std::uint8_t {
   None,       // no journal
   Undone,     // an interrupted change: its old bytes are back
-  Discarded,  // cut short or damaged, so the image was never touched: removed
-  OtherFile,  // made for another file, or the image changed since: left alone
+  Discarded,  // cut short before the image changed: removed
 };
 
 struct JournalRecovery {
   JournalOutcome outcome = JournalOutcome::None;
-  int fields = 0;  // Undone: how many fields the change had
-  QString text;    // for the user; empty for None and Discarded
+  QString text;  // for the user; empty for None and Discarded
 };
 
 // With `image` open for reading and writing and locked for this program
 // alone: recovers the image at `imagePath` from its journal, if any.
-// RecoverImage (image_open.h) opens and locks it first.
+// RecoverImage (image_open.h) opens and locks it first. A journal that is
+// not to be trusted or used is a failure that says why, and is left where
+// it is: a symbolic link or no regular file, one from another user or one
+// others may write, a file that is no journal, one made for another file.
+// A damaged journal is set aside as "<journal>.damaged" (numbered when
+// taken) and told with the offsets it still names; while one lies there,
+// every writer fails, until the user moves it away.
 Result<JournalRecovery> RecoverJournal(const QString& imagePath, const FileDescriptor& image);
 
 // For opens that only read: a failure when a journal lies beside the image,
-// which only a program that writes may resolve.
+// which only a program that writes may resolve. A file there that is no
+// journal at all says nothing of the image, and is no failure.
 Status NoJournal(const QString& imagePath);
 
 // One step of the write path is done: the journal on the disk, a run
@@ -69,5 +80,7 @@ void WriteStepDone();
 // Tests: the process kills itself (SIGKILL) right after its `n`-th write
 // step from now on; 0 turns it off.
 void KillAfterWriteStepForTesting(int n);
+// Tests: every journal written fails with `error` (ENOSPC, say) until 0.
+void FailJournalWritesForTesting(int error);
 
 }  // namespace varnel

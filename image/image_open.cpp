@@ -34,7 +34,7 @@ Result<LockedImage> OpenLockedImage(const QString& path, const ImageAccess& acce
 
 Result<JournalRecovery> RecoverImage(const QString& imagePath) {
   // Nothing to open for when there is no journal.
-  if (!JournalExists(imagePath)) return JournalRecovery{};
+  if (!JournalLeftBeside(imagePath)) return JournalRecovery{};
   Result<LockedImage> opened = OpenLockedImage(imagePath, {.flags = O_RDWR,
                                                            .lock = LockKind::Exclusive,
                                                            .journal = JournalLeft::Recover,

@@ -281,11 +281,10 @@ void RomImage::writePending() {
     if (run.before != run.after) runs.push_back(std::move(run));
   }
   if (runs.empty()) return;
-  const int fields = fields_ > 0 ? fields_ : int(runs.size());
   // A folder that takes no new files has room for no journal either; the
   // user who chose to write without a backup there writes without one.
   const bool journaled = !withoutJournal_ || FolderTakesNewFiles(path_);
-  if (Status journal = journaled ? WriteJournal(path_, fd_, runs, fields) : Status::Success();
+  if (Status journal = journaled ? WriteJournal(path_, fd_, runs, fields_) : Status::Success();
       !journal.ok()) {
     status_ = Fail(journal.message() + QStringLiteral(" Nothing of this change was written."));
     return;

@@ -112,7 +112,8 @@ class RomImage {
   bool reaches(RomOffset end) const { return FileOffsetFor(end, header_) <= size_; }
   // The first failure since the open, or success.
   const Status& status() const { return status_; }
-  // How many fields the pending writes make, for the journal's report.
+  // How many of the user's fields the pending writes make, for the
+  // journal's report; 0 counts bytes.
   void setFields(int fields) { fields_ = fields; }
   // The user chose to write without a backup: where the folder takes no
   // new file, this close writes without a journal too.

@@ -7,12 +7,10 @@
 #include "common_length.h"
 #include "copier_header.h"
 #include "crc32.h"
+#include "ips_apply.h"
 #include "ips_decoder.h"
 #include "ips_encoder.h"
-#include "large_buffer.h"
 #include "patch_text.h"
-
-#include <cstring>
 
 namespace varnel {
 namespace {
@@ -77,73 +75,13 @@ Result<PatchedImage> ApplyBpsToImage(const BpsPatch& patch, const QByteArray& im
   return Fail(found + QLatin1Char('.'));
 }
 
-// Where an IPS patch's records land in a file: at `base` plus their offsets.
-struct IpsReach {
-  qint64 end = 0;     // one past the last byte written, or the size cut to
-  qint64 first = -1;  // the lowest offset written
-};
-
-IpsReach ReachOf(const IpsPatch& patch) {
-  IpsReach reach;
-  for (const IpsRecord& record : patch.records) {
-    reach.end = qMax(reach.end, qint64(record.offset) + record.length);
-    if (reach.first < 0 || record.offset < reach.first) reach.first = record.offset;
-  }
-  if (patch.cutTo) reach.end = qMax(reach.end, qint64(*patch.cutTo));
-  return reach;
-}
-
-// Whether every record lands inside an image of `size` bytes, past its
-// copier header of `header` bytes, when offsets start at `base`.
-bool Fits(const IpsReach& reach, qint64 base, qint64 header, qint64 size) {
-  return (reach.first < 0 || base + reach.first >= header) && base + reach.end <= size;
-}
-
 Result<PatchedImage> ApplyIpsToImage(const IpsPatch& patch, const QByteArray& image,
                                      const ApplyOptions& options) {
-  const Result<QByteArrayView> game = GameDataOf(image);
-  if (!game) return Fault{game.message()};
-  const qint64 header = image.size() - game->size();
-  const qint64 size = image.size();
-  const qint64 base = options.headered ? 0 : header;
-  const IpsReach reach = ReachOf(patch);
-  if (reach.first >= 0 && base + reach.first < header) {
-    QString text = QStringLiteral("The patch writes at %1, inside the copier header of this image")
-                       .arg(HexOffset(reach.first));
-    if (Fits(reach, header, header, size)) {
-      text += QStringLiteral(": its offsets fit the game data, so apply it without --headered");
-    }
-    return Fail(text + QLatin1Char('.'));
-  }
-  if (base + reach.end > size && !options.grow) {
-    QString text =
-        QStringLiteral("The patch reaches %1 past the %2, which holds %3")
-            .arg(ByteCount(base + reach.end - size),
-                 header != 0 && !options.headered ? QStringLiteral("game data") : QStringLiteral("image"),
-                 ByteCount(size - base));
-    if (!options.headered && header != 0 && Fits(reach, 0, header, size)) {
-      text += QStringLiteral(
-          ": its offsets fit the file as it is, copier header included, so apply it "
-          "with --headered");
-    } else if (header == 0 && reach.first >= kCopierHeaderSize &&
-               Fits(reach, -qint64(kCopierHeaderSize), 0, size)) {
-      text += QStringLiteral(
-          ": it looks made for an image with a copier header, so add one (header --add) "
-          "and apply it with --headered");
-    } else {
-      text += QStringLiteral(": the patch is for a larger image");
-    }
-    return Fail(text + QLatin1Char('.'));
-  }
-  const qsizetype resultSize = qsizetype(qMax(size, base + reach.end));
-  QByteArray result = LargeByteArray(resultSize);
-  std::memcpy(result.data(), image.constData(), std::size_t(size));
-  std::memset(result.data() + size, 0, std::size_t(resultSize - size));
-  WriteIpsRecords(patch, result, qsizetype(base));
-  // A copier header's size field follows a change of size.
-  if (header != 0 && result.size() != image.size())
-    result.replace(0, header, HeaderBefore(image, result.size() - header));
-  return Finish(PatchFormat::Ips, image, std::move(result), {});
+  Result<IpsApplied> applied = ApplyIpsToFile(patch, image, options.ipsMadeFor, options.grow);
+  if (!applied) return Fault{applied.message()};
+  Result<PatchedImage> patched = Finish(PatchFormat::Ips, image, std::move(applied->bytes), {});
+  if (patched) patched->ipsMadeFor = applied->madeFor;
+  return patched;
 }
 
 }  // namespace
@@ -167,7 +105,13 @@ Result<QByteArray> CreatePatch(QByteArrayView original, QByteArrayView modified,
   if (!metadata.isEmpty()) {
     return Fail(QStringLiteral("An IPS patch has no room for metadata: make a BPS patch to keep it."));
   }
-  return EncodeIps(*from, *to);
+  if (to->size() < from->size()) {
+    return Fail(QStringLiteral("An IPS patch would cut the image to %1, and applying one never cuts an "
+                               "image: make a BPS patch instead.")
+                    .arg(ByteCount(original.size() - from->size() + to->size())));
+  }
+  // ORIGINAL's own file offsets, as other patchers count them.
+  return EncodeIps(*from, *to, original.size() - from->size());
 }
 
 std::vector<ByteRun> ChangedRuns(QByteArrayView before, QByteArrayView after, HeaderKind kind) {

@@ -1,10 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Patches between whole images, whatever their header kind. A patch is made
-// on the game data alone (any copier header left out), so one patch serves
-// images with and without a header; the result keeps the patched image's
-// kind, its own copier header put back.
+// Patches between whole images, whatever their header kind. A BPS patch is
+// made on the game data alone (any copier header left out), so one patch
+// serves images with and without a header. An IPS patch gives file offsets,
+// as every patcher reads them, of one kind of image, moved by 0x200 for
+// the other. The result keeps the patched image's kind.
 
 #include "bps_decoder.h"
 #include "ips_decoder.h"
@@ -16,6 +17,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -42,6 +44,10 @@ Result<Patch> ReadPatch(const QByteArray& bytes);
 
 // The patch that makes `modified` from `original`. `metadata` goes into a
 // BPS patch; an IPS has no room for it and is refused when it is given.
+// BPS is made on the game data alone. IPS gives `original`'s own file
+// offsets (0x200 more for a headered one), `modified`'s game data taken in
+// `original`'s kind, so copier headers never become records; an IPS that
+// would make the image shorter is refused, as applying one is.
 Result<QByteArray> CreatePatch(QByteArrayView original, QByteArrayView modified, PatchFormat format,
                                const QString& metadata = {});
 
@@ -54,9 +60,11 @@ std::vector<ByteRun> ChangedRuns(QByteArrayView before, QByteArrayView after, He
 qint64 ChangedByteCount(QByteArrayView before, QByteArrayView after);
 
 struct ApplyOptions {
-  // IPS: offsets are taken in the file as it is, copier header included,
-  // rather than in the game data. A BPS patch finds that out by its CRC-32.
-  bool headered = false;
+  // IPS: the header kind of the image the patch was made for, whose file
+  // offsets its records give (a headered image's offset 0x200 is the first
+  // byte of game data); by default the patched image's own kind. A BPS
+  // patch finds that out by its CRC-32.
+  std::optional<HeaderKind> ipsMadeFor;
   // IPS: a record past the end makes the image longer instead of being
   // refused.
   bool grow = false;
@@ -71,6 +79,8 @@ struct PatchedImage {
   bool resized = false;
   QString metadata;            // a BPS patch's, when it has one: its first kBpsMetadataKept bytes
   qint64 metadataLeftOut = 0;  // its bytes past those kept
+  // IPS: the kind of image its offsets were read for.
+  std::optional<HeaderKind> ipsMadeFor;
 
   // What to write in place (empty when resized). Made when asked for: only
   // a write in place needs them, and they can hold every byte.
@@ -85,8 +95,13 @@ struct PatchedImage {
 //    against the whole file with its copier header; the message of a
 //    mismatch gives the CRC expected and those found. The target's CRC-32
 //    is checked before the result is given.
-//  - IPS: a record that would land inside the copier header, or past the
-//    end, is refused with the option that fits, if one does.
+//  - IPS: offsets are file offsets of an image of `ipsMadeFor`'s kind,
+//    moved by 0x200 when the image is of the other kind. A record that
+//    would land before the game data or past the end is refused, and so
+//    is a size after "EOF" that would cut the image. Without
+//    `ipsMadeFor`, a patch that leaves a right internal checksum wrong,
+//    and right when read for the other kind, is refused naming the option
+//    for that kind.
 // Either is refused when its result's size would make it read as the other
 // header kind.
 Result<PatchedImage> ApplyPatch(const Patch& patch, const QByteArray& image, ApplyOptions options = {});

@@ -22,7 +22,7 @@ void AppendBigEndian(QByteArray& out, std::uint32_t value) {
 
 class Writer {
  public:
-  explicit Writer(QByteArrayView target) : target_(target) { out_.append(kIpsMagic); }
+  Writer(QByteArrayView target, qsizetype base) : target_(target), base_(base) { out_.append(kIpsMagic); }
 
   // A stretch of changed bytes, [start, end): literal records and runs.
   void stretch(qsizetype start, qsizetype end) {
@@ -49,21 +49,21 @@ class Writer {
 
   QByteArray finish(qsizetype sourceSize) {
     out_.append(kIpsEnd);
-    if (target_.size() < sourceSize) AppendBigEndian<3>(out_, std::uint32_t(target_.size()));
+    if (target_.size() < sourceSize) AppendBigEndian<3>(out_, std::uint32_t(base_ + target_.size()));
     return std::move(out_);
   }
 
  private:
   // The header of a record of the bytes [begin, end); a run's has a length of 0.
   void header(qsizetype begin, qsizetype end) {
-    AppendBigEndian<3>(out_, std::uint32_t(begin));
+    AppendBigEndian<3>(out_, std::uint32_t(base_ + begin));
     AppendBigEndian<2>(out_, std::uint32_t(end - begin));
   }
 
   void literalRecords(qsizetype start, qsizetype end) {
     while (start < end) {
       // One byte earlier, rewriting its new value, rather than at "EOF".
-      if (start == kIpsEofOffset) --start;
+      if (base_ + start == kIpsEofOffset) --start;
       const qsizetype length = qMin<qsizetype>(end - start, kIpsLongestRecord);
       header(start, start + length);
       out_.append(target_.sliced(start, length));
@@ -74,7 +74,7 @@ class Writer {
   void runRecords(qsizetype start, qsizetype end) {
     const char fill = target_[start];
     while (start < end) {
-      if (start == kIpsEofOffset) {
+      if (base_ + start == kIpsEofOffset) {
         if (target_[start - 1] == fill) {
           --start;
         } else {
@@ -92,20 +92,21 @@ class Writer {
   }
 
   QByteArrayView target_;
+  qsizetype base_ = 0;
   QByteArray out_;
 };
 
 }  // namespace
 
-Result<QByteArray> EncodeIps(QByteArrayView source, QByteArrayView target) {
+Result<QByteArray> EncodeIps(QByteArrayView source, QByteArrayView target, qsizetype base) {
   const qsizetype common = qMin(source.size(), target.size());
   const auto differs = [&](qsizetype at) { return at >= common || source[at] != target[at]; };
-  if (target.size() < source.size() && target.size() >= qsizetype(kIpsAddressLimit)) {
+  if (target.size() < source.size() && base + target.size() >= qsizetype(kIpsAddressLimit)) {
     return Fail(QStringLiteral("An IPS patch cannot cut an image to %1: its size field stops below 16 MiB "
                                "(0x1000000). Make a BPS patch instead.")
-                    .arg(ByteCount(target.size())));
+                    .arg(ByteCount(base + target.size())));
   }
-  Writer writer(target);
+  Writer writer(target, base);
   qsizetype at = 0;
   while (at < target.size()) {
     if (at < common) at += CommonLength(source.data() + at, target.data() + at, common - at);
@@ -119,11 +120,11 @@ Result<QByteArray> EncodeIps(QByteArrayView source, QByteArrayView target) {
       if (gap == kJoinBelow || end + gap >= target.size()) break;
       end += gap;
     }
-    if (end > qsizetype(kIpsAddressLimit)) {
+    if (base + end > qsizetype(kIpsAddressLimit)) {
       return Fail(
           QStringLiteral("An IPS patch cannot reach byte %1: its offsets stop below 16 MiB (0x1000000). "
                          "Make a BPS patch instead.")
-              .arg(HexOffset(qMax(start, qsizetype(kIpsAddressLimit)))));
+              .arg(HexOffset(qMax(base + start, qsizetype(kIpsAddressLimit)))));
     }
     writer.stretch(start, end);
     at = end;

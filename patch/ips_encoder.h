@@ -12,9 +12,11 @@
 
 namespace varnel {
 
-// The patch that makes `target` from `source`. Refuses a change at or past
-// 16 MiB, which three bytes of offset cannot reach. No record starts at
-// 0x454F46, whose offset would read as "EOF": it starts a byte earlier.
-Result<QByteArray> EncodeIps(QByteArrayView source, QByteArrayView target);
+// The patch that makes `target` from `source`, each offset `base` plus the
+// position in them: the bytes before `base` (a copier header) are left as
+// they are. Refuses a change at or past 16 MiB, which three bytes of offset
+// cannot reach. No record starts at 0x454F46, whose offset would read as
+// "EOF": it starts a byte earlier.
+Result<QByteArray> EncodeIps(QByteArrayView source, QByteArrayView target, qsizetype base = 0);
 
 }  // namespace varnel

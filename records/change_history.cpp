@@ -79,7 +79,7 @@ Result<int> ChangeHistory::write(OpenImage& image, const ChangeStep& step, bool 
   ImageChanges changes;
   for (const ChangeStep::Field& field : step.fields) {
     changes.addField(field.at, *field.field, field.record, back ? field.after : field.before,
-                     back ? field.before : field.after);
+                     back ? field.before : field.after, back ? ValueSource::Undo : ValueSource::Redo);
   }
   for (const ByteRun& run : step.runs)
     changes.addBytes(run.at, back ? run.after : run.before, back ? run.before : run.after);

@@ -86,10 +86,10 @@ void ImageChanges::addTable(const RecordTable& table, const TableValues& loaded,
 }
 
 void ImageChanges::addField(RomOffset at, const FieldSpec& field, const QString& record, std::uint16_t loaded,
-                            std::uint16_t wanted) {
+                            std::uint16_t wanted, ValueSource source) {
   end_ = std::max(end_, at + (field.width == FieldWidth::Word ? 2 : 1));
   if (loaded == wanted) return;
-  fields_.push_back({at, &field, loaded, wanted, record});
+  fields_.push_back({at, &field, loaded, wanted, record, source});
   places_.push_back({});
 }
 

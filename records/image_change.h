@@ -45,7 +45,7 @@ class ImageChanges {
   // One field at `at` as loaded and as wanted, named `record` in questions:
   // what an undo gives back.
   void addField(RomOffset at, const FieldSpec& field, const QString& record, std::uint16_t loaded,
-                std::uint16_t wanted);
+                std::uint16_t wanted, ValueSource source = ValueSource::Typed);
 
   // The fields whose wanted value differs from the loaded one, and the runs
   // of bytes.

@@ -127,9 +127,8 @@ bool Settle(const GuardedChanges& changes, const Decisions& decisions, Round& ro
   return writes;
 }
 
-// Writes the stretches of each run whose bytes change; gives how many bytes.
-int WriteRuns(RomImage& rom, const GuardedChanges& changes, const Round& round) {
-  int bytes = 0;
+// Writes the stretches of each run whose bytes change.
+void WriteRuns(RomImage& rom, const GuardedChanges& changes, const Round& round) {
   for (std::size_t r = 0; r < changes.runs.size(); ++r) {
     const std::vector<std::uint8_t>& now = round.runsNow[r];
     const std::vector<std::uint8_t>& inFile = round.runsInFile[r];
@@ -141,11 +140,9 @@ int WriteRuns(RomImage& rom, const GuardedChanges& changes, const Round& round) 
       std::size_t end = i;
       while (end < now.size() && now[end] != inFile[end]) ++end;
       WriteRomBytes(rom, changes.runs[r].at + std::uint32_t(i), std::span(now).subspan(i, end - i));
-      bytes += int(end - i);
       i = end;
     }
   }
-  return bytes;
 }
 
 // One bracket: read, and write unless a question waits or the backup
@@ -182,11 +179,11 @@ Status RunRound(OpenImage& image, RomOffset romEnd, const GuardedChanges& change
       WriteStored(rom, changes.fields[i]);
       ++fields;
     }
-    fields += WriteRuns(rom, changes, round);
+    WriteRuns(rom, changes, round);
+    // The checksum follows the user's fields; it is no field of theirs.
     for (const FieldChange& change : more) {
       if (change.wanted == change.loaded) continue;
       WriteStored(rom, change);
-      ++fields;
     }
     rom.setFields(fields);
     if (image.withoutBackup()) rom.allowWithoutJournal();
@@ -258,14 +255,27 @@ Result<std::vector<std::uint16_t>> WriteFieldChanges(OpenImage& image, RomOffset
   return std::move(written->fields);
 }
 
+namespace {
+
+QString WantedBy(ValueSource source) {
+  switch (source) {
+    case ValueSource::Undo: return QStringLiteral("the undo puts back");
+    case ValueSource::Redo: return QStringLiteral("the redo puts back");
+    case ValueSource::Typed: break;
+  }
+  return QStringLiteral("you typed");
+}
+
+}  // namespace
+
 QString OutsideChangeText(const QString& imagePath, const FieldChange& change, std::uint16_t inFile) {
   const FieldSpec& field = *change.field;
   return QStringLiteral(
              "%1 was changed by another program after it was read.\n\n"
-             "%2, %3: the file now holds %4; you typed %5.\n\n"
+             "%2, %3: the file now holds %4; %5 %6.\n\n"
              "Overwrite writes your value over the file's; Keep File's Value leaves the file's as it is.")
       .arg(QuotedName(imagePath), RecordName(change), Caption(field),
-           QString::number(field.shownFromStored(inFile)),
+           QString::number(field.shownFromStored(inFile)), WantedBy(change.source),
            QString::number(field.shownFromStored(change.wanted)));
 }
 

@@ -21,12 +21,16 @@ namespace varnel {
 
 // One field to write: where, the stored value read at the last load or
 // write (the baseline), and the stored value wanted.
+// Where a wanted value comes from, for a question that names it.
+enum class ValueSource : std::uint8_t { Typed, Undo, Redo };
+
 struct FieldChange {
   RomOffset at;
   const FieldSpec* field = nullptr;  // width, caption and how values show
   std::uint16_t loaded = 0;
   std::uint16_t wanted = 0;
   QString record;  // the record's name for questions: "Gato", "Chrono"; empty: its offset names it
+  ValueSource source = ValueSource::Typed;
 };
 
 // How a write asks what to do; the editors ask through the dialog seam

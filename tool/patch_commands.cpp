@@ -106,6 +106,8 @@ int RunPatchApply(const Invocation& call, ToolIo& io) {
   }
   if (!inPlace && !HasOutput(call, io, QStringLiteral("OUTPUT (or --in-place to write IMAGE itself)")))
     return kBadInput;
+  const std::optional<ApplyOptions> options = IpsApplyOptions(io, call);
+  if (!options) return kBadInput;
   // A writer's open step first: an interrupted change to the image is undone.
   std::unique_ptr<OpenImage> target;
   if (inPlace && !IsStandardStream(call.operands[1]) &&
@@ -113,8 +115,7 @@ int RunPatchApply(const Invocation& call, ToolIo& io) {
     return kBadInput;
   const std::optional<QByteArray> image = ReadImageFile(io, call, 1);
   if (!image) return kBadInput;
-  const std::optional<PatchedImage> patched =
-      PatchInMemory(io, call, 0, *image, {.headered = call.has(kHeaderedOption)});
+  const std::optional<PatchedImage> patched = PatchInMemory(io, call, 0, *image, *options);
   if (!patched) return kBadInput;
   if (inPlace) return WriteInPlace(call, io, *target, *image, *patched);
   const QString output = call.value(kOutputOption);
@@ -163,13 +164,17 @@ Command PatchCreateCommand() {
   c.summary = QStringLiteral("a BPS or IPS patch that makes MODIFIED from ORIGINAL");
   c.description = QStringLiteral(
       "Writes to PATCH the patch that turns ORIGINAL into MODIFIED: BPS, or IPS\n"
-      "with --ips or when PATCH ends in .ips. The patch is made on the game\n"
-      "data alone, any copier header left out, so the two may differ in header\n"
-      "kind and one patch serves images of both kinds.\n"
+      "with --ips or when PATCH ends in .ips. The two may differ in header kind:\n"
+      "only the game data is compared, never a copier header.\n"
       "\n"
-      "BPS holds the CRC-32 of the original, the result and the patch itself,\n"
-      "and --metadata TEXT (as UTF-8). IPS holds no checksum and no metadata,\n"
-      "and cannot reach a change at or past 16 MiB: such a patch is refused.\n"
+      "BPS is made on the game data alone, so one patch serves images of both\n"
+      "kinds; it holds the CRC-32 of the original, the result and the patch\n"
+      "itself, and --metadata TEXT (as UTF-8).\n"
+      "\n"
+      "IPS gives ORIGINAL's own file offsets, as other patchers read them: in\n"
+      "a headered ORIGINAL, game byte 0 is at 0x200. It holds no checksum and\n"
+      "no metadata, and cannot reach a change at or past 16 MiB nor make the\n"
+      "image shorter: such a patch is refused.\n"
       "PATCH is written whole or not at all, and never over ORIGINAL or\n"
       "MODIFIED.\n");
   c.operands = {QStringLiteral("ORIGINAL"), QStringLiteral("MODIFIED")};
@@ -195,9 +200,14 @@ Command PatchApplyCommand() {
       "nothing is written and the message gives the CRC-32 expected and\n"
       "found. The result's CRC-32 is checked before anything is written.\n"
       "\n"
-      "IPS: offsets count in the game data, after any copier header; with\n"
-      "--headered, in the file as it is. A record that would land inside the\n"
-      "copier header or past the end is refused, naming the option that fits.\n"
+      "IPS: offsets are IMAGE's file offsets (in a headered image, game byte 0\n"
+      "is at 0x200). --headered or --headerless says the patch was made for\n"
+      "that kind of image, and its offsets move by 0x200 when IMAGE is of the\n"
+      "other. Without them, a patch that would leave IMAGE's right internal\n"
+      "checksum wrong, and right read for the other kind, is refused naming\n"
+      "the option for that kind. A record that would land before the game data\n"
+      "or past the end is refused, and so is a size after \"EOF\" that would cut\n"
+      "the image: an image is never cut.\n"
       "\n"
       "A bad patch (cut short, wrong magic or CRC-32, sizes or actions that do\n"
       "not fit) is refused with one line and exit status 2; nothing is written.\n"
@@ -205,7 +215,8 @@ Command PatchApplyCommand() {
   c.operands = {QStringLiteral("PATCH"), QStringLiteral("IMAGE")};
   c.options = {kOutputSpec,
                {kInPlace, {}, {}, QStringLiteral("write into IMAGE itself, after a backup")},
-               {kHeaderedOption, {}, {}, QStringLiteral("an IPS patch's offsets count the copier header")}};
+               {kHeaderedOption, {}, {}, QStringLiteral("an IPS patch made for a headered image")},
+               {kHeaderlessOption, {}, {}, QStringLiteral("an IPS patch made for a headerless image")}};
   c.run = RunPatchApply;
   return c;
 }
@@ -217,9 +228,11 @@ Command PatchShowCommand() {
   c.description = QStringLiteral(
       "Applies PATCH to IMAGE in memory (nothing is written) and prints what\n"
       "it changes as diff IMAGE PATCH does: a line per table field, all tables\n"
-      "or those named, then the bytes it changes outside the tables and the\n"
-      "patch's metadata:\n"
+      "or those named, then for IPS which kind of image its offsets were read\n"
+      "for (as patch apply reads them, --headered and --headerless too), the\n"
+      "bytes it changes outside the tables and the patch's metadata:\n"
       "  enemies 3 Gato hp: 1000 -> 1200\n"
+      "  IPS offsets read as file offsets of a headered image (0x200 is game byte 0)\n"
       "  3,112 bytes changed outside the tables: code, graphics or text\n"
       "  metadata: made by ...\n"
       "\n"
@@ -230,7 +243,8 @@ Command PatchShowCommand() {
   c.optionalRepeats = true;
   c.options = {{kQuiet, QStringLiteral("-q"), {}, QStringLiteral("print nothing; the exit status tells")},
                {kJson, {}, {}, QStringLiteral("print the changes as JSON")},
-               {kHeaderedOption, {}, {}, QStringLiteral("an IPS patch's offsets count the copier header")}};
+               {kHeaderedOption, {}, {}, QStringLiteral("an IPS patch made for a headered image")},
+               {kHeaderlessOption, {}, {}, QStringLiteral("an IPS patch made for a headerless image")}};
   c.run = RunPatchShow;
   return c;
 }

@@ -6,6 +6,7 @@
 // show: the bytes changed outside them, and the patch's own metadata.
 
 #include "image_patch.h"
+#include "ips_offsets.h"
 #include "tool_command.h"
 
 #include <QByteArray>
@@ -15,9 +16,6 @@
 #include <optional>
 
 namespace varnel::tool {
-
-// "--headered": IPS offsets taken in the file as it is.
-inline const QString kHeaderedOption = QStringLiteral("--headered");
 
 struct PatchComparison {
   QByteArray image;  // as read

@@ -30,10 +30,8 @@ int RunRecover(const Invocation& call, ToolIo& io) {
                     .arg(ShownName(path));
       return kSuccess;
     case JournalOutcome::Undone: io.out << recovered->text << '\n'; return kSuccess;
-    case JournalOutcome::OtherFile: break;
   }
-  Complain(io, call.command, recovered->text);
-  return kBadInput;
+  return kSuccess;
 }
 
 }  // namespace
@@ -62,10 +60,15 @@ Command RecoverCommand() {
       "The editors, import and checksum --fix do the same when they open the\n"
       "image; info, export and diff refuse an image with a journal.\n"
       "\n"
-      "A journal cut short is removed: the image was never changed. A journal\n"
-      "made for another file (a copy, say), or for bytes that have changed\n"
-      "since, is left alone and reported with exit status 2. Otherwise it\n"
-      "exits 0 and says whether there was anything to undo.\n");
+      "A journal cut short before the image changed is removed: the image\n"
+      "was never changed. A damaged journal is set aside as\n"
+      "IMAGE-journal.damaged (numbered when that is taken) and reported with\n"
+      "the offsets it names; nothing writes to the image until it is moved\n"
+      "away. A journal that is a symbolic link, another user's, writable by\n"
+      "others, no journal at all, or made for another file (a copy, say) or\n"
+      "for bytes that have changed since, is left where it is. Each of these\n"
+      "is reported with exit status 2. Otherwise it exits 0 and says whether\n"
+      "there was anything to undo.\n");
   c.operands = {QStringLiteral("IMAGE")};
   c.run = RunRecover;
   return c;

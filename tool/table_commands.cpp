@@ -261,6 +261,7 @@ QList<SheetChange> Differences(const QList<const Sheet*>& sheets, const QList<Sh
 
 // What diff prints besides the table lines when IMAGE_B is a patch.
 void WritePatchNotes(ToolIo& io, const PatchComparison& patch) {
+  if (const QString offsets = IpsOffsetsLine(patch.patched); !offsets.isEmpty()) io.out << offsets << '\n';
   if (const QString outside = OutsideTablesLine(patch.outsideTables); !outside.isEmpty())
     io.out << outside << '\n';
   for (const QString& line : MetadataLines(patch.patched.metadata, patch.patched.metadataLeftOut))
@@ -284,6 +285,8 @@ void WriteDifferences(const Invocation& call, ToolIo& io, const QList<SheetChang
                       {QStringLiteral("changes"), JsonArrayBlock(items)}};
   if (patch) {
     const QString& metadata = patch->patched.metadata;
+    if (const QString offsets = IpsOffsetsWord(patch->patched); !offsets.isEmpty())
+      members.append({QStringLiteral("ips_offsets"), JsonString(offsets)});
     members.append({QStringLiteral("bytes_outside_tables"), JsonNumber(patch->outsideTables)});
     members.append(
         {QStringLiteral("metadata"), metadata.isEmpty() ? QStringLiteral("null") : JsonString(metadata)});
@@ -298,7 +301,9 @@ bool ReadSides(const Invocation& call, ToolIo& io, DiffSecond second, ImageTable
                std::optional<PatchComparison>& patch) {
   const QString& other = call.operands[1];
   if (second == DiffSecond::Patch || (!IsStandardStream(other) && LooksLikePatchFile(other))) {
-    patch = ComparePatch(io, call, {.headered = call.has(kHeaderedOption)});
+    const std::optional<ApplyOptions> options = IpsApplyOptions(io, call);
+    if (!options) return false;
+    patch = ComparePatch(io, call, *options);
     if (!patch) return false;
     sides[0].take(call.operands[0], patch->image);
     sides[1].take(other, patch->patched.bytes);
@@ -441,17 +446,20 @@ Command DiffCommand() {
       "Bytes outside the tables are not compared.\n"
       "\n"
       "When IMAGE_B is a BPS or IPS patch, it is applied to IMAGE_A in memory\n"
-      "(nothing is written) and the result compared: the same lines, then one\n"
-      "for the bytes it changes outside the tables and the patch's metadata:\n"
+      "(nothing is written) and the result compared: the same lines, then for\n"
+      "IPS which kind of image its offsets were read for, then one for the\n"
+      "bytes it changes outside the tables and the patch's metadata:\n"
+      "  IPS offsets read as file offsets of a headered image (0x200 is game byte 0)\n"
       "  3,112 bytes changed outside the tables: code, graphics or text\n"
       "A patch that does not fit IMAGE_A is refused as patch apply refuses it;\n"
-      "patch show PATCH IMAGE --headered shows an IPS patch made on a file\n"
-      "with its copier header.\n"
+      "patch show PATCH IMAGE --headered (or --headerless) reads an IPS patch\n"
+      "made for the other kind of image.\n"
       "\n"
       "With --json it prints one object instead: image_a, image_b, same (true\n"
       "or false) and changes, an array of {table, key, row, field, before,\n"
       "after}, key holding the row's key columns ({\"index\": 3}); for a patch\n"
-      "also bytes_outside_tables and metadata (null for none).\n"
+      "also ips_offsets (\"headered\" or \"headerless\", IPS only),\n"
+      "bytes_outside_tables and metadata (null for none).\n"
       "\n"
       "Exits 0 when no field differs (nor, for a patch, any other byte), 1 when\n"
       "some do and 2 on trouble, as diff does; --quiet prints nothing but the\n"

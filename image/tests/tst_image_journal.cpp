@@ -3,6 +3,7 @@
 // The rollback journal under every write: a write killed anywhere leaves
 // the old image or the new one; a journal cut short, damaged or made for
 // another file never changes an image; the lock keeps writers apart.
+#include "image_backup.h"
 #include "image_journal.h"
 #include "image_lock.h"
 #include "image_open.h"
@@ -12,10 +13,14 @@
 #include "synthetic_image.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 #include <cerrno>
+#include <ctime>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +55,19 @@ void Write(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
   QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A journal written now, to a file older than it: what a change cut short
+// before the image changed leaves.
+void WriteJournalAfterTheImage(const QString& path, const QByteArray& journal) {
+  Write(path, journal);
+  const timespec later[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 2, 0}};
+  QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), later, 0), 0);
+}
+
+QString Aside(const SyntheticImage& image, int n = 1) {
+  return image.path() +
+         (n == 1 ? QStringLiteral("-journal.damaged") : QStringLiteral("-journal.damaged.%1").arg(n));
 }
 
 // The journal of WriteThree as it lies on the disk before the image changes.
@@ -159,13 +177,14 @@ class TstImageJournal : public QObject {
   }
 
   // The image is written only once its journal is whole on the disk, so a
-  // journal that is not whole is removed and the image left as it is.
+  // journal that is not whole, older than any change of the image, is
+  // removed and the image left as it is.
   void aJournalCutAtAnyLengthChangesNothing() {
     SyntheticImage image;
     const QByteArray journal = JournalBeforeTheWrite(image);
     QVERIFY(journal.size() > 60);
     for (qsizetype length = 0; length < journal.size(); ++length) {
-      Write(JournalPathFor(image.path()), journal.first(length));
+      WriteJournalAfterTheImage(JournalPathFor(image.path()), journal.first(length));
       const Result<JournalRecovery> recovered = RecoverImage(image.path());
       QVERIFY2(recovered.ok(), qPrintable(recovered.message()));
       QCOMPARE(recovered->outcome, JournalOutcome::Discarded);
@@ -174,22 +193,74 @@ class TstImageJournal : public QObject {
     }
   }
 
-  void aDamagedJournalChangesNothing() {
+  // A journal that cannot tell whether the image is half written is never
+  // lost: it is set aside, named with what it still tells, and no write
+  // goes ahead until the user moves it away.
+  void aDamagedJournalIsSetAsideAndHoldsWritesBack_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("offsetsRead");
+    QTest::newRow("an old byte flipped") << QStringLiteral("old byte") << true;
+    QTest::newRow("its checksum flipped") << QStringLiteral("checksum") << true;
+    QTest::newRow("a byte after its end") << QStringLiteral("longer") << true;
+    QTest::newRow("a run past the image's end") << QStringLiteral("run") << false;
+    QTest::newRow("cut short, the image changed after it") << QStringLiteral("cut") << true;
+  }
+  void aDamagedJournalIsSetAsideAndHoldsWritesBack() {
+    QFETCH(QString, damage);
+    QFETCH(bool, offsetsRead);
     SyntheticImage image;
-    const QByteArray journal = JournalBeforeTheWrite(image);
-    for (qsizetype at = 0; at < journal.size(); at += 7) {
-      QByteArray damaged = journal;
-      damaged[at] = char(damaged[at] ^ 0x10);
-      Write(JournalPathFor(image.path()), damaged);
-      const Result<JournalRecovery> recovered = RecoverImage(image.path());
-      QVERIFY(recovered.ok());
-      QCOMPARE(recovered->outcome, JournalOutcome::Discarded);
-      QCOMPARE(image.changedOffsets(), QList<qint64>{});
+    QByteArray journal = JournalBeforeTheWrite(image);
+    if (damage == QStringLiteral("old byte"))
+      journal[journal.size() - 10] = char(journal[journal.size() - 10] ^ 1);
+    if (damage == QStringLiteral("checksum"))
+      journal[journal.size() - 1] = char(journal[journal.size() - 1] ^ 1);
+    if (damage == QStringLiteral("longer")) journal.append('\0');
+    if (damage == QStringLiteral("run"))
+      journal.replace(journal.indexOf(QByteArray("\x00\x49\x0C", 3)), 4, "\xFF\xFF\xFF\x7F");
+    if (damage == QStringLiteral("cut")) journal.chop(9);
+    Write(JournalPathFor(image.path()), journal);
+    if (damage == QStringLiteral("cut")) {
+      QTest::qWait(20);
+      image.poke(0x100, QByteArray(1, char(~image.byteAt(0x100))));
+      image.rebase();
     }
+    const QByteArray before = image.contents();
+    const Result<JournalRecovery> recovered = RecoverImage(image.path());
+    QVERIFY(!recovered.ok());
+    const QString& message = recovered.message();
+    QVERIFY2(message.contains(QStringLiteral("was set aside as \"%1\"").arg(Aside(image))),
+             qPrintable(message));
+    QCOMPARE(message.contains(QStringLiteral("0xC4900, 0xC4A00, 0xC5000")), offsetsRead);
+    QCOMPARE(Read(Aside(image)), journal);
+    QVERIFY(!QFile::exists(JournalPathFor(image.path())));
+    QCOMPARE(image.contents(), before);
+    // Every writer holds back while it lies there; readers read.
+    const Status held = WriteThree(image);
+    QVERIFY(!held.ok());
+    QVERIFY2(held.message().contains(QStringLiteral("set aside as")), qPrintable(held.message()));
+    QCOMPARE(image.contents(), before);
+    QVERIFY(ReadWholeFile(image.path()).ok());
+    QVERIFY(QFile::rename(Aside(image), image.folder() + QStringLiteral("/checked")));
+    QVERIFY(WriteThree(image).ok());
+  }
+
+  // A name taken by one set aside earlier takes the next number.
+  void aSecondDamagedJournalTakesTheNextName() {
+    SyntheticImage image;
+    QByteArray journal = JournalBeforeTheWrite(image);
+    journal[journal.size() - 1] = char(journal[journal.size() - 1] ^ 1);
+    Write(Aside(image), "first");
+    Write(JournalPathFor(image.path()), journal);
+    const Result<JournalRecovery> recovered = RecoverImage(image.path());
+    QVERIFY(!recovered.ok());
+    QVERIFY(recovered.message().contains(QStringLiteral("was set aside as \"%1\"").arg(Aside(image, 2))));
+    QCOMPARE(Read(Aside(image)), QByteArray("first"));
+    QCOMPARE(Read(Aside(image, 2)), journal);
   }
 
   // Another file's journal (a copy of the image has another inode), or an
-  // image changed since at a journal's bytes: neither is touched.
+  // image changed since at a journal's bytes: neither is touched, and no
+  // write goes ahead while it lies there.
   void aJournalForAnotherFileIsLeftAlone_data() {
     QTest::addColumn<bool>("copied");
     QTest::newRow("a copy of the image beside a copy of its journal") << true;
@@ -209,19 +280,177 @@ class TstImageJournal : public QObject {
     Write(JournalPathFor(path), journal);
     const QByteArray before = Read(path);
     const Result<JournalRecovery> recovered = RecoverImage(path);
-    QVERIFY(recovered.ok());
-    QCOMPARE(recovered->outcome, JournalOutcome::OtherFile);
-    QVERIFY(recovered->text.contains(QStringLiteral("was left alone")));
+    QVERIFY(!recovered.ok());
+    QVERIFY2(
+        recovered.message().contains(QStringLiteral("was made for another file, or the image changed since: "
+                                                    "not used, and left where it is")),
+        qPrintable(recovered.message()));
     QCOMPARE(Read(path), before);
     QCOMPARE(Read(JournalPathFor(path)), journal);
-    // Nor is it written over by a write.
     RomImage rom;
-    QVERIFY(OpenRomImage(rom, ImageFile::At(path), kEnd).ok());
-    WriteRomByte(rom, RomOffset(0xC6000), 1);
-    const Status closed = CloseRomImage(rom);
-    QVERIFY(!closed.ok());
-    QVERIFY(closed.message().contains(QStringLiteral("Nothing of this change was written.")));
+    QVERIFY(!OpenRomImage(rom, ImageFile::At(path), kEnd).ok());
     QCOMPARE(Read(path), before);
+  }
+
+  // Only the image's owner, root or this user make journals: one that
+  // another user could have planted, or that is no journal at all, is
+  // reported, left where it is, and never written into the image.
+  void aJournalNotToBeTrustedIsLeftAlone_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("owned by another user")
+        << QStringLiteral("other user") << QStringLiteral("was left by another user: not used");
+    QTest::newRow("group-writable") << QStringLiteral("group")
+                                    << QStringLiteral("may be written by other users");
+    QTest::newRow("world-writable") << QStringLiteral("world")
+                                    << QStringLiteral("may be written by other users");
+    QTest::newRow("a symbolic link") << QStringLiteral("link") << QStringLiteral("is a symbolic link");
+    QTest::newRow("a FIFO") << QStringLiteral("fifo") << QStringLiteral("is not a regular file");
+    QTest::newRow("notes of the user's")
+        << QStringLiteral("notes") << QStringLiteral("is no journal of this suite");
+  }
+  void aJournalNotToBeTrustedIsLeftAlone() {
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+    SyntheticImage image;
+    const QByteArray journal = JournalBeforeTheWrite(image);
+    // Trusted, this journal would put the old bytes back.
+    ResetFile(image.path(), Changed(image));
+    const QString path = JournalPathFor(image.path());
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray planted = journal;
+    if (kind == QStringLiteral("other user")) {
+      if (::geteuid() != 0) QSKIP("giving a file to another user takes root");
+      Write(path, journal);
+      QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+    } else if (kind == QStringLiteral("group") || kind == QStringLiteral("world")) {
+      Write(path, journal);
+      QCOMPARE(::chmod(name.constData(), kind == QStringLiteral("group") ? 0620 : 0602), 0);
+    } else if (kind == QStringLiteral("link")) {
+      Write(image.folder() + QStringLiteral("/elsewhere"), journal);
+      QVERIFY(QFile::link(image.folder() + QStringLiteral("/elsewhere"), path));
+    } else if (kind == QStringLiteral("fifo")) {
+      QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+      planted.clear();
+    } else {
+      planted = "notes\n";
+      Write(path, planted);
+    }
+    struct stat was {};
+    QCOMPARE(::lstat(name.constData(), &was), 0);
+    const Result<JournalRecovery> recovered = RecoverImage(image.path());
+    QVERIFY(!recovered.ok());
+    QVERIFY2(recovered.message().contains(said), qPrintable(recovered.message()));
+    QVERIFY(recovered.message().contains(QStringLiteral("left where it is")));
+    QCOMPARE(image.contents(), Changed(image));
+    QCOMPARE(WriteThree(image).ok(), false);
+    QCOMPARE(image.contents(), Changed(image));
+    struct stat now {};
+    QCOMPARE(::lstat(name.constData(), &now), 0);
+    QCOMPARE(now.st_mode, was.st_mode);
+    QCOMPARE(now.st_uid, was.st_uid);
+    QCOMPARE(now.st_ino, was.st_ino);
+    if (!planted.isEmpty()) QCOMPARE(Read(path), planted);
+    QVERIFY(!QFile::exists(Aside(image)));
+    // Notes say nothing of the image: reading goes on.
+    QCOMPARE(ReadWholeFile(image.path()).ok(), kind == QStringLiteral("notes"));
+  }
+
+  // The device number is the one thing a file system plugged in again may
+  // change: killed anywhere, then seen on another device, a write is still
+  // undone or whole.
+  void aJournalSurvivesAnotherDeviceNumber() {
+    SyntheticImage image;
+    int undone = 0;
+    ForEachKillPoint([&] { return WriteThree(image).ok(); },
+                     [&](int, bool) {
+                       RewriteJournalNumber(JournalPathFor(image.path()), kJournalDeviceAt, 0xD15C0, 8);
+                       const Result<JournalRecovery> recovered = RecoverImage(image.path());
+                       QVERIFY2(recovered.ok(), qPrintable(recovered.message()));
+                       if (recovered->outcome == JournalOutcome::Undone) ++undone;
+                       const QByteArray now = image.contents();
+                       QVERIFY(now == image.original() || now == Changed(image));
+                       ResetFile(image.path(), image.original());
+                     });
+    QCOMPARE(undone, 5);
+  }
+
+  // The count told comes from the journal, and a count no change of its
+  // bytes can have is told as bytes.
+  void recoveryTellsATrueCount_data() {
+    QTest::addColumn<std::uint64_t>("fields");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("three fields") << std::uint64_t(3) << QStringLiteral("3 fields");
+    QTest::newRow("none counted") << std::uint64_t(0) << QStringLiteral("4 bytes");
+    QTest::newRow("more than its bytes") << std::uint64_t(11) << QStringLiteral("4 bytes");
+    QTest::newRow("forged, all ones") << std::uint64_t(0xFFFFFFFF) << QStringLiteral("4 bytes");
+  }
+  void recoveryTellsATrueCount() {
+    QFETCH(std::uint64_t, fields);
+    QFETCH(QString, told);
+    SyntheticImage image;
+    const QByteArray journal = JournalBeforeTheWrite(image);
+    ResetFile(image.path(), Changed(image));
+    Write(JournalPathFor(image.path()), journal);
+    RewriteJournalNumber(JournalPathFor(image.path()), kJournalFieldsAt, fields, 4);
+    const Result<JournalRecovery> recovered = RecoverImage(image.path());
+    QVERIFY(recovered.ok());
+    QVERIFY2(recovered->text.endsWith(QStringLiteral("was undone: %1.").arg(told)),
+             qPrintable(recovered->text));
+    QCOMPARE(image.contents(), image.original());
+  }
+
+  // Names too long for "-journal" or ".bak" get a shortened one, unique to
+  // the name, and the journal still names the image in full.
+  void aLongNameGetsAJournalAndABackup_data() {
+    QTest::addColumn<int>("length");
+    QTest::newRow("243 bytes") << 243;
+    QTest::newRow("248 bytes") << 248;
+    QTest::newRow("255 bytes") << 255;
+  }
+  void aLongNameGetsAJournalAndABackup() {
+    QFETCH(int, length);
+    const QString name = QString(length - 4, QLatin1Char('n')) + QStringLiteral(".smc");
+    SyntheticImage image(kSyntheticImageSize, name);
+    QVERIFY(QFile::exists(image.path()));
+    QByteArray journal;
+    ForEachKillPoint([&] { return WriteThree(image).ok(); },
+                     [&](int n, bool) {
+                       if (n == 1) journal = Read(JournalPathFor(image.path()));
+                       const Result<JournalRecovery> recovered = RecoverImage(image.path());
+                       QVERIFY2(recovered.ok(), qPrintable(recovered.message()));
+                       const QByteArray now = image.contents();
+                       QVERIFY(now == image.original() || now == Changed(image));
+                       QVERIFY(!QFile::exists(JournalPathFor(image.path())));
+                       ResetFile(image.path(), image.original());
+                     });
+    QVERIFY(journal.contains(QFile::encodeName(image.path())));
+    const QString journalName = QFileInfo(JournalPathFor(image.path())).fileName();
+    QVERIFY(QFile::encodeName(journalName).size() <= 255);
+    QVERIFY(journalName.endsWith(QStringLiteral("-journal")));
+    QCOMPARE(journalName.startsWith(name), length + 8 <= 255);
+    const Result<Backup> backup = BackUpImage(image.path());
+    QVERIFY2(backup.ok(), qPrintable(backup.message()));
+    QCOMPARE(*backup, Backup::Made);
+    QCOMPARE(Read(BackupPathFor(image.path())), image.original());
+    QVERIFY(BackupPathFor(image.path()).endsWith(QStringLiteral(".bak")));
+  }
+
+  // A full disk stops a write before the image changes, and says how much
+  // room one write needs.
+  void aFullDiskSaysHowMuchRoomTheJournalNeeds() {
+    SyntheticImage image;
+    const qsizetype needed = JournalBeforeTheWrite(image).size();
+    FailJournalWritesForTesting(ENOSPC);
+    const Status status = WriteThree(image);
+    FailJournalWritesForTesting(0);
+    QVERIFY(!status.ok());
+    QVERIFY2(status.message().contains(
+                 QStringLiteral("this write needs %1 bytes free there, and freeing that much is enough")
+                     .arg(needed)),
+             qPrintable(status.message()));
+    QCOMPARE(image.changedOffsets(), QList<qint64>{});
+    QVERIFY(!QFile::exists(JournalPathFor(image.path())));
   }
 
   // Code that only reads never resolves a journal, and says so.

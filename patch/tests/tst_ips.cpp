@@ -121,33 +121,41 @@ class TestIps : public QObject {
   }
 
   // However a change meets 0x454F46, no record starts there and the patch
-  // still makes the target.
+  // still makes the target; offsets past a copier header (`base`) too.
   void noRecordStartsAtEof_data() {
+    QTest::addColumn<qsizetype>("base");
     QTest::addColumn<qsizetype>("start");
     QTest::addColumn<QByteArray>("bytes");
     const QByteArray source = PatternBytes(0x480000);
     const char before = source[kIpsEofOffset - 1];
-    QTest::newRow("one byte") << qsizetype(kIpsEofOffset) << QByteArray("!");
-    QTest::newRow("literal") << qsizetype(kIpsEofOffset) << NewBytes(40, 61);
-    QTest::newRow("run, byte before differs") << qsizetype(kIpsEofOffset) << QByteArray(40, char(before ^ 1));
-    QTest::newRow("run, byte before alike") << qsizetype(kIpsEofOffset) << QByteArray(40, before);
-    QTest::newRow("longest record") << qsizetype(kIpsEofOffset) << NewBytes(kIpsLongestRecord, 62);
-    QTest::newRow("longest run") << qsizetype(kIpsEofOffset) << QByteArray(kIpsLongestRecord + 9, '\x22');
-    QTest::newRow("after a longest record")
-        << qsizetype(kIpsEofOffset - kIpsLongestRecord) << NewBytes(0x10040, 63);
+    const auto eof = qsizetype(kIpsEofOffset);
+    const auto plain = qsizetype(0);
+    const auto header = qsizetype(0x200);
+    QTest::newRow("one byte") << plain << eof << QByteArray("!");
+    QTest::newRow("literal") << plain << eof << NewBytes(40, 61);
+    QTest::newRow("run, byte before differs") << plain << eof << QByteArray(40, char(before ^ 1));
+    QTest::newRow("run, byte before alike") << plain << eof << QByteArray(40, before);
+    QTest::newRow("longest record") << plain << eof << NewBytes(kIpsLongestRecord, 62);
+    QTest::newRow("longest run") << plain << eof << QByteArray(kIpsLongestRecord + 9, '\x22');
+    QTest::newRow("after a longest record") << plain << eof - kIpsLongestRecord << NewBytes(0x10040, 63);
+    QTest::newRow("one byte, past a header") << header << eof - header << QByteArray("!");
+    QTest::newRow("run, past a header") << header << eof - header << QByteArray(40, '\x33');
   }
   void noRecordStartsAtEof() {
+    QFETCH(qsizetype, base);
     QFETCH(qsizetype, start);
     QFETCH(QByteArray, bytes);
     const QByteArray source = PatternBytes(0x480000);
     QByteArray target = source;
     target.replace(start, bytes.size(), bytes);
-    const Result<QByteArray> patch = EncodeIps(source, target);
+    const Result<QByteArray> patch = EncodeIps(source, target, base);
     QVERIFY(patch.ok());
     const Result<IpsPatch> read = ReadIps(*patch);
     QVERIFY2(read.ok(), qPrintable(read.message()));
     for (const IpsRecord& record : read->records) QVERIFY(record.offset != kIpsEofOffset);
-    QVERIFY(*Patched(*patch, source) == target);
+    // The bytes before `base` are the file's own, left as they are.
+    const QByteArray header(base, 'H');
+    QVERIFY(*Patched(*patch, header + source) == header + target);
   }
 
   // A run costs a record of eight bytes whatever its length; nearby changes
@@ -188,21 +196,30 @@ class TestIps : public QObject {
   }
 
   void sixteenMiBIsTheLimit_data() {
+    QTest::addColumn<qsizetype>("base");
     QTest::addColumn<qsizetype>("sourceSize");
     QTest::addColumn<qsizetype>("targetSize");
     QTest::addColumn<qsizetype>("changedAt");
     QTest::addColumn<bool>("made");
     const auto none = qsizetype(-1);
-    QTest::newRow("last byte below") << qsizetype(0x1000100) << qsizetype(0x1000100) << qsizetype(0xFFFFFF)
-                                     << true;
-    QTest::newRow("first byte past") << qsizetype(0x1000100) << qsizetype(0x1000100) << qsizetype(0x1000000)
-                                     << false;
-    QTest::newRow("grown to 16 MiB") << qsizetype(0xFFFF00) << qsizetype(0x1000000) << none << true;
-    QTest::newRow("grown past") << qsizetype(0xFFFF00) << qsizetype(0x1000001) << none << false;
-    QTest::newRow("cut below 16 MiB") << qsizetype(0x1000100) << qsizetype(0xFFFFFF) << none << true;
-    QTest::newRow("cut to 16 MiB") << qsizetype(0x1000100) << qsizetype(0x1000000) << none << false;
+    const auto plain = qsizetype(0);
+    const auto header = qsizetype(0x200);
+    QTest::newRow("last byte below") << plain << qsizetype(0x1000100) << qsizetype(0x1000100)
+                                     << qsizetype(0xFFFFFF) << true;
+    QTest::newRow("first byte past") << plain << qsizetype(0x1000100) << qsizetype(0x1000100)
+                                     << qsizetype(0x1000000) << false;
+    QTest::newRow("grown to 16 MiB") << plain << qsizetype(0xFFFF00) << qsizetype(0x1000000) << none << true;
+    QTest::newRow("grown past") << plain << qsizetype(0xFFFF00) << qsizetype(0x1000001) << none << false;
+    QTest::newRow("cut below 16 MiB") << plain << qsizetype(0x1000100) << qsizetype(0xFFFFFF) << none << true;
+    QTest::newRow("cut to 16 MiB") << plain << qsizetype(0x1000100) << qsizetype(0x1000000) << none << false;
+    // Past a copier header the limit comes 0x200 bytes sooner.
+    QTest::newRow("last byte below, past a header")
+        << header << qsizetype(0x1000100) << qsizetype(0x1000100) << qsizetype(0xFFFDFF) << true;
+    QTest::newRow("first byte past, past a header")
+        << header << qsizetype(0x1000100) << qsizetype(0x1000100) << qsizetype(0xFFFE00) << false;
   }
   void sixteenMiBIsTheLimit() {
+    QFETCH(qsizetype, base);
     QFETCH(qsizetype, sourceSize);
     QFETCH(qsizetype, targetSize);
     QFETCH(qsizetype, changedAt);
@@ -211,10 +228,11 @@ class TestIps : public QObject {
     QByteArray target = source;
     target.resize(targetSize, 'a');
     if (changedAt >= 0) target[changedAt] = 'b';
-    const Result<QByteArray> patch = EncodeIps(source, target);
+    const Result<QByteArray> patch = EncodeIps(source, target, base);
     QCOMPARE(patch.ok(), made);
     if (made) {
-      QVERIFY(*Patched(*patch, source) == target);
+      const QByteArray header(base, 'H');
+      QVERIFY(*Patched(*patch, header + source) == header + target);
     } else {
       QVERIFY2(patch.message().contains("16 MiB"), qPrintable(patch.message()));
     }

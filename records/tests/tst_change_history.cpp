@@ -117,7 +117,8 @@ class TstChangeHistory : public QObject {
     questions.overwriteAnswers = {overwrite};
     QVERIFY(history.undo(image.opened(), questions).ok());
     QCOMPARE(questions.asked.size(), 1);
-    QVERIFY2(questions.asked[0].contains(QStringLiteral("Entry 1, WORD: the file now holds 1337")),
+    QVERIFY2(questions.asked[0].contains(
+                 QStringLiteral("Entry 1, WORD: the file now holds 1337; the undo puts back")),
              qPrintable(questions.asked[0]));
     const QByteArray original = image.original();
     QCOMPARE(image.contents().mid(kFirst + 0x10, 2),

@@ -129,7 +129,9 @@ class TstOpenImage : public QObject {
     QVERIFY(QFile::exists(JournalPathFor(image.path())));
     QVERIFY(Write(open, 1, {2, 2}).ok());
     QCOMPARE(told.size(), 1);
+    // Its two fields, not the checksum's words that followed them.
     QVERIFY2(told[0].startsWith(QStringLiteral("An interrupted change to")), qPrintable(told[0]));
+    QVERIFY2(told[0].endsWith(QStringLiteral("was undone: 2 fields.")), qPrintable(told[0]));
     QCOMPARE(image.changedOffsets(), (QList<qint64>{kFirst + 0x10, kFirst + 0x11, kFirst + 0x12}));
   }
 

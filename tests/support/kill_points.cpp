@@ -37,4 +37,17 @@ void ResetFile(const QString& path, const QByteArray& bytes) {
   QFile::remove(JournalPathFor(path));
 }
 
+void RewriteJournalNumber(const QString& journalPath, qsizetype at, std::uint64_t value, int bytes) {
+  QFile file(journalPath);
+  if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return;
+  QByteArray journal = file.readAll();
+  if (journal.size() < at + bytes + 8) return;
+  for (int i = 0; i < bytes; ++i) journal[at + i] = char(value >> (8 * i));
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (const char c : journal.first(journal.size() - 8)) hash = (hash ^ std::uint8_t(c)) * 0x100000001b3ULL;
+  for (int i = 0; i < 8; ++i) journal[journal.size() - 8 + i] = char(hash >> (8 * i));
+  file.seek(0);
+  file.write(journal);
+}
+
 }  // namespace varnel::testing

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 namespace varnel::testing {
@@ -21,5 +22,14 @@ int ForEachKillPoint(const std::function<bool()>& write,
 
 // Puts `bytes` back as the whole file at `path`, and removes its journal.
 void ResetFile(const QString& path, const QByteArray& bytes);
+
+// Where a journal keeps the image's device number and the change's count
+// of fields (little-endian, 8 and 4 bytes).
+inline constexpr qsizetype kJournalDeviceAt = 8;
+inline constexpr qsizetype kJournalFieldsAt = 32;
+// Puts `value` into the journal at `journalPath` at `at` (`bytes` long)
+// and makes its checksum right again: a journal as another device, or
+// another program, would have left it.
+void RewriteJournalNumber(const QString& journalPath, qsizetype at, std::uint64_t value, int bytes);
 
 }  // namespace varnel::testing

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -685,13 +686,92 @@ class TestToolCommands : public QObject {
     QCOMPARE(o.code, 0);
     QCOMPARE(o.outLines(),
              QStringList{
-                 QStringLiteral("An interrupted change to \"%1\" was undone: 2 fields.").arg(image.path())});
+                 QStringLiteral("An interrupted change to \"%1\" was undone: 2 bytes.").arg(image.path())});
     QCOMPARE(image.contents(), image.original());
     QVERIFY(!QFile::exists(journal));
     o = Run({QStringLiteral("recover"), image.path()});
     QCOMPARE(o.code, 0);
     QCOMPARE(o.outLines(),
              QStringList{QStringLiteral("%1: no interrupted change, nothing to undo").arg(image.path())});
+  }
+
+  // A file at the journal's name that is not to be trusted (another user's,
+  // one others may write, a link) or no journal at all is left as it is by
+  // every command: writers refuse, with no backup made; readers refuse
+  // unless it is plainly no journal (a regular file, not a link).
+  void aJournalNotToBeUsedSurvivesEveryCommand_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("owned by another user")
+        << QStringLiteral("other user") << QStringLiteral("was left by another user");
+    QTest::newRow("group-writable") << QStringLiteral("group")
+                                    << QStringLiteral("may be written by other users");
+    QTest::newRow("world-writable") << QStringLiteral("world")
+                                    << QStringLiteral("may be written by other users");
+    QTest::newRow("a symbolic link") << QStringLiteral("link") << QStringLiteral("is a symbolic link");
+    QTest::newRow("notes") << QStringLiteral("notes") << QStringLiteral("is no journal of this suite");
+  }
+  void aJournalNotToBeUsedSurvivesEveryCommand() {
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+    SyntheticImage image;
+    const QString journal = JournalPathFor(image.path());
+    const QByteArray name = QFile::encodeName(journal);
+    const QByteArray notes = "notes\n";
+    if (kind == QStringLiteral("link")) {
+      const QString target = image.folder() + QStringLiteral("/notes.txt");
+      QFile file(target);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(notes);
+      file.close();
+      QVERIFY(QFile::link(target, journal));
+    } else {
+      QFile file(journal);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(notes);
+      file.close();
+    }
+    if (kind == QStringLiteral("other user")) {
+      if (::geteuid() != 0) QSKIP("giving a file to another user takes root");
+      QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+    }
+    if (kind == QStringLiteral("group")) QCOMPARE(::chmod(name.constData(), 0664), 0);
+    if (kind == QStringLiteral("world")) QCOMPARE(::chmod(name.constData(), 0646), 0);
+    struct stat was {};
+    QCOMPARE(::lstat(name.constData(), &was), 0);
+    const QString csv = image.folder() + QStringLiteral("/hp.csv");
+    QFile sheet(csv);
+    QVERIFY(sheet.open(QIODevice::WriteOnly));
+    sheet.write("index,hp\n7,4601\n");
+    sheet.close();
+    struct Case {
+      QStringList words;
+      bool writes;
+    };
+    const QList<Case> cases = {
+        {{QStringLiteral("recover"), image.path()}, true},
+        {{QStringLiteral("import"), image.path(), csv}, true},
+        {{QStringLiteral("checksum"), QStringLiteral("--fix"), image.path()}, true},
+        {{QStringLiteral("info"), image.path()}, false},
+        {{QStringLiteral("export"), image.path(), QStringLiteral("money")}, false},
+    };
+    for (const Case& c : cases) {
+      const Outcome o = Run(c.words);
+      // Notes in a regular file say nothing of the image, whoever owns them.
+      const bool reads = !c.writes && kind != QStringLiteral("link");
+      QVERIFY2(o.code == (reads ? 0 : 2), qPrintable(c.words.join(' ') + QStringLiteral(": ") + o.err));
+      if (c.writes) QVERIFY2(o.err.contains(said), qPrintable(o.err));
+      QCOMPARE(image.changedOffsets(), QList<qint64>{});
+      QVERIFY(!QFile::exists(image.path() + QStringLiteral(".bak")));
+      struct stat now {};
+      QCOMPARE(::lstat(name.constData(), &now), 0);
+      QCOMPARE(now.st_ino, was.st_ino);
+      QCOMPARE(now.st_mode, was.st_mode);
+      QCOMPARE(now.st_uid, was.st_uid);
+      QFile left(journal);
+      QVERIFY(left.open(QIODevice::ReadOnly));
+      QCOMPARE(left.readAll(), notes);
+    }
   }
 };
 

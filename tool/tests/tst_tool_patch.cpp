@@ -23,6 +23,8 @@
 
 #include <unistd.h>
 
+#include <optional>
+
 using namespace varnel;
 using namespace varnel::testing;
 
@@ -63,6 +65,71 @@ QByteArray Action(std::uint64_t length, int kind) {
 
 QStringList Args(std::initializer_list<QString> words) { return QStringList(words); }
 
+QByteArray BigEndian(qint64 value, int width) {
+  QByteArray bytes;
+  for (int i = width - 1; i >= 0; --i) bytes.append(char((value >> (8 * i)) & 0xFF));
+  return bytes;
+}
+
+// IPS as its public description spells it, written here rather than by the
+// code under test: "PATCH", records of a 3-byte big-endian file offset, a
+// 2-byte size and the bytes, "EOF". One record per changed stretch of two
+// files of one size, at their own offsets.
+QByteArray IpsOf(const QByteArray& before, const QByteArray& after) {
+  QByteArray patch = "PATCH";
+  for (qsizetype at = 0; at < after.size();) {
+    if (before[at] == after[at]) {
+      ++at;
+      continue;
+    }
+    qsizetype end = at;
+    while (end < after.size() && end - at < 0xFFFF && before[end] != after[end]) ++end;
+    patch += BigEndian(at, 3) + BigEndian(end - at, 2) + after.mid(at, end - at);
+    at = end;
+  }
+  return patch + "EOF";
+}
+
+// An IPS applier from the same description: each record's bytes at its
+// file offset, growing the file if need be; a size of 0 makes a run, a
+// 2-byte count and the byte; after "EOF", an optional 3-byte size to cut
+// to. nullopt for a patch it cannot read.
+std::optional<QByteArray> AppliedIps(const QByteArray& patch, QByteArray file) {
+  qsizetype at = 5;
+  const auto number = [&](int width) {
+    qint64 value = 0;
+    for (int i = 0; i < width; ++i) value = (value << 8) | std::uint8_t(patch[at++]);
+    return value;
+  };
+  if (!patch.startsWith("PATCH")) return std::nullopt;
+  for (;;) {
+    if (patch.size() - at < 3) return std::nullopt;
+    if (patch.mid(at, 3) == "EOF") break;
+    if (patch.size() - at < 5) return std::nullopt;
+    const qint64 offset = number(3);
+    qint64 size = number(2);
+    QByteArray bytes;
+    if (size == 0) {
+      if (patch.size() - at < 3) return std::nullopt;
+      size = number(2);
+      bytes = QByteArray(size, patch[at++]);
+    } else {
+      if (patch.size() - at < size) return std::nullopt;
+      bytes = patch.mid(at, size);
+      at += size;
+    }
+    if (file.size() < offset + size) file.resize(offset + size, '\0');
+    file.replace(offset, size, bytes);
+  }
+  at += 3;
+  if (patch.size() - at == 3) {
+    file.truncate(number(3));
+  } else if (patch.size() != at) {
+    return std::nullopt;
+  }
+  return file;
+}
+
 // "game.smc: 1,234 bytes changed", as patch apply reports what it wrote.
 QString ChangedLine(const QString& path, qsizetype count) {
   return QStringLiteral("%1: %2 %3 changed\n")
@@ -90,22 +157,25 @@ class TestToolPatch : public QObject {
 
   // Applies `patch` to a copy of `image` both ways, -o and --in-place, and
   // checks each result against `expected`.
-  void applyBothWays(const QString& patch, const QByteArray& image, const QByteArray& expected) {
+  void applyBothWays(const QString& patch, const QByteArray& image, const QByteArray& expected,
+                     const QStringList& options = {}) {
     // A new name each time: a process backs an image up before its first write only.
     const QString target = path(QStringLiteral("target-%1.smc").arg(++applied_));
     const QString output = path(QStringLiteral("output.smc"));
     QFile::remove(output);
     WriteAll(target, image);
-    const Outcome out =
-        Run({QStringLiteral("patch"), QStringLiteral("apply"), patch, target, QStringLiteral("-o"), output});
+    const Outcome out = Run(QStringList{QStringLiteral("patch"), QStringLiteral("apply"), patch, target,
+                                        QStringLiteral("-o"), output} +
+                            options);
     QVERIFY2(out.code == 0, qPrintable(out.err));
     QCOMPARE(ReadAll(output), expected);
     QCOMPARE(ReadAll(target), image);
     const qsizetype changed = DiffOffsets(image, expected).size();
     QCOMPARE(out.out, ChangedLine(output, changed));
 
-    const Outcome inPlace =
-        Run({QStringLiteral("patch"), QStringLiteral("apply"), patch, target, QStringLiteral("--in-place")});
+    const Outcome inPlace = Run(QStringList{QStringLiteral("patch"), QStringLiteral("apply"), patch, target,
+                                            QStringLiteral("--in-place")} +
+                                options);
     QVERIFY2(inPlace.code == 0, qPrintable(inPlace.err));
     QCOMPARE(ReadAll(target), expected);
     QCOMPARE(ReadAll(target + QStringLiteral(".bak")), image);
@@ -136,7 +206,9 @@ class TestToolPatch : public QObject {
 
   // create then apply gives MODIFIED's game data in the header kind of the
   // image it is applied to, so exactly MODIFIED for an image of its kind;
-  // a patch made from a headered original fits a headerless copy too.
+  // a patch made from a headered original fits a headerless copy too (an
+  // IPS patch, whose offsets are ORIGINAL's own, with the option naming
+  // ORIGINAL's kind).
   void roundTrip() {
     QFETCH(bool, ips);
     QFETCH(HeaderKind, originalKind);
@@ -172,7 +244,11 @@ class TestToolPatch : public QObject {
     for (const HeaderKind kind : {HeaderKind::Copier, HeaderKind::None}) {
       const QByteArray expected = OfKind(modifiedGame, kind);
       if (kind == modifiedKind) QCOMPARE(expected, ReadAll(modified));
-      applyBothWays(patch, OfKind(GameOf(Headered()), kind), expected);
+      QStringList options;
+      if (ips && kind != originalKind)
+        options << (originalKind == HeaderKind::Copier ? QStringLiteral("--headered")
+                                                       : QStringLiteral("--headerless"));
+      applyBothWays(patch, OfKind(GameOf(Headered()), kind), expected, options);
     }
   }
 
@@ -193,6 +269,7 @@ class TestToolPatch : public QObject {
   void badPatches_data() {
     QTest::addColumn<QByteArray>("patch");
     QTest::addColumn<QStringList>("options");
+    QTest::addColumn<HeaderKind>("kind");
     const QByteArray game = GameOf(Headered());
     const auto size = std::uint64_t(game.size());
     QByteArray good = Sealed(Frame(size, size) + Action(size, 0), game, game);
@@ -201,24 +278,34 @@ class TestToolPatch : public QObject {
     QByteArray other = game;
     other[0x1000] = char(~other[0x1000]);
     const QStringList plain;
-    QTest::newRow("empty") << QByteArray() << plain;
-    QTest::newRow("wrong magic") << QByteArray("UPS1").append(good.mid(4)) << plain;
-    QTest::newRow("cut short") << good.left(good.size() - 3) << plain;
-    QTest::newRow("wrong patch CRC") << flipped << plain;
+    QTest::newRow("empty") << QByteArray() << plain << HeaderKind::Copier;
+    QTest::newRow("wrong magic") << QByteArray("UPS1").append(good.mid(4)) << plain << HeaderKind::Copier;
+    QTest::newRow("cut short") << good.left(good.size() - 3) << plain << HeaderKind::Copier;
+    QTest::newRow("wrong patch CRC") << flipped << plain << HeaderKind::Copier;
     QTest::newRow("made for another image")
-        << Sealed(Frame(size, size) + Action(size, 0), other, other) << plain;
+        << Sealed(Frame(size, size) + Action(size, 0), other, other) << plain << HeaderKind::Copier;
     QTest::newRow("source size that does not fit")
-        << Sealed(Frame(size + 1, size) + Action(size, 0), game, game) << plain;
+        << Sealed(Frame(size + 1, size) + Action(size, 0), game, game) << plain << HeaderKind::Copier;
     QTest::newRow("number that does not end")
-        << Sealed("BPS1" + QByteArray(11, '\x01') + "\x80", game, game) << plain;
+        << Sealed("BPS1" + QByteArray(11, '\x01') + "\x80", game, game) << plain << HeaderKind::Copier;
     QTest::newRow("action past the end of the target")
-        << Sealed(Frame(size, 4) + Action(5, 0), game, game.left(5)) << plain;
-    QTest::newRow("target left short") << Sealed(Frame(size, 5) + Action(4, 0), game, game.left(5)) << plain;
-    QTest::newRow("target over 64 MiB") << Sealed(Frame(size, 0x4000001) + Action(1, 0), game, game) << plain;
-    QTest::newRow("IPS cut short") << QByteArray("PATCH\x00\x10\x00\x00", 9) << plain;
-    QTest::newRow("IPS past the end") << QByteArray("PATCH\x3F\xFF\xFF\x00\x04wxyzEOF", 16) << plain;
-    QTest::newRow("IPS inside the copier header")
-        << QByteArray("PATCH\x00\x01\x00\x00\x01zEOF", 14) << QStringList{QStringLiteral("--headered")};
+        << Sealed(Frame(size, 4) + Action(5, 0), game, game.left(5)) << plain << HeaderKind::Copier;
+    QTest::newRow("target left short")
+        << Sealed(Frame(size, 5) + Action(4, 0), game, game.left(5)) << plain << HeaderKind::Copier;
+    QTest::newRow("target over 64 MiB")
+        << Sealed(Frame(size, 0x4000001) + Action(1, 0), game, game) << plain << HeaderKind::Copier;
+    QTest::newRow("IPS cut short") << QByteArray("PATCH\x00\x10\x00\x00", 9) << plain << HeaderKind::Copier;
+    QTest::newRow("IPS past the end")
+        << QByteArray("PATCH\x40\x01\xFF\x00\x04wxyzEOF", 16) << plain << HeaderKind::Copier;
+    // Read as a headered image's offsets, it lands before a headerless one's game data.
+    QTest::newRow("IPS before the game data")
+        << QByteArray("PATCH\x00\x01\x00\x00\x01zEOF", 14) << QStringList{QStringLiteral("--headered")}
+        << HeaderKind::None;
+    QTest::newRow("IPS past the end, headerless")
+        << QByteArray("PATCH\x3F\xFF\xFF\x00\x04wxyzEOF", 16) << plain << HeaderKind::None;
+    QTest::newRow("IPS read for both kinds")
+        << QByteArray("PATCH\x00\x10\x00\x00\x01zEOF", 14)
+        << QStringList{QStringLiteral("--headered"), QStringLiteral("--headerless")} << HeaderKind::Copier;
   }
 
   // Each is refused, one line, exit 2, and nothing is written: no output,
@@ -226,10 +313,12 @@ class TestToolPatch : public QObject {
   void badPatches() {
     QFETCH(QByteArray, patch);
     QFETCH(QStringList, options);
+    QFETCH(HeaderKind, kind);
     const QString image = path(QStringLiteral("bad-target.smc"));
     const QString patchFile = path(QStringLiteral("bad.patch"));
     const QString output = path(QStringLiteral("bad-output.smc"));
-    WriteAll(image, Headered());
+    const QByteArray bytes = OfKind(GameOf(Headered()), kind);
+    WriteAll(image, bytes);
     WriteAll(patchFile, patch);
     QFile::remove(output);
     QFile::remove(image + QStringLiteral(".bak"));
@@ -251,7 +340,163 @@ class TestToolPatch : public QObject {
     }
     QVERIFY(!QFile::exists(output));
     QVERIFY(!QFile::exists(image + QStringLiteral(".bak")));
-    QCOMPARE(ReadAll(image), Headered());
+    QVERIFY(!QFile::exists(image + QStringLiteral("-journal")));
+    QVERIFY(ReadAll(image) == bytes);
+  }
+
+  // Our IPS patches read as every patcher reads them: records at ORIGINAL's
+  // file offsets. Applied by an applier written from the format's
+  // description to a copy of ORIGINAL, a patch gives MODIFIED's game data
+  // behind ORIGINAL's own header: MODIFIED itself when the kinds and
+  // headers agree.
+  void ourIpsAppliedByAnotherPatcher_data() {
+    QTest::addColumn<HeaderKind>("originalKind");
+    QTest::addColumn<HeaderKind>("modifiedKind");
+    QTest::addColumn<bool>("otherHeader");
+    const auto copier = HeaderKind::Copier;
+    const auto none = HeaderKind::None;
+    QTest::newRow("headered") << copier << copier << false;
+    QTest::newRow("headerless") << none << none << false;
+    QTest::newRow("headered original, headerless modified") << copier << none << false;
+    QTest::newRow("headerless original, headered modified") << none << copier << false;
+    // Copier headers are no game data: their bytes never become records.
+    QTest::newRow("headered, another copier header") << copier << copier << true;
+  }
+  void ourIpsAppliedByAnotherPatcher() {
+    QFETCH(HeaderKind, originalKind);
+    QFETCH(HeaderKind, modifiedKind);
+    QFETCH(bool, otherHeader);
+    const QString original = path(QStringLiteral("their-original.smc"));
+    const QString modified = path(QStringLiteral("their-modified.smc"));
+    const QByteArray originalBytes = OfKind(GameOf(Headered()), originalKind);
+    WriteAll(original, originalBytes);
+    WriteAll(modified, OfKind(GameOf(Headered()), modifiedKind));
+    QFile::remove(modified + QStringLiteral(".bak"));
+    importChanges(modified);
+    QByteArray bytes = ReadAll(modified);
+    const qsizetype header = CopierHeaderLength(bytes.size());
+    ScatterChanges(bytes, header, 300, 41);
+    // Filled blocks: run records too.
+    QByteArray game = bytes.mid(header);
+    ChangeBlocks(game, 42);
+    bytes.replace(header, game.size(), game);
+    if (otherHeader) bytes.replace(0, header, NewCopierHeader(game.size()));
+    WriteAll(modified, bytes);
+
+    const QString patch = path(QStringLiteral("ours.ips"));
+    const Outcome created = Run(
+        {QStringLiteral("patch"), QStringLiteral("create"), original, modified, QStringLiteral("-o"), patch});
+    QVERIFY2(created.code == 0, qPrintable(created.err));
+    const std::optional<QByteArray> applied = AppliedIps(ReadAll(patch), originalBytes);
+    QVERIFY(applied.has_value());
+    QVERIFY(*applied == OfKind(game, originalKind));
+    if (originalKind == modifiedKind && !otherHeader) QVERIFY(*applied == bytes);
+  }
+
+  // An IPS patch another patcher made on headered files counts the copier
+  // header. Applied to a headered image it gives the fields it was made
+  // for; to the same image stripped it would land 0x200 off, so it is
+  // refused, naming the option, nothing written (no output, the image
+  // whole as it was, no backup, no journal) until that option is given.
+  void theirIpsAppliedHere_data() {
+    QTest::addColumn<HeaderKind>("kind");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("headered image") << HeaderKind::Copier << QStringList() << QString();
+    QTest::newRow("headered image, --headered")
+        << HeaderKind::Copier << QStringList{QStringLiteral("--headered")} << QString();
+    QTest::newRow("stripped image") << HeaderKind::None << QStringList() << "apply it with --headered.";
+    QTest::newRow("stripped image, --headered")
+        << HeaderKind::None << QStringList{QStringLiteral("--headered")} << QString();
+  }
+  void theirIpsAppliedHere() {
+    QFETCH(HeaderKind, kind);
+    QFETCH(QStringList, options);
+    QFETCH(QString, refusal);
+    // The fields as the tool writes them, its checksum kept right; the
+    // patch made here from the two headered files.
+    const QString modified = path(QStringLiteral("fields.smc"));
+    WriteAll(modified, Headered());
+    QFile::remove(modified + QStringLiteral(".bak"));
+    importChanges(modified);
+    const QByteArray wanted = ReadAll(modified);
+    const QString patch = path(QStringLiteral("theirs.ips"));
+    WriteAll(patch, IpsOf(Headered(), wanted));
+    QVERIFY(ReadAll(patch).contains(BigEndian(kCopierHeaderSize + 0xFFDC, 3)));  // the checksum words
+
+    const QByteArray image = OfKind(GameOf(Headered()), kind);
+    const QByteArray expected = OfKind(GameOf(wanted), kind);
+    const QString word = kind == HeaderKind::Copier || !options.isEmpty() ? QStringLiteral("headered")
+                                                                          : QStringLiteral("headerless");
+    const QString target = path(QStringLiteral("their-target.smc"));
+    WriteAll(target, image);
+    const QStringList show =
+        QStringList{QStringLiteral("patch"), QStringLiteral("show"), patch, target} + options;
+    QList<QStringList> reads{show};
+    if (options.isEmpty()) reads << QStringList{QStringLiteral("diff"), target, patch};
+    if (refusal.isEmpty()) {
+      applyBothWays(patch, image, expected, options);
+      for (const QStringList& read : reads) {
+        const Outcome shown = Run(read);
+        QCOMPARE(shown.code, 1);
+        QVERIFY2(shown.outLines().contains(
+                     QStringLiteral("IPS offsets read as file offsets of a %1 image (%2 is game byte 0)")
+                         .arg(word, word == QStringLiteral("headered") ? QStringLiteral("0x200")
+                                                                       : QStringLiteral("0"))),
+                 qPrintable(shown.out));
+        QVERIFY2(shown.out.contains(QStringLiteral("enemies 3 Gato hp:")), qPrintable(shown.out));
+      }
+      const Outcome json = Run(show + QStringList{QStringLiteral("--json")});
+      QVERIFY2(json.out.contains(QStringLiteral("\"ips_offsets\": \"%1\"").arg(word)), qPrintable(json.out));
+      return;
+    }
+    const QString output = path(QStringLiteral("their-output.smc"));
+    QFile::remove(output);
+    QFile::remove(target + QStringLiteral(".bak"));
+    const QList<QStringList> runs =
+        QList<QStringList>{QStringList{QStringLiteral("patch"), QStringLiteral("apply"), patch, target,
+                                       QStringLiteral("-o"), output},
+                           QStringList{QStringLiteral("patch"), QStringLiteral("apply"), patch, target,
+                                       QStringLiteral("--in-place")}} +
+        reads;
+    for (const QStringList& run : runs) {
+      const Outcome refused = Run(run);
+      QCOMPARE(refused.code, 2);
+      QCOMPARE(refused.errLines().size(), 1);
+      QVERIFY2(refused.err.trimmed().endsWith(refusal), qPrintable(refused.err));
+      QVERIFY(refused.out.isEmpty());
+      QVERIFY(ReadAll(target) == image);
+      QVERIFY(!QFile::exists(output));
+      QVERIFY(!QFile::exists(target + QStringLiteral(".bak")));
+      QVERIFY(!QFile::exists(target + QStringLiteral("-journal")));
+    }
+  }
+
+  // A size after "EOF" that would cut the image is refused alike by apply
+  // -o, apply --in-place, show and diff: an image is never cut.
+  void ipsCutIsRefusedEverywhere() {
+    const QString image = path(QStringLiteral("uncut.smc"));
+    const QString patch = path(QStringLiteral("cut.ips"));
+    const QString output = path(QStringLiteral("cut-output.smc"));
+    WriteAll(image, Headered());
+    WriteAll(patch, QByteArray("PATCHEOF\x00\x03\x00", 11));
+    QFile::remove(output);
+    QFile::remove(image + QStringLiteral(".bak"));
+    const QList<QStringList> runs{
+        {QStringLiteral("patch"), QStringLiteral("apply"), patch, image, QStringLiteral("-o"), output},
+        {QStringLiteral("patch"), QStringLiteral("apply"), patch, image, QStringLiteral("--in-place")},
+        {QStringLiteral("patch"), QStringLiteral("show"), patch, image},
+        {QStringLiteral("diff"), image, patch},
+    };
+    for (const QStringList& run : runs) {
+      const Outcome refused = Run(run);
+      QCOMPARE(refused.code, 2);
+      QCOMPARE(refused.errLines().size(), 1);
+      QVERIFY2(refused.err.contains(QStringLiteral("an image is never cut")), qPrintable(refused.err));
+      QVERIFY(!QFile::exists(output));
+      QVERIFY(!QFile::exists(image + QStringLiteral(".bak")));
+      QVERIFY(ReadAll(image) == Headered());
+    }
   }
 
   // diff IMAGE PATCH and patch show print diff IMAGE PATCHED's lines, then

@@ -8,6 +8,7 @@
 #include "csv.h"
 #include "enemy_records.h"
 #include "image_helpers.h"
+#include "image_journal.h"
 #include "item_catalogue.h"
 #include "item_strength.h"
 #include "json_reader.h"
@@ -1327,8 +1328,15 @@ class TestToolTables : public QObject {
 
   // Killed after each step of a 9-field import (the backup, the journal,
   // each run, the flush, the journal's removal), the image recovered by
-  // `recover` is the old one or the new one, and the backup the old one.
+  // `recover` is the old one or the new one, and the backup the old one;
+  // also when the file system comes back on another device meanwhile.
+  void anImportKilledAnywhereIsWholeOrUndone_data() {
+    QTest::addColumn<bool>("otherDevice");
+    QTest::newRow("the same device") << false;
+    QTest::newRow("another device number") << true;
+  }
   void anImportKilledAnywhereIsWholeOrUndone() {
+    QFETCH(bool, otherDevice);
     QByteArray csv = "index,hp\n";
     for (int i = 1; i <= 9; ++i) csv += QByteArray::number(i * 7) + ',' + QByteArray::number(4600 + i) + '\n';
     SyntheticImage changed;
@@ -1346,6 +1354,7 @@ class TestToolTables : public QObject {
           return Run({kImport, image.path(), file}).code == 0;
         },
         [&](int n, bool killed) {
+          if (otherDevice) RewriteJournalNumber(JournalPathFor(image.path()), kJournalDeviceAt, 0xD15C0, 8);
           const Outcome recovered = Run({QStringLiteral("recover"), image.path()});
           QCOMPARE(recovered.code, 0);
           const QByteArray now = image.contents();
