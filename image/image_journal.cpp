@@ -206,7 +206,7 @@ QString SetAsidePath(const QString& imagePath, int n) {
 // after the first.
 QString SetAsideJournal(const QString& imagePath) {
   for (int n = 1; n <= kMostSetAside; ++n) {
-    const QString path = SetAsidePath(imagePath, n);
+    QString path = SetAsidePath(imagePath, n);
     struct stat seen {};
     if (::lstat(QFile::encodeName(path).constData(), &seen) == 0) return path;
     if (n > 1) break;
@@ -337,9 +337,8 @@ Fault SetAside(const QString& imagePath, const Parsed& parsed) {
 // A journal cut short was never whole on the disk, and the image is written
 // only after it is: unless the image changed after it, it was never
 // touched. Changed after it, the journal may have been cut since.
-bool ImageOlderThan(const struct stat& image, const struct stat& journal) {
+bool ImageOlderThan(const struct stat& image, const timespec& written) {
   const timespec& changed = image.st_ctim;
-  const timespec& written = journal.st_mtim;
   return changed.tv_sec < written.tv_sec ||
          (changed.tv_sec == written.tv_sec && changed.tv_nsec < written.tv_nsec);
 }
@@ -419,6 +418,35 @@ Result<JournalRecovery> RecoverJournal(const QString& imagePath, const FileDescr
 
 namespace {
 
+// The journal open as `file` (`st` its status), parsed; only its start
+// when it is larger than any journal, so a large file of the user's is
+// never read whole.
+Result<Parsed> ReadParsed(const FileDescriptor& file, const struct stat& st, const QString& path) {
+  const bool tooLarge = st.st_size > kLargestJournal;
+  std::vector<std::uint8_t> bytes(std::size_t(tooLarge ? qint64(kMagicSize) : qint64(st.st_size)));
+  if (const int error = file.readAt(0, bytes); error != 0 && error != kFileEnded)
+    return Fail(CannotText(FileAction::Read, path, error));
+  if (tooLarge) return Parsed{StartsLikeAJournal(bytes) ? Shape::Damaged : Shape::NotOurs, {}};
+  return Parse(bytes);
+}
+
+// Puts the journal's old bytes back where the image (`now`) holds others,
+// then removes the journal.
+Result<JournalRecovery> PutBack(const QString& imagePath, const FileDescriptor& image, const Journal& journal,
+                                const std::vector<std::vector<std::uint8_t>>& now) {
+  for (std::size_t r = 0; r < journal.runs.size(); ++r) {
+    const JournalRun& run = journal.runs[r];
+    if (now[r] == run.before) continue;
+    if (const int error = image.writeAt(run.at, run.before); error != 0)
+      return Fail(CannotText(FileAction::Write, imagePath, error));
+  }
+  if (const int error = image.sync(); error != 0)
+    return Fail(CannotText(FileAction::Flush, imagePath, error));
+  if (Status removed = RemoveJournal(imagePath); !removed.ok()) return Fail(removed.message());
+  return JournalRecovery{JournalOutcome::Undone, QStringLiteral("An interrupted change to %1 was undone: %2.")
+                                                     .arg(QuotedName(imagePath), ChangeSize(journal))};
+}
+
 Result<JournalRecovery> UseJournal(const QString& imagePath, const FileDescriptor& image) {
   if (!JournalExists(imagePath)) return JournalRecovery{};
   const QString path = JournalPathFor(imagePath);
@@ -436,18 +464,13 @@ Result<JournalRecovery> UseJournal(const QString& imagePath, const FileDescripto
     return Fail(CannotText(FileAction::Read, imagePath, error));
   if (const QString why = Untrusted(journalSt, imageSt); !why.isEmpty())
     return Fail(LeftAlone(imagePath, why));
-  // Its start first: a large file of the user's is never read whole.
-  const bool tooLarge = journalSt.st_size > kLargestJournal;
-  std::vector<std::uint8_t> bytes(
-      std::size_t(tooLarge ? qint64(kMagicSize) : std::min<qint64>(journalSt.st_size, kLargestJournal)));
-  if (const int error = file.readAt(0, bytes); error != 0 && error != kFileEnded)
-    return Fail(CannotText(FileAction::Read, path, error));
-  Parsed parsed =
-      tooLarge ? Parsed{StartsLikeAJournal(bytes) ? Shape::Damaged : Shape::NotOurs, {}} : Parse(bytes);
+  Result<Parsed> read = ReadParsed(file, journalSt, path);
+  if (!read.ok()) return Fail(read.message());
+  const Parsed& parsed = *read;
   switch (parsed.shape) {
     case Shape::NotOurs: return Fail(LeftAlone(imagePath, QStringLiteral("is no journal of this suite")));
     case Shape::CutShort:
-      if (ImageOlderThan(imageSt, journalSt)) return Discard(imagePath);
+      if (ImageOlderThan(imageSt, journalSt.st_mtim)) return Discard(imagePath);
       return SetAside(imagePath, parsed);
     case Shape::Damaged: return SetAside(imagePath, parsed);
     case Shape::Whole: break;
@@ -457,17 +480,7 @@ Result<JournalRecovery> UseJournal(const QString& imagePath, const FileDescripto
   if (!IdentityOf(imageSt).sameFile(journal.identity) || !OnlyThisChange(image, journal, now))
     return Fail(
         LeftAlone(imagePath, QStringLiteral("was made for another file, or the image changed since")));
-  for (std::size_t r = 0; r < journal.runs.size(); ++r) {
-    const JournalRun& run = journal.runs[r];
-    if (now[r] == run.before) continue;
-    if (const int error = image.writeAt(run.at, run.before); error != 0)
-      return Fail(CannotText(FileAction::Write, imagePath, error));
-  }
-  if (const int error = image.sync(); error != 0)
-    return Fail(CannotText(FileAction::Flush, imagePath, error));
-  if (Status removed = RemoveJournal(imagePath); !removed.ok()) return Fail(removed.message());
-  return JournalRecovery{JournalOutcome::Undone, QStringLiteral("An interrupted change to %1 was undone: %2.")
-                                                     .arg(QuotedName(imagePath), ChangeSize(journal))};
+  return PutBack(imagePath, image, journal, now);
 }
 
 }  // namespace
