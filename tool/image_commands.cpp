@@ -4,6 +4,7 @@
 
 #include "apply_changes.h"
 #include "checksum_table.h"
+#include "image_digests.h"
 #include "json_writer.h"
 #include "quoted_name.h"
 #include "recover_command.h"
@@ -32,10 +33,22 @@ QString ChecksumLine(const RomHeader& header, std::uint16_t computed) {
       .arg(HexNumber(header.checksum, 4), HexNumber(header.complement, 4), HexNumber(computed, 4));
 }
 
+// The game data's lines name the value readmes quote whatever the kind; a
+// headerless file's says that it is the whole file's, not another.
+void WriteDigests(QTextStream& out, const ImageDigests& digests) {
+  const char* game =
+      digests.headered ? " (without the copier header)" : " (the whole file: no copier header)";
+  out << "crc32: " << digests.fileCrc32 << '\n';
+  out << "sha1: " << digests.fileSha1 << '\n';
+  out << "game data crc32: " << digests.gameCrc32 << game << '\n';
+  out << "game data sha1: " << digests.gameSha1 << game << '\n';
+}
+
 void WriteInfoText(QTextStream& out, const QString& path, const QByteArray& bytes, const RomHeader& header) {
   out << "file: " << ShownName(path) << '\n';
   out << "size: " << HexNumber(header.fileSize) << " (" << header.fileSize << " bytes)\n";
   out << "copier header: " << (header.kind == HeaderKind::Copier ? "512 bytes" : "none") << '\n';
+  WriteDigests(out, DigestsOf(bytes));
   if (header.present) {
     const std::uint16_t computed = ComputeRomChecksum(bytes);
     out << "title: '" << TitleText(header.title) << "'\n";
@@ -83,6 +96,11 @@ void WriteInfoJson(QTextStream& out, const QString& path, const QByteArray& byte
                          {QStringLiteral("size"), JsonNumber(header.fileSize)},
                          {QStringLiteral("copier_header"), JsonBool(header.kind == HeaderKind::Copier)},
                          {QStringLiteral("internal_header"), JsonBool(header.present)}};
+  const ImageDigests digests = DigestsOf(bytes);
+  members += {{QStringLiteral("crc32"), JsonString(digests.fileCrc32)},
+              {QStringLiteral("sha1"), JsonString(digests.fileSha1)},
+              {QStringLiteral("game_crc32"), JsonString(digests.gameCrc32)},
+              {QStringLiteral("game_sha1"), JsonString(digests.gameSha1)}};
   members += InternalHeaderJson(bytes, header);
   members += {{QStringLiteral("north_american_release"), JsonBool(findings.isEmpty())},
               {QStringLiteral("findings"), JsonStrings(findings)}};
@@ -145,16 +163,20 @@ int RunChecksum(const Invocation& call, ToolIo& io) {
 Command InfoCommand() {
   Command c;
   c.name = QStringLiteral("info");
-  c.summary = QStringLiteral("what an image is: size, headers, title, destination, checksum");
+  c.summary = QStringLiteral("what an image is: size, headers, CRC-32, SHA-1, title, checksum");
   c.description = QStringLiteral(
-      "Shows the file's size, whether it has a 512-byte copier header, the\n"
-      "internal header's title, destination, version byte and checksum (stored\n"
-      "and computed), and whether the image looks like the North American\n"
-      "release, whose offsets these editors use. Exits 0 whenever the file can\n"
-      "be read.\n"
+      "Shows the file's size, whether it has a 512-byte copier header, its\n"
+      "CRC-32 and SHA-1, those of the game data without the copier header (the\n"
+      "ones patch readmes quote; for a headerless file they are the whole\n"
+      "file's, and the lines say so), the internal header's title,\n"
+      "destination, version byte and checksum (stored and computed), and\n"
+      "whether the image looks like the North American release, whose offsets\n"
+      "these editors use. Exits 0 whenever the file can be read.\n"
       "\n"
       "With --json it prints one object: file, size (bytes), copier_header and\n"
-      "internal_header (true or false); title, destination (the code),\n"
+      "internal_header (true or false); crc32 and sha1 of the whole file and\n"
+      "game_crc32 and game_sha1 of the game data (hex strings, the file's own\n"
+      "for a headerless image); title, destination (the code),\n"
       "destination_name, version, checksum, complement, computed_checksum and\n"
       "checksum_right, null without an internal header; north_american_release\n"
       "(true or false) and findings, the reasons it does not look like it.\n");

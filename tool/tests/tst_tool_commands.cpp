@@ -3,15 +3,19 @@
 // The commands called directly, with their streams captured: exit codes,
 // what reaches standard output and standard error, and what the image holds
 // afterwards.
+#include "crc32.h"
 #include "image_journal.h"
 #include "rom_header.h"
 #include "synthetic_image.h"
 #include "tool_command.h"
 #include "tool_run.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -27,6 +31,30 @@ using namespace varnel::tool;
 namespace {
 
 QString Hex4(std::uint16_t value) { return HexNumber(value, 4); }
+
+QString Crc32Text(const QByteArray& bytes) {
+  return QStringLiteral("%1").arg(Crc32(bytes), 8, 16, QLatin1Char('0')).toUpper();
+}
+QString Sha1Text(const QByteArray& bytes) {
+  return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+}
+
+// zlib.crc32 and hashlib.sha1 of the file at `path`, whole and from byte
+// `skip` on, as four words; empty when there is no python3 to ask.
+QStringList PythonDigests(const QString& path, int skip) {
+  const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+  if (python.isEmpty()) return {};
+  QProcess process;
+  process.start(python, {QStringLiteral("-c"),
+                         QStringLiteral("import sys, zlib, hashlib\n"
+                                        "d = open(sys.argv[1], 'rb').read()\n"
+                                        "g = d[int(sys.argv[2]):]\n"
+                                        "print('%08X' % zlib.crc32(d), hashlib.sha1(d).hexdigest(),\n"
+                                        "      '%08X' % zlib.crc32(g), hashlib.sha1(g).hexdigest())\n"),
+                         path, QString::number(skip)});
+  if (!process.waitForFinished(30000) || process.exitCode() != 0) return {QStringLiteral("python3 failed")};
+  return QString::fromLatin1(process.readAllStandardOutput()).simplified().split(u' ');
+}
 
 // An edit in the middle of the enemy records, as an editor would make it.
 void EditAnEnemy(SyntheticImage& image) {
@@ -229,25 +257,34 @@ class TestToolCommands : public QObject {
   void infoOnTheSyntheticImage_data() {
     QTest::addColumn<qint64>("size");
     QTest::addColumn<QString>("copier");
-    QTest::newRow("copier header") << kSyntheticImageSize << "512 bytes";
-    QTest::newRow("headerless") << kHeaderlessImageSize << "none";
+    QTest::addColumn<QString>("gameData");
+    QTest::newRow("copier header") << kSyntheticImageSize << "512 bytes"
+                                   << "without the copier header";
+    QTest::newRow("headerless") << kHeaderlessImageSize << "none"
+                                << "the whole file: no copier header";
   }
   void infoOnTheSyntheticImage() {
     QFETCH(qint64, size);
     QFETCH(QString, copier);
+    QFETCH(QString, gameData);
     SyntheticImage image(size);
     const RomHeader header = RomHeaderOf(image.contents());
     const Outcome o = Run({QStringLiteral("info"), image.path()});
     QCOMPARE(o.code, int(kSuccess));
     QVERIFY(o.err.isEmpty());
+    const QByteArray game = image.contents().sliced(size - kHeaderlessImageSize);
+    const QString digests =
+        QStringLiteral("crc32: %1\nsha1: %2\ngame data crc32: %3 (%5)\ngame data sha1: %4 (%5)\n")
+            .arg(Crc32Text(image.contents()), Sha1Text(image.contents()), Crc32Text(game), Sha1Text(game),
+                 gameData);
     const QString expected =
         QStringLiteral(
-            "file: %1\nsize: %2 (%3 bytes)\ncopier header: %4\ntitle: 'CHRONO TRIGGER'\n"
+            "file: %1\nsize: %2 (%3 bytes)\ncopier header: %4\n%8title: 'CHRONO TRIGGER'\n"
             "destination: North America (0x01)\nversion: %5\nchecksum: stored %6 (complement %7), computed "
             "%6: "
             "right\nrelease: looks like the North American release\n")
             .arg(image.path(), HexNumber(size), QString::number(size), copier, HexNumber(header.version, 2),
-                 Hex4(header.checksum), Hex4(header.complement));
+                 Hex4(header.checksum), Hex4(header.complement), digests);
     QCOMPARE(o.out, expected);
     QCOMPARE(image.changedOffsets(), QList<qint64>());
   }
@@ -285,10 +322,10 @@ class TestToolCommands : public QObject {
     QJsonParseError error{};
     const QJsonObject info = QJsonDocument::fromJson(o.out.toUtf8(), &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
-    QCOMPARE(info.keys(),
-             (QStringList{"checksum", "checksum_right", "complement", "computed_checksum", "copier_header",
-                          "destination", "destination_name", "file", "findings", "internal_header",
-                          "north_american_release", "size", "title", "version"}));
+    QCOMPARE(info.keys(), (QStringList{"checksum", "checksum_right", "complement", "computed_checksum",
+                                       "copier_header", "crc32", "destination", "destination_name", "file",
+                                       "findings", "game_crc32", "game_sha1", "internal_header",
+                                       "north_american_release", "sha1", "size", "title", "version"}));
     QCOMPARE(info.value("file").toString(), image.path());
     QCOMPARE(info.value("size").toInteger(), size);
     QCOMPARE(info.value("copier_header").toBool(), header.kind == HeaderKind::Copier);
@@ -296,6 +333,11 @@ class TestToolCommands : public QObject {
     const QStringList findings = ReleaseFindings(header);
     QCOMPARE(info.value("north_american_release").toBool(), findings.isEmpty());
     QCOMPARE(info.value("findings").toVariant().toStringList(), findings);
+    const QByteArray game = image.contents().sliced(header.kind == HeaderKind::Copier ? 0x200 : 0);
+    QCOMPARE(info.value("crc32").toString(), Crc32Text(image.contents()));
+    QCOMPARE(info.value("sha1").toString(), Sha1Text(image.contents()));
+    QCOMPARE(info.value("game_crc32").toString(), Crc32Text(game));
+    QCOMPARE(info.value("game_sha1").toString(), Sha1Text(game));
     if (!header.present) {
       for (const char* key : {"title", "destination", "destination_name", "version", "checksum", "complement",
                               "computed_checksum", "checksum_right"})
@@ -310,6 +352,38 @@ class TestToolCommands : public QObject {
     QCOMPARE(info.value("complement").toInt(), int(header.complement));
     QCOMPARE(info.value("computed_checksum").toInt(), int(ComputeRomChecksum(image.contents())));
     QCOMPARE(info.value("checksum_right").toBool(), true);
+  }
+
+  // The digests as another program computes them over the same file: a
+  // headered image gives its game data's, the same image stripped its own.
+  void infoDigestsAreThoseOfZlibAndHashlib() {
+    SyntheticImage image;
+    const QString stripped = image.folder() + QStringLiteral("/stripped.sfc");
+    QFile file(stripped);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(image.contents().sliced(0x200));
+    file.close();
+    const QStringList headered = PythonDigests(image.path(), 0x200);
+    if (headered.isEmpty()) QSKIP("python3 is not installed");
+    const QStringList headerless = PythonDigests(stripped, 0);
+    QCOMPARE(headered.size(), 4);
+    QCOMPARE(headerless.size(), 4);
+    QCOMPARE(headerless.mid(2), headerless.mid(0, 2));
+    QCOMPARE(headered.mid(2), headerless.mid(0, 2));
+    QVERIFY(headered[0] != headerless[0]);
+
+    for (const auto& [path, expected] :
+         {std::pair{image.path(), headered}, std::pair{stripped, headerless}}) {
+      const Outcome o = Run({QStringLiteral("info"), QStringLiteral("--json"), path});
+      QCOMPARE(o.code, int(kSuccess));
+      const QJsonObject info = QJsonDocument::fromJson(o.out.toUtf8()).object();
+      QCOMPARE((QStringList{info.value("crc32").toString(), info.value("sha1").toString(),
+                            info.value("game_crc32").toString(), info.value("game_sha1").toString()}),
+               expected);
+      const QStringList lines = Run({QStringLiteral("info"), path}).outLines();
+      QVERIFY(lines.contains(QStringLiteral("crc32: ") + expected[0]));
+      QVERIFY(lines.contains(QStringLiteral("sha1: ") + expected[1]));
+    }
   }
 
   void infoOnAFileWithoutInternalHeader() {
