@@ -6,16 +6,17 @@
 #include "patch_commands.h"
 #include "recover_command.h"
 #include "table_commands.h"
+#include "tbl_command.h"
 #include "text_commands.h"
 #include "tool_command.h"
 
 namespace varnel::tool {
 
 const QList<Command>& ToolCommands() {
-  static const QList<Command> commands = {InfoCommand(),        ExportCommand(),     ImportCommand(),
-                                          DiffCommand(),        ChecksumCommand(),   RecoverCommand(),
-                                          PatchCreateCommand(), PatchApplyCommand(), PatchShowCommand(),
-                                          HeaderCommand(),      EncodeCommand(),     DecodeCommand()};
+  static const QList<Command> commands = {
+      InfoCommand(),    ExportCommand(),      ImportCommand(),     DiffCommand(),      ChecksumCommand(),
+      RecoverCommand(), PatchCreateCommand(), PatchApplyCommand(), PatchShowCommand(), HeaderCommand(),
+      EncodeCommand(),  DecodeCommand(),      TblCommand()};
   return commands;
 }
 

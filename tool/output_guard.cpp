@@ -47,4 +47,14 @@ QString OutputRefusal(const QString& output, const QString& image) {
   return {};
 }
 
+QString BacksUpAnImage(const QString& output) {
+  for (const QLatin1StringView suffix : {QLatin1StringView(".bak"), QLatin1StringView("-journal")}) {
+    if (!output.endsWith(suffix)) continue;
+    const QString image = output.chopped(suffix.size());
+    if (!QFileInfo(image).isFile()) continue;
+    if (QString refusal = OutputRefusal(output, image); !refusal.isEmpty()) return refusal;
+  }
+  return {};
+}
+
 }  // namespace varnel::tool

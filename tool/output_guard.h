@@ -16,4 +16,9 @@ bool SameFile(const QString& a, const QString& b);  // NOLINT(bugprone-easily-sw
 // as a hard link (the same device and inode). Empty when it may be.
 QString OutputRefusal(const QString& output, const QString& image);
 
+// The same for a command that reads no image: `output` named as the backup
+// or the journal of an image beside it ("game.smc.bak" while "game.smc"
+// exists). Empty when it may be written.
+QString BacksUpAnImage(const QString& output);
+
 }  // namespace varnel::tool

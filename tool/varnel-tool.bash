@@ -7,7 +7,7 @@
 _varnel_tool() {
   local cur=${COMP_WORDS[COMP_CWORD]}
   local prev=${COMP_WORDS[COMP_CWORD - 1]}
-  local commands="info export import diff checksum recover patch header encode decode help"
+  local commands="info export import diff checksum recover patch header encode decode tbl help"
   local patch_commands="create apply show"
   local tables="enemies characters money strength shops"
 
@@ -37,6 +37,7 @@ _varnel_tool() {
     recover) files=1 ;;
     encode) options="--hex" ;;
     decode) ;;
+    tbl) options="--output -o" ;;
     help)
       [ "$COMP_CWORD" -eq 2 ] && COMPREPLY=($(compgen -W "$commands" -- "$cur"))
       [ "$COMP_CWORD" -eq 3 ] && [ "$prev" = patch ] && COMPREPLY=($(compgen -W "$patch_commands" -- "$cur"))
@@ -71,7 +72,7 @@ _varnel_tool() {
   case $command in
     export) [ "$operand" -ge 1 ] && { COMPREPLY=($(compgen -W "$tables" -- "$cur")); return; } ;;
     diff | "patch show") [ "$operand" -ge 2 ] && { COMPREPLY=($(compgen -W "$tables" -- "$cur")); return; }; files=2 ;;
-    encode | decode) return ;;
+    encode | decode | tbl) return ;;
   esac
   if [ "$files" -lt 0 ] || [ "$operand" -lt "$((files > 0 ? files : 1))" ]; then
     compopt -o filenames 2>/dev/null
