@@ -47,7 +47,7 @@ void WriteOverview(QTextStream& out) {
   out << "\nOptions:\n";
   WriteTable(out, {{OptionLabel(kHelpOption),
                     QStringLiteral("show this help; '%1 COMMAND --help' for one command").arg(Program())},
-                   {QStringLiteral("--version"), QStringLiteral("show the version")}});
+                   {QStringLiteral("-V, --version"), QStringLiteral("show the version")}});
   out << "\nExit status: 0 success, 1 a difference or a failed check, 2 bad usage or\n"
       << "bad input (one line per problem on standard error).\n";
 }
@@ -88,12 +88,24 @@ QStringList Subcommands(const QString& first) {
 // "patch" alone, or with a word that is none of its commands.
 int NoSubcommand(ToolIo& io, const QString& first, const QStringList& words) {
   Complain(io, first,
-           QStringLiteral("give one of: %1; see '%2 %3 COMMAND --help'")
+           QStringLiteral("give one of: %1; see '%2 %3 --help'")
                .arg(words.join(QStringLiteral(", ")), Program(), first));
   return kBadInput;
 }
 
 bool IsHelp(const QString& word) { return word == kHelpOption.name || word == kHelpOption.shortName; }
+
+// "patch --help": the commands of the group, as the overview lists them.
+int WriteGroupHelp(QTextStream& out, const QString& first) {
+  out << "Usage: " << Program() << ' ' << first << " COMMAND [ARGUMENTS]\n\nCommands:\n";
+  QList<std::pair<QString, QString>> rows;
+  for (const Command& command : ToolCommands()) {
+    if (command.name.startsWith(first + u' ')) rows.append({command.name, command.summary});
+  }
+  WriteTable(out, rows);
+  out << "\nSee '" << Program() << ' ' << first << " COMMAND --help' for one command.\n";
+  return kSuccess;
+}
 
 }  // namespace
 
@@ -126,7 +138,7 @@ int RunTool(const QStringList& arguments, ToolIo& io) {
     WriteOverview(io.out);
     return kSuccess;
   }
-  if (first == u"--version") {
+  if (first == u"--version" || first == u"-V") {
     io.out << Program() << ' ' << VARNEL_VERSION << '\n';
     return kSuccess;
   }
@@ -134,8 +146,10 @@ int RunTool(const QStringList& arguments, ToolIo& io) {
     qsizetype used = 0;
     const Command* command = arguments.size() > 1 ? FindCommand(arguments.mid(1), used) : nullptr;
     if (arguments.size() > 1 && !command) {
-      if (const QStringList words = Subcommands(arguments[1]); !words.isEmpty())
+      if (const QStringList words = Subcommands(arguments[1]); !words.isEmpty()) {
+        if (arguments.size() == 2) return WriteGroupHelp(io.out, arguments[1]);
         return NoSubcommand(io, arguments[1], words);
+      }
       Complain(io, {},
                QStringLiteral("no command %1; see '%2 --help'").arg(QuotedWord(arguments[1]), Program()));
       return kBadInput;
@@ -149,7 +163,10 @@ int RunTool(const QStringList& arguments, ToolIo& io) {
   qsizetype used = 0;
   const Command* command = FindCommand(arguments, used);
   if (!command) {
-    if (const QStringList words = Subcommands(first); !words.isEmpty()) return NoSubcommand(io, first, words);
+    if (const QStringList words = Subcommands(first); !words.isEmpty()) {
+      if (std::any_of(arguments.begin() + 1, arguments.end(), IsHelp)) return WriteGroupHelp(io.out, first);
+      return NoSubcommand(io, first, words);
+    }
     const QString what = first.startsWith(u'-') ? QStringLiteral("option") : QStringLiteral("command");
     Complain(io, {},
              QStringLiteral("unknown %1 %2; see '%3 --help'").arg(what, QuotedWord(first), Program()));

@@ -12,14 +12,16 @@ _varnel_tool() {
   local tables="enemies characters money strength shops"
 
   if [ "$COMP_CWORD" -eq 1 ]; then
-    COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
+    COMPREPLY=($(compgen -W "$commands --help --version -V" -- "$cur"))
     return
   fi
 
   local command=${COMP_WORDS[1]} options="" files=0 first=2
   if [ "$command" = patch ]; then
     if [ "$COMP_CWORD" -eq 2 ]; then
-      COMPREPLY=($(compgen -W "$patch_commands" -- "$cur"))
+      local words=$patch_commands
+      [[ $cur == -* ]] && words="--help"
+      COMPREPLY=($(compgen -W "$words" -- "$cur"))
       return
     fi
     command="patch ${COMP_WORDS[2]}" first=3

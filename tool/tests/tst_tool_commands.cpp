@@ -90,8 +90,14 @@ class TestToolCommands : public QObject {
     QCOMPARE(Run({QStringLiteral("help")}).out, o.out);
   }
 
+  void version_data() {
+    QTest::addColumn<QString>("option");
+    QTest::newRow("long") << "--version";
+    QTest::newRow("short") << "-V";
+  }
   void version() {
-    const Outcome o = Run({QStringLiteral("--version")});
+    QFETCH(QString, option);
+    const Outcome o = Run({option});
     QCOMPARE(o.code, int(kSuccess));
     QCOMPARE(o.out, QStringLiteral("varnel-tool " VARNEL_VERSION "\n"));
     QVERIFY(o.err.isEmpty());

@@ -106,7 +106,8 @@ class TestToolManual : public QObject {
   }
 
   void completionOffersEveryCommandAndOption() {
-    QStringList commands{QStringLiteral("help"), QStringLiteral("--help"), QStringLiteral("--version")};
+    QStringList commands{QStringLiteral("help"), QStringLiteral("--help"), QStringLiteral("--version"),
+                         QStringLiteral("-V")};
     QStringList patchCommands;
     for (const Command& command : ToolCommands()) {
       const QStringList name = command.name.split(u' ');  // "patch create": two words

@@ -831,6 +831,19 @@ class TestToolPatch : public QObject {
         << "Usage: varnel-tool patch apply PATCH IMAGE [--output FILE] [--in-place] [--headered]";
     QTest::newRow("--help of one") << Args({"patch", "show", "--help"}) << 0
                                    << "Usage: varnel-tool patch show PATCH IMAGE";
+    QTest::newRow("--help of the group")
+        << Args({"patch", "--help"}) << 0
+        << "Usage: varnel-tool patch COMMAND [ARGUMENTS]\n\nCommands:\n"
+           "  patch create  a BPS or IPS patch that makes MODIFIED from ORIGINAL\n"
+           "  patch apply   apply a BPS or IPS patch to an image\n"
+           "  patch show    what a patch changes in an image, in table terms\n";
+    QTest::newRow("-h of the group") << Args({"patch", "-h"}) << 0 << "  patch apply   apply a BPS";
+    QTest::newRow("help of the group") << Args({"help", "patch"}) << 0 << "  patch show    what a patch";
+    QTest::newRow("help wins over a word that is no command")
+        << Args({"patch", "make", "--help"}) << 0 << "Usage: varnel-tool patch COMMAND";
+    QTest::newRow("help of no command of the group")
+        << Args({"help", "patch", "make"}) << 2
+        << "give one of: create, apply, show; see 'varnel-tool patch --help'";
     QTest::newRow("apply without -o") << Args({"patch", "apply", "a.bps", "b.smc"}) << 2 << "--in-place";
   }
 
