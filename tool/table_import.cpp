@@ -32,8 +32,9 @@ std::optional<qint64> DigitsValue(QStringView digits, int base) {
   return value;
 }
 
-// A whole number as a spreadsheet writes it: digits, or 0x and hex digits,
-// perhaps a sign, blanks around; nullopt for anything else.
+// A whole number as a spreadsheet writes it: digits, or hex digits after
+// 0x or $ (as the game's hackers write addresses), perhaps a sign, blanks
+// around; nullopt for anything else.
 std::optional<qint64> WholeNumber(QStringView text) {
   text = text.trimmed();
   qint64 sign = 1;
@@ -41,8 +42,8 @@ std::optional<qint64> WholeNumber(QStringView text) {
     if (text[0] == u'-') sign = -1;
     text = text.sliced(1);
   }
-  const bool hex = text.startsWith(u"0x", Qt::CaseInsensitive);
-  const std::optional<qint64> value = DigitsValue(hex ? text.sliced(2) : text, hex ? 16 : 10);
+  const qsizetype prefix = text.startsWith(u"0x", Qt::CaseInsensitive) ? 2 : text.startsWith(u'$') ? 1 : 0;
+  const std::optional<qint64> value = DigitsValue(text.sliced(prefix), prefix > 0 ? 16 : 10);
   if (!value) return std::nullopt;
   return sign * *value;
 }

@@ -634,6 +634,10 @@ class TestToolTables : public QObject {
     QTest::newRow("empty columns after the last title")
         << "enemies.csv" << QByteArray("index,hp,,\n3,4608,,\n,,,\n") << QStringList{};
     QTest::newRow("hex numbers") << "enemies.csv" << QByteArray("index,hp\n0x3,0X1200\n") << QStringList{};
+    QTest::newRow("hex numbers after $")
+        << "enemies.csv" << QByteArray("index,hp\n$3,$1200\n") << QStringList{};
+    QTest::newRow("$ with a sign, blanks")
+        << "enemies.csv" << QByteArray("index;hp\n $03 ;+$1200\n") << QStringList{"--table", "enemies"};
     QTest::newRow("hex digits of either case, a sign, blanks")
         << "enemies.csv" << QByteArray("index;hp\n 0x03 ;+0x1200\n") << QStringList{"--table", "enemies"};
     QTest::newRow("JSON with a byte-order mark")
@@ -803,6 +807,12 @@ class TestToolTables : public QObject {
                                             "FILE: line 2, column 2 (hp): '0x' is not a whole number",
                                             "FILE: line 2, column 3 (speed): '0xG' is not a whole number",
                                             "FILE: line 2, column 4 (tech): 'x10' is not a whole number"};
+    QTest::newRow("not $ numbers") << "enemies.csv" << QByteArray("index,hp,speed,tech\n3,$,$G,4$\n")
+                                   << QStringList{}
+                                   << QStringList{
+                                          "FILE: line 2, column 2 (hp): '$' is not a whole number",
+                                          "FILE: line 2, column 3 (speed): '$G' is not a whole number",
+                                          "FILE: line 2, column 4 (tech): '4$' is not a whole number"};
     QTest::newRow("hex beyond the limit")
         << "enemies.csv" << QByteArray("index,hp\n3,0x10000\n") << QStringList{}
         << QStringList{"FILE: line 2, column 2 (hp): 0x10000 is outside 0 to 65535"};
