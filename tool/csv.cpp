@@ -24,8 +24,22 @@ class CsvReader {
   }
   bool atCellEnd() const { return i_ >= text_.size() || text_[i_] == separator_ || lineEndAt(i_) > 0; }
 
-  static void AddProblem(CsvRecord& record, qsizetype line, const QString& message) {
-    record.problems.append({line, record.cells.size() + 1, message});
+  // The place of `at`, on the line being read: columns are counted on from
+  // the last place asked, so a long line costs its length once.
+  CsvPlace placeAt(qsizetype at) {
+    if (countedTo_ < lineStart_ || countedTo_ > at) {
+      countedTo_ = lineStart_;
+      column_ = 1;
+    }
+    for (; countedTo_ < at; ++countedTo_) {
+      if (!text_[countedTo_].isLowSurrogate()) ++column_;
+    }
+    return {line_, column_};
+  }
+  void nextLine(qsizetype lineEnd) {
+    i_ += lineEnd;
+    ++line_;
+    lineStart_ = i_;
   }
 
   void readRecord() {
@@ -33,6 +47,7 @@ class CsvReader {
     record.line = line_;
     bool quoted = false;
     for (;;) {
+      record.places.append(placeAt(i_));
       if (i_ < text_.size() && text_[i_] == u'"') {
         quoted = true;
         record.cells.append(readQuoted(record));
@@ -40,10 +55,11 @@ class CsvReader {
         const qsizetype start = i_;
         while (!atCellEnd()) ++i_;
         const QStringView cell = text_.sliced(start, i_ - start);
-        if (cell.contains(u'"')) {
-          AddProblem(record, line_,
-                     QStringLiteral("a '\"' inside a cell that does not start with one; quote the cell and "
-                                    "double the '\"'"));
+        if (const qsizetype quote = cell.indexOf(u'"'); quote >= 0) {
+          record.problems.append(
+              {placeAt(start + quote),
+               QStringLiteral("a '\"' inside a cell that does not start with one; quote the cell and "
+                              "double the '\"'")});
         }
         record.cells.append(cell.toString());
       }
@@ -53,22 +69,20 @@ class CsvReader {
       }
       break;
     }
-    if (const qsizetype end = lineEndAt(i_); end > 0) {
-      i_ += end;
-      ++line_;
-    }
+    if (const qsizetype end = lineEndAt(i_); end > 0) nextLine(end);
     const bool emptyLine = !quoted && record.cells.size() == 1 && record.cells[0].isEmpty();
     if (!emptyLine) result_.append(std::move(record));
   }
 
   // From the opening quote to just past the closing one.
   QString readQuoted(CsvRecord& record) {
-    const qsizetype openedOn = line_;
+    const CsvPlace opened = placeAt(i_);
     QString cell;
     ++i_;
     for (;;) {
       if (i_ >= text_.size()) {
-        AddProblem(record, openedOn, QStringLiteral("a quoted cell is not closed: the file ends inside it"));
+        record.problems.append(
+            {opened, QStringLiteral("a quoted cell is not closed: the file ends inside it")});
         return cell;
       }
       const QChar c = text_[i_];
@@ -84,15 +98,14 @@ class CsvReader {
       // A line end inside quotes belongs to the cell, but still counts as a line.
       if (const qsizetype end = lineEndAt(i_); end > 0) {
         cell += text_.sliced(i_, end);
-        i_ += end;
-        ++line_;
+        nextLine(end);
         continue;
       }
       cell += c;
       ++i_;
     }
     if (!atCellEnd()) {
-      AddProblem(record, line_, QStringLiteral("text after the closing '\"' of a quoted cell"));
+      record.problems.append({placeAt(i_), QStringLiteral("text after the closing '\"' of a quoted cell")});
       while (!atCellEnd()) ++i_;
     }
     return cell;
@@ -102,6 +115,9 @@ class CsvReader {
   QChar separator_;
   qsizetype i_ = 0;
   qsizetype line_ = 1;
+  qsizetype lineStart_ = 0;  // where line_ begins
+  qsizetype countedTo_ = 0;  // placeAt's count: column_ is the column there
+  qsizetype column_ = 1;
   CsvText result_;
 };
 

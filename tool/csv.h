@@ -15,15 +15,22 @@
 
 namespace varnel::tool {
 
-struct CsvProblem {
+// Where a character stands: its line and its column in characters (a
+// surrogate pair is one), both from 1, as compilers count them.
+struct CsvPlace {
   qsizetype line = 0;
-  qsizetype column = 0;  // the cell's number, from 1
+  qsizetype column = 0;
+};
+
+struct CsvProblem {
+  CsvPlace place;
   QString message;
 };
 
 struct CsvRecord {
   qsizetype line = 0;  // where it starts, from 1
   QStringList cells;
+  QList<CsvPlace> places;      // where each cell starts
   QList<CsvProblem> problems;  // what is wrong with it, if anything
 };
 

@@ -38,7 +38,19 @@ class JsonParser {
  private:
   bool atEnd() const { return i_ >= text_.size(); }
   bool at(QChar c) const { return !atEnd() && text_[i_] == c; }
-  qsizetype column() const { return i_ - lineStart_ + 1; }
+  qsizetype column() { return columnAt(i_); }
+  // Characters from the line's start, a surrogate pair one; counted on from
+  // the last column asked, so a long line costs its length once.
+  qsizetype columnAt(qsizetype at) {
+    if (countedTo_ < lineStart_ || countedTo_ > at) {
+      countedTo_ = lineStart_;
+      column_ = 1;
+    }
+    for (; countedTo_ < at; ++countedTo_) {
+      if (!text_[countedTo_].isLowSurrogate()) ++column_;
+    }
+    return column_;
+  }
 
   bool fail(const QString& message) {
     problems_.append({line_, column(), message});
@@ -290,6 +302,8 @@ class JsonParser {
   qsizetype i_ = 0;
   qsizetype line_ = 1;
   qsizetype lineStart_ = 0;
+  qsizetype countedTo_ = 0;  // columnAt's count: column_ is the column there
+  qsizetype column_ = 1;
   QList<JsonProblem> problems_;
 };
 

@@ -37,7 +37,7 @@ struct JsonMember {
 
 struct JsonProblem {
   qsizetype line = 0;
-  qsizetype column = 0;  // from 1
+  qsizetype column = 0;  // in characters (a surrogate pair is one), from 1
   QString message;
 };
 

@@ -94,12 +94,14 @@ Result<qint64> JsonWholeNumber(const JsonValue& value) {
   return qint64(std::clamp(number, -double(kHuge), double(kHuge)));
 }
 
-// "enemies.csv: line 4", and with the column: "enemies.csv: line 4, column 2".
-// The name is never run through arg(): a file may be called "100%1.csv".
-QString LineOf(const QString& name, qsizetype line) { return name + QStringLiteral(": line %1").arg(line); }
+// "enemies.csv:4", and with the column "enemies.csv:4:7", as compilers
+// name places. The name is never run through arg(): a file may be called
+// "100%1.csv".
+QString LineOf(const QString& name, qsizetype line) { return name + u':' + QString::number(line); }
 QString CellOf(const QString& name, qsizetype line, qsizetype column) {
-  return LineOf(name, line) + QStringLiteral(", column %1").arg(column);
+  return LineOf(name, line) + u':' + QString::number(column);
 }
+QString CellOf(const QString& name, const CsvPlace& place) { return CellOf(name, place.line, place.column); }
 
 qint64 CellKey(const Sheet& sheet, int row, int column) {
   return (qint64(&sheet - Sheets().data()) << 40) | (qint64(row) << 16) | column;
@@ -111,14 +113,16 @@ void ImportReader::complain(const QString& where, const QString& message) {
   problems_ << where + QStringLiteral(": ") + message;
 }
 
-QString ImportReader::whereIs(const CellPlace& place, const Sheet& sheet, SheetCell cell) const {
-  const int row = cell.row;
-  const int column = cell.column;
+QString ImportReader::placeOf(const CellPlace& place) const {
   const QString& name = files_[place.file];
-  const QString& field = sheet.columns[column].name;
-  if (place.column > 0) return CellOf(name, place.line, place.column) + QStringLiteral(" (%1)").arg(field);
-  QString where = LineOf(name, place.line) + QStringLiteral(": ") + sheet.name;
-  if (!sheet.rows[row].key.isEmpty()) where += u' ' + sheet.keyText(sheet.rows[row]);
+  return place.column > 0 ? CellOf(name, place.line, place.column) : LineOf(name, place.line);
+}
+
+QString ImportReader::whereIs(const CellPlace& place, const Sheet& sheet, SheetCell cell) const {
+  const QString& field = sheet.columns[cell.column].name;
+  if (place.column > 0) return placeOf(place) + QStringLiteral(": ") + field;
+  QString where = placeOf(place) + QStringLiteral(": ") + sheet.name;
+  if (!sheet.rows[cell.row].key.isEmpty()) where += u' ' + sheet.keyText(sheet.rows[cell.row]);
   return where + u' ' + field;
 }
 
@@ -154,7 +158,7 @@ void ImportReader::addCell(const Sheet& sheet, int row, int column, std::optiona
   }
   const qint64 key = CellKey(sheet, row, column);
   if (const auto first = givenAt_.constFind(key); first != givenAt_.constEnd()) {
-    complainHere(QStringLiteral("given again (first at %1)").arg(whereIs(*first, sheet, {row, column})));
+    complainHere(QStringLiteral("given again (first at %1)").arg(placeOf(*first)));
     return;
   }
   givenAt_.insert(key, place);
@@ -239,7 +243,7 @@ void ImportReader::readContents(const QString& name, const QByteArray& bytes, co
 
 bool ImportReader::csvWellFormed(qsizetype file, const CsvRecord& record) {
   for (const CsvProblem& problem : record.problems) {
-    complain(CellOf(files_[file], problem.line, problem.column), problem.message);
+    complain(CellOf(files_[file], problem.place), problem.message);
   }
   return record.problems.isEmpty();
 }
@@ -290,13 +294,14 @@ void ImportReader::matchCsvColumn(CsvLayout& layout, const CsvRecord& header, qs
   const Sheet& sheet = *layout.sheet;
   const QString title = header.cells[c].trimmed();
   const int column = sheet.columnNamed(title);
-  const QString at = CellOf(files_[layout.file], header.line, c + 1);
+  const QString at = CellOf(files_[layout.file], header.places[c]);
   if (column < 0) {
     complain(at, QStringLiteral("unknown column %1 for %2 (its columns: %3)")
                      .arg(QuotedWord(title), sheet.name, ColumnNames(sheet)));
   } else if (layout.fileColumn[column] >= 0) {
-    complain(at, QStringLiteral("column %1 again (first in column %2)")
-                     .arg(QuotedWord(title), QString::number(layout.fileColumn[column] + 1)));
+    complain(at, QStringLiteral("column %1 again (first at %2)")
+                     .arg(QuotedWord(title),
+                          CellOf(files_[layout.file], header.places[layout.fileColumn[column]])));
   } else {
     layout.columnOf[c] = column;
     layout.fileColumn[column] = c;
@@ -319,8 +324,7 @@ void ImportReader::readCsvRow(const CsvLayout& layout, const CsvRecord& record,
   const Sheet& sheet = *layout.sheet;
   const auto keyText = [&](int k) { return record.cells[layout.fileColumn[k]].trimmed(); };
   const auto keyAt = [&](int k) {
-    return CellOf(name, record.line, layout.fileColumn[k] + 1) +
-           QStringLiteral(" (%1)").arg(sheet.columns[k].name);
+    return CellOf(name, record.places[layout.fileColumn[k]]) + QStringLiteral(": ") + sheet.columns[k].name;
   };
   const auto keyNumber = [&](int k) {
     const std::optional<qint64> number = WholeNumber(keyText(k));
@@ -337,7 +341,7 @@ void ImportReader::readCsvCell(const CsvLayout& layout, int row, const CsvRecord
   const QStringView cell = QStringView(record.cells[c]).trimmed();
   if (c >= layout.titled) {
     if (!cell.isEmpty()) {
-      complain(CellOf(files_[layout.file], record.line, c + 1),
+      complain(CellOf(files_[layout.file], record.places[c]),
                QStringLiteral("%1 stands in a column without a title").arg(QuotedWord(cell)));
     }
     return;
@@ -345,7 +349,7 @@ void ImportReader::readCsvCell(const CsvLayout& layout, int row, const CsvRecord
   const Sheet& sheet = *layout.sheet;
   const int column = layout.columnOf[c];
   if (column < 0 || sheet.columns[column].kind != ColumnKind::Value) return;
-  const CellPlace place{layout.file, record.line, c + 1};
+  const CellPlace place{layout.file, record.places[c].line, record.places[c].column};
   if (cell.isEmpty()) return addCell(sheet, row, column, std::nullopt, cell, place);
   const std::optional<qint64> number = WholeNumber(cell);
   if (!number) {

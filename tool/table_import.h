@@ -74,14 +74,16 @@ class ImportReader {
   struct CellPlace {
     qsizetype file = 0;  // in files_
     qsizetype line = 0;
-    qsizetype column = 0;  // a CSV cell's number from 1; 0 in JSON
+    qsizetype column = 0;  // a CSV cell's first character from 1; 0 in JSON
   };
   // A cell of a sheet: its row and its column.
   struct SheetCell {
     int row;
     int column;
   };
-  // "enemies.csv: line 4, column 3 (hp)", "all.json: line 9: enemies index 3 hp".
+  // "enemies.csv:4:7", "all.json:9".
+  QString placeOf(const CellPlace& place) const;
+  // "enemies.csv:4:7: hp", "all.json:9: enemies index 3 hp".
   QString whereIs(const CellPlace& place, const Sheet& sheet, SheetCell cell) const;
 
   // Checks one value cell; `value` is nullopt for an empty cell or null.
@@ -141,7 +143,7 @@ class ImportReader {
   void readJsonRows(qsizetype file, const Sheet& sheet, const JsonValue& rows);
   void readJsonRow(const JsonRow& row, QHash<int, QString>& rowsSet);
   void readJsonCell(const JsonRow& from, int row, int column);
-  // "all.json: line 3: enemies row 2".
+  // "all.json:3: enemies row 2".
   QString jsonRowPlace(const JsonRow& row, qsizetype line) const;
 
   ImageTables& image_;

@@ -672,109 +672,104 @@ class TestToolTables : public QObject {
     QTest::newRow("unknown table in JSON")
         << "t.json" << QByteArray("{\n  \"money\": [],\n  \"enemy\": [{\"index\": 3, \"hp\": 1}]\n}\n")
         << QStringList{}
-        << QStringList{
-               "FILE: line 3: unknown table 'enemy' (tables: enemies, characters, money, strength, shops)"};
+        << QStringList{"FILE:3: unknown table 'enemy' (tables: enemies, characters, money, strength, shops)"};
     QTest::newRow("CSV named after no table")
         << "enemy.csv" << QByteArray("index,hp\n3,1\n") << QStringList{}
         << QStringList{
                "FILE: cannot tell its table: name the file after the table (enemies.csv, characters.csv, "
                "money.csv, strength.csv, shops.csv) or give --table"};
-    QTest::newRow("unknown column")
-        << "enemies.csv" << QByteArray("index,hpp\n3,1\n") << QStringList{}
-        << QStringList{"FILE: line 1, column 2: unknown column 'hpp' for enemies " + columns};
+    QTest::newRow("unknown column") << "enemies.csv" << QByteArray("index,hpp\n3,1\n") << QStringList{}
+                                    << QStringList{"FILE:1:7: unknown column 'hpp' for enemies " + columns};
     QTest::newRow("unknown field in JSON")
         << "t.json" << QByteArray("{\"money\": [{\"money\": 1,\n  \"gold\": 2}]}") << QStringList{}
-        << QStringList{"FILE: line 2: money row 1: unknown field 'gold' (its fields: money)"};
+        << QStringList{"FILE:2: money row 1: unknown field 'gold' (its fields: money)"};
     QTest::newRow("no key column") << "characters.csv" << QByteArray("name,hp\nChrono,1\n") << QStringList{}
                                    << QStringList{
-                                          "FILE: line 1: no 'index' column; each row needs one to say which "
+                                          "FILE:1: no 'index' column; each row needs one to say which "
                                           "characters row it sets"};
     QTest::newRow("key that does not exist")
         << "enemies.csv" << QByteArray("index,hp\n194,1\n") << QStringList{}
-        << QStringList{"FILE: line 2, column 1 (index): no index 194 (0 to 193)"};
+        << QStringList{"FILE:2:1: index: no index 194 (0 to 193)"};
     QTest::newRow("slot beyond the shop's count")
         << "shops.csv" << QByteArray("shop,slot,item\n1,3,5\n24,1,5\n") << QStringList{}
-        << QStringList{"FILE: line 2, column 2 (slot): shop 1 has no slot 3 (1 to 2)",
-                       "FILE: line 3, column 1 (shop): no shop 24 (1 to 23)"};
+        << QStringList{"FILE:2:3: slot: shop 1 has no slot 3 (1 to 2)",
+                       "FILE:3:1: shop: no shop 24 (1 to 23)"};
     QTest::newRow("a file name with arg() markers")
         << "edits %1%2.csv" << QByteArray("index,hp\n3,x\n") << QStringList{"--table", "enemies"}
-        << QStringList{"FILE: line 2, column 2 (hp): 'x' is not a whole number"};
+        << QStringList{"FILE:2:3: hp: 'x' is not a whole number"};
     QTest::newRow("key that does not exist in JSON")
         << "t.json" << QByteArray(R"({"shops": [{"shop": 24, "slot": 1, "item": 1}]})") << QStringList{}
-        << QStringList{"FILE: line 1: shops row 1 shop: no shop 24 (1 to 23)"};
+        << QStringList{"FILE:1: shops row 1 shop: no shop 24 (1 to 23)"};
     QTest::newRow("duplicated key") << "strength.csv" << QByteArray("index,strength\n7,1\n8,1\n7,2\n")
                                     << QStringList{}
-                                    << QStringList{"FILE: line 4: index 7 again (first on line 2)"};
+                                    << QStringList{"FILE:4: index 7 again (first on line 2)"};
     QTest::newRow("duplicated key in JSON")
         << "t.json"
         << QByteArray("{\"shops\": [\n{\"shop\": 2, \"slot\": 1, \"item\": 1},\n{\"shop\": 2, \"slot\": 1}]}")
-        << QStringList{} << QStringList{"FILE: line 3: shops row 2: shop 2 slot 1 again (first in row 1)"};
+        << QStringList{} << QStringList{"FILE:3: shops row 2: shop 2 slot 1 again (first in row 1)"};
     QTest::newRow("a name twice in one JSON object")
         << "t.json"
         << QByteArray("{\"enemies\": [{\"index\": 3, \"hp\": 1,\n \"hp\": 2}],\n \"enemies\": []}")
         << QStringList{}
-        << QStringList{"FILE: line 2, column 2: 'hp' again in one object (first on line 1)",
-                       "FILE: line 3, column 2: 'enemies' again in one object (first on line 1)"};
-    QTest::newRow("second money row")
-        << "money.csv" << QByteArray("money\n1\n2\n") << QStringList{}
-        << QStringList{"FILE: line 3: a second row; money has one (first on line 2)"};
+        << QStringList{"FILE:2:2: 'hp' again in one object (first on line 1)",
+                       "FILE:3:2: 'enemies' again in one object (first on line 1)"};
+    QTest::newRow("second money row") << "money.csv" << QByteArray("money\n1\n2\n") << QStringList{}
+                                      << QStringList{"FILE:3: a second row; money has one (first on line 2)"};
     QTest::newRow("not a whole number")
         << "enemies.csv" << QByteArray("index,hp,speed,tech\n3,12x,1.5,1\nx,1,1,1\n") << QStringList{}
-        << QStringList{"FILE: line 2, column 2 (hp): '12x' is not a whole number",
-                       "FILE: line 2, column 3 (speed): '1.5' is not a whole number",
-                       "FILE: line 3, column 1 (index): 'x' is not a whole number"};
+        << QStringList{"FILE:2:3: hp: '12x' is not a whole number",
+                       "FILE:2:7: speed: '1.5' is not a whole number",
+                       "FILE:3:1: index: 'x' is not a whole number"};
     QTest::newRow("not a number in JSON")
         << "t.json"
         << QByteArray(
                "{\"enemies\": [\n  {\"index\": 3, \"hp\": \"1200\", \"speed\": 1.5,\n   \"tech\": true},\n"
                "  {\"index\": [3]}, 7]}")
         << QStringList{}
-        << QStringList{"FILE: line 2: enemies index 3 hp: \"1200\" is not a number",
-                       "FILE: line 2: enemies index 3 speed: 1.5 is not a whole number",
-                       "FILE: line 3: enemies index 3 tech: true is not a number",
-                       "FILE: line 4: enemies row 2 index: an array is not a number",
-                       "FILE: line 4: enemies row 3: 7 is not a row object"};
+        << QStringList{"FILE:2: enemies index 3 hp: \"1200\" is not a number",
+                       "FILE:2: enemies index 3 speed: 1.5 is not a whole number",
+                       "FILE:3: enemies index 3 tech: true is not a number",
+                       "FILE:4: enemies row 2 index: an array is not a number",
+                       "FILE:4: enemies row 3: 7 is not a row object"};
     QTest::newRow("outside the editors' limits")
         << "characters.csv" << QByteArray("index,hp,mp,mp_max,speed,level\n0,65536,256,512,257,-1\n")
         << QStringList{}
-        << QStringList{"FILE: line 2, column 2 (hp): 65536 is outside 0 to 65535",
-                       "FILE: line 2, column 3 (mp): 256 is outside 0 to 255",
-                       "FILE: line 2, column 4 (mp_max): 512 is outside 0 to 255",
-                       "FILE: line 2, column 5 (speed): 257 is outside 0 to 256",
-                       "FILE: line 2, column 6 (level): -1 is outside 0 to 255"};
+        << QStringList{"FILE:2:3: hp: 65536 is outside 0 to 65535", "FILE:2:9: mp: 256 is outside 0 to 255",
+                       "FILE:2:13: mp_max: 512 is outside 0 to 255",
+                       "FILE:2:17: speed: 257 is outside 0 to 256",
+                       "FILE:2:21: level: -1 is outside 0 to 255"};
     QTest::newRow("empty reward cell of an enemy with rewards")
         << "enemies.csv" << QByteArray("index,exp,hp\n3,,1\n4,1,\n") << QStringList{}
         << QStringList{
-               "FILE: line 2, column 2 (exp): no value, but 3 Gato has a rewards record; give a whole "
+               "FILE:2:3: exp: no value, but 3 Gato has a rewards record; give a whole "
                "number from 0 to 65535",
-               "FILE: line 3, column 3 (hp): no value; give a whole number from 0 to 65535"};
+               "FILE:3:5: hp: no value; give a whole number from 0 to 65535"};
     QTest::newRow("reward value for an enemy without")
         << "t.json"
         << QByteArray(
                "{\"enemies\": [{\"index\": 8, \"tech\": 1, \"exp\": null},\n{\"index\": 3, \"exp\": null}]}")
         << QStringList{}
         << QStringList{
-               "FILE: line 1: enemies index 8 tech: 8 Tank Head has no rewards record; leave the cell empty",
-               "FILE: line 2: enemies index 3 exp: no value, but 3 Gato has a rewards record; give a whole "
+               "FILE:1: enemies index 8 tech: 8 Tank Head has no rewards record; leave the cell empty",
+               "FILE:2: enemies index 3 exp: no value, but 3 Gato has a rewards record; give a whole "
                "number from 0 to 65535"};
     QTest::newRow("truncated: quote not closed")
         << "enemies.csv" << QByteArray("index,hp\n3,1\n\"4,1\n5,1\n") << QStringList{}
-        << QStringList{"FILE: line 3, column 1: a quoted cell is not closed: the file ends inside it"};
+        << QStringList{"FILE:3:1: a quoted cell is not closed: the file ends inside it"};
     QTest::newRow("malformed: stray quotes, cell counts")
         << "enemies.csv" << QByteArray("index,hp\n3,1\"\n4,\"1\"2\n5\n6,1,\n") << QStringList{}
         << QStringList{
-               "FILE: line 2, column 2: a '\"' inside a cell that does not start with one; quote the cell "
+               "FILE:2:4: a '\"' inside a cell that does not start with one; quote the cell "
                "and double the '\"'",
-               "FILE: line 3, column 2: text after the closing '\"' of a quoted cell",
-               "FILE: line 4: 1 cells, but the header has 2", "FILE: line 5: 3 cells, but the header has 2"};
+               "FILE:3:6: text after the closing '\"' of a quoted cell",
+               "FILE:4: 1 cells, but the header has 2", "FILE:5: 3 cells, but the header has 2"};
     QTest::newRow("truncated JSON") << "t.json"
                                     << QByteArray("{\"enemies\": [\n  {\"index\": 3, \"hp\": 1},\n  {\"ind")
                                     << QStringList{}
-                                    << QStringList{"FILE: line 3, column 8: the file ends inside a string"};
+                                    << QStringList{"FILE:3:8: the file ends inside a string"};
     QTest::newRow("malformed JSON") << "t.json" << QByteArray("{\"money\": [{\"money\": 012}]}")
                                     << QStringList{}
-                                    << QStringList{
-                                           "FILE: line 1, column 23: ',' or '}' should stand here, not '1'"};
+                                    << QStringList{"FILE:1:23: ',' or '}' should stand here, not '1'"};
     QTest::newRow("JSON that is no object of tables")
         << "t.json" << QByteArray("[1, 2]") << QStringList{}
         << QStringList{"FILE: not an object; a JSON file holds one object with an array of rows per table"};
@@ -800,55 +795,52 @@ class TestToolTables : public QObject {
                            .arg(huge.size())};
     QTest::newRow("a value under no title")
         << "enemies.csv" << QByteArray("index,hp,\n3,1,7\n") << QStringList{}
-        << QStringList{"FILE: line 2, column 3: '7' stands in a column without a title"};
+        << QStringList{"FILE:2:5: '7' stands in a column without a title"};
     QTest::newRow("not hex numbers") << "enemies.csv" << QByteArray("index,hp,speed,tech\n3,0x,0xG,x10\n")
                                      << QStringList{}
-                                     << QStringList{
-                                            "FILE: line 2, column 2 (hp): '0x' is not a whole number",
-                                            "FILE: line 2, column 3 (speed): '0xG' is not a whole number",
-                                            "FILE: line 2, column 4 (tech): 'x10' is not a whole number"};
+                                     << QStringList{"FILE:2:3: hp: '0x' is not a whole number",
+                                                    "FILE:2:6: speed: '0xG' is not a whole number",
+                                                    "FILE:2:10: tech: 'x10' is not a whole number"};
     QTest::newRow("not $ numbers") << "enemies.csv" << QByteArray("index,hp,speed,tech\n3,$,$G,4$\n")
                                    << QStringList{}
-                                   << QStringList{
-                                          "FILE: line 2, column 2 (hp): '$' is not a whole number",
-                                          "FILE: line 2, column 3 (speed): '$G' is not a whole number",
-                                          "FILE: line 2, column 4 (tech): '4$' is not a whole number"};
+                                   << QStringList{"FILE:2:3: hp: '$' is not a whole number",
+                                                  "FILE:2:5: speed: '$G' is not a whole number",
+                                                  "FILE:2:8: tech: '4$' is not a whole number"};
     QTest::newRow("hex beyond the limit")
         << "enemies.csv" << QByteArray("index,hp\n3,0x10000\n") << QStringList{}
-        << QStringList{"FILE: line 2, column 2 (hp): 0x10000 is outside 0 to 65535"};
+        << QStringList{"FILE:2:3: hp: 0x10000 is outside 0 to 65535"};
     QTest::newRow("a key too long to hold, named as given")
         << "shops.csv" << QByteArray("shop,slot,item\n18446744073709551619,1,1\n2,0x10000000000000003,1\n")
         << QStringList{}
-        << QStringList{"FILE: line 2, column 1 (shop): no shop 18446744073709551619 (1 to 23)",
-                       "FILE: line 3, column 2 (slot): shop 2 has no slot 0x10000000000000003 (1 to 8)"};
+        << QStringList{"FILE:2:1: shop: no shop 18446744073709551619 (1 to 23)",
+                       "FILE:3:3: slot: shop 2 has no slot 0x10000000000000003 (1 to 8)"};
     QTest::newRow("a key too long to hold in JSON")
         << "t.json" << QByteArray("{\"enemies\": [{\"index\": 18446744073709551619, \"hp\": 1}]}")
         << QStringList{}
-        << QStringList{"FILE: line 1: enemies row 1 index: no index 18446744073709551619 (0 to 193)"};
+        << QStringList{"FILE:1: enemies row 1 index: no index 18446744073709551619 (0 to 193)"};
     QTest::newRow("semicolons with a cell count off")
         << "enemies.csv" << QByteArray("index;hp\n3;1;2\n") << QStringList{}
-        << QStringList{"FILE: line 2: 3 cells, but the header has 2"};
+        << QStringList{"FILE:2: 3 cells, but the header has 2"};
     QTest::newRow("control characters in names and cells stay on the line")
         << "t.json" << QByteArray("{\"enemies\": [{\"index\": 3, \"h\\np\": 1}],\n \"x\\u001B[2J\": []}")
         << QStringList{}
         << QStringList{
-               "FILE: line 2: unknown table 'x\\x1B[2J' (tables: enemies, characters, money, strength, "
+               "FILE:2: unknown table 'x\\x1B[2J' (tables: enemies, characters, money, strength, "
                "shops)",
-               "FILE: line 1: enemies row 1: unknown field 'h\\np' (its fields: index, name, page, hp, "
+               "FILE:1: enemies row 1: unknown field 'h\\np' (its fields: index, name, page, hp, "
                "speed, "
                "hostile, offense, defense, lightning, shadow, water, fire, evade, ending, exp, money, item, "
                "charm, tech)"};
     QTest::newRow("every problem of a file at once")
         << "enemies.csv" << QByteArray("index,hp,tech,nope\n3,70000,,1\n3,1,1,1\n8,1,1,1\n999,1,1,1\n")
         << QStringList{}
-        << QStringList{
-               "FILE: line 1, column 4: unknown column 'nope' for enemies " + columns,
-               "FILE: line 2, column 2 (hp): 70000 is outside 0 to 65535",
-               "FILE: line 2, column 3 (tech): no value, but 3 Gato has a rewards record; give a whole "
-               "number from 0 to 255",
-               "FILE: line 3: index 3 again (first on line 2)",
-               "FILE: line 4, column 3 (tech): 8 Tank Head has no rewards record; leave the cell empty",
-               "FILE: line 5, column 1 (index): no index 999 (0 to 193)"};
+        << QStringList{"FILE:1:15: unknown column 'nope' for enemies " + columns,
+                       "FILE:2:3: hp: 70000 is outside 0 to 65535",
+                       "FILE:2:9: tech: no value, but 3 Gato has a rewards record; give a whole "
+                       "number from 0 to 255",
+                       "FILE:3: index 3 again (first on line 2)",
+                       "FILE:4:5: tech: 8 Tank Head has no rewards record; leave the cell empty",
+                       "FILE:5:1: index: no index 999 (0 to 193)"};
   }
   void brokenFilesWriteNothing() {
     QFETCH(QString, fileName);
@@ -875,7 +867,7 @@ class TestToolTables : public QObject {
         u'"' + image.folder() + QStringLiteral("/enemies.csv\\nvarnel-tool import: \\x1B[1mfine\"");
     VerifyNothingWritten(Run({kImport, image.path(), file, missing, QStringLiteral("--table=enemies")}),
                          image,
-                         {shown + QStringLiteral(": line 2, column 2 (hp): 'x' is not a whole number"),
+                         {shown + QStringLiteral(":2:3: hp: 'x' is not a whole number"),
                           u'"' + image.folder() + QStringLiteral("/gone\\r.csv\": no such file")});
     const QString target = image.folder() + QStringLiteral("/no\nfolder/money.csv");
     const Outcome o =
@@ -906,9 +898,8 @@ class TestToolTables : public QObject {
     VerifyNothingWritten(
         Run({kImport, image.path(), input, input, QStringLiteral("--table=money")}, "money\n1\n"), image,
         {QStringLiteral("standard input: given again; it can be read only once")});
-    VerifyNothingWritten(
-        Run({kImport, image.path(), input}, "{\"money\": [{\"money\": 70000}]}"), image,
-        {QStringLiteral("standard input: line 1: money money: 70000 is outside 0 to 65535")});
+    VerifyNothingWritten(Run({kImport, image.path(), input}, "{\"money\": [{\"money\": 70000}]}"), image,
+                         {QStringLiteral("standard input:1: money money: 70000 is outside 0 to 65535")});
     QByteArray endless("money\n1\n");
     endless += QByteArray(2 * kLargestImportFile, '\n');
     VerifyNothingWritten(
@@ -928,10 +919,8 @@ class TestToolTables : public QObject {
     const QString missing = image.folder() + QStringLiteral("/missing.csv");
     VerifyNothingWritten(
         Run({kImport, image.path(), good, bad, again, missing, image.folder()}), image,
-        {bad + QStringLiteral(": line 2, column 2 (level): 256 is outside 0 to 255"),
-         again +
-             QStringLiteral(": line 1: enemies index 3 hp: given again (first at %1: line 2, column 2 (hp))")
-                 .arg(good),
+        {bad + QStringLiteral(":2:3: level: 256 is outside 0 to 255"),
+         again + QStringLiteral(":1: enemies index 3 hp: given again (first at %1:2:3)").arg(good),
          missing + QStringLiteral(": no such file"),
          image.folder() + QStringLiteral(": not a regular file")});
   }
@@ -1260,6 +1249,8 @@ class TestToolTables : public QObject {
     QTest::newRow("a line end after a backslash stays on the line")
         << "[\"\\\n\"]"
         << "line 1, column 3: '\\\\n' is no escape";
+    QTest::newRow("columns count characters")
+        << QString::fromUtf8("[\"\xF0\x9F\x98\x80\", x]") << "line 1, column 7: 'x' cannot start a value";
     QTest::newRow("a point without digits") << "[1.]"
                                             << "line 1, column 4: digits should follow the decimal point";
   }
@@ -1298,6 +1289,27 @@ class TestToolTables : public QObject {
       QCOMPARE(csv[r].line, lines[r]);
       QVERIFY(csv[r].problems.isEmpty());
     }
+  }
+
+  // Where each cell starts, "line:column", columns in characters.
+  void csvPlaces_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("places");
+    QTest::newRow("plain") << "a,bc\n1,2" << QStringList{"1:1", "1:3", "2:1", "2:3"};
+    QTest::newRow("a pair beyond 16 bits is one character")
+        << QString::fromUtf8("\xF0\x9F\x98\x80,x;y") << QStringList{"1:1", "1:3"};
+    QTest::newRow("a quoted line end moves the cells after it")
+        << "\"x\r\ny\",z\nw" << QStringList{"1:1", "2:4", "3:1"};
+  }
+  void csvPlaces() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, places);
+    QStringList found;
+    for (const CsvRecord& record : ParseCsv(text)) {
+      for (const CsvPlace& place : record.places)
+        found << QStringLiteral("%1:%2").arg(place.line).arg(place.column);
+    }
+    QCOMPARE(found, places);
   }
 
   void csvSeparators_data() {
