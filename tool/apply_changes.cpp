@@ -19,10 +19,9 @@ class ToolGuardQuestions final : public GuardQuestions {
 
   OutsideChange outsideChange(const QString& imagePath, const FieldChange& change,
                               std::uint16_t inFile) override {
-    outsideChangeFound =
-        QStringLiteral("%1 changed since it was read (%2 holds %3, not %4); nothing written.")
-            .arg(QuotedName(imagePath), HexNumber(image_.fileOffset(change.at)), QString::number(inFile),
-                 QString::number(change.loaded));
+    outsideChangeFound = QStringLiteral("%1 changed since it was read (%2 holds %3, not %4); nothing written")
+                             .arg(QuotedName(imagePath), HexNumber(image_.fileOffset(change.at)),
+                                  QString::number(inFile), QString::number(change.loaded));
     return OutsideChange::WriteNothing;
   }
   bool continueWithoutBackup(const QString& /*reason*/) override { return false; }
@@ -51,8 +50,7 @@ QString ReleaseRefusal(const QString& path, const RomHeader& header, bool force)
   if (findings.isEmpty() || force) return {};
   return QStringLiteral(
              "%1 does not look like the North American release, the one whose offsets this tool writes "
-             "at: "
-             "%2. Nothing written; --force writes anyway.")
+             "at (%2); nothing written, and --force writes anyway")
       .arg(QuotedName(path), findings.join(QStringLiteral("; ")));
 }
 

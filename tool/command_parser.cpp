@@ -125,7 +125,10 @@ std::optional<QString> OperandError(const Command& command, const QStringList& o
   const qsizetype allowed = command.optionalOperand.isEmpty() ? required : required + 1;
   if (command.optionalRepeats || operands.size() <= allowed) return std::nullopt;
   QString line = QStringLiteral("unexpected argument %1").arg(QuotedWord(operands[allowed]));
-  if (!command.tooManyHint.isEmpty()) line += QStringLiteral(" (%1)").arg(command.tooManyHint);
+  if (!command.tooManyHint.isEmpty()) {
+    QString hint = command.tooManyHint;
+    line += QStringLiteral(" (%1)").arg(hint.replace(QStringLiteral("%1"), QuotedWord(operands[allowed])));
+  }
   return line;
 }
 

@@ -24,6 +24,9 @@ const QString kAdd = QStringLiteral("--add");
 const QString kQuiet = QStringLiteral("--quiet");
 const QString kJson = QStringLiteral("--json");
 
+// A third file named where -o was meant: "patch apply hack.bps game.smc new.smc".
+const QString kOutputHint = QStringLiteral("write to it with -o %1");
+
 const OptionSpec kOutputSpec{kOutputOption, QStringLiteral("-o"), QStringLiteral("FILE"),
                              QStringLiteral("the file to write (never one this command reads)")};
 
@@ -45,9 +48,24 @@ bool HasOutput(const Invocation& call, ToolIo& io, const QString& what) {
   return !RefusedOutput(io, call);
 }
 
+// The same game data, whatever header either has: a patch that changes nothing.
+bool SameGameData(const QByteArray& original, const QByteArray& modified) {
+  const Result<QByteArrayView> before = GameDataOf(original);
+  const Result<QByteArrayView> after = GameDataOf(modified);
+  return before.ok() && after.ok() && *before == *after;
+}
+
 int RunPatchCreate(const Invocation& call, ToolIo& io) {
   if (!HasOutput(call, io, QStringLiteral("PATCH"))) return kBadInput;
   const QString output = call.value(kOutputOption);
+  // A name says the format to whoever gets the patch: it must not say the other one.
+  if (call.has(kIps) && output.endsWith(QStringLiteral(".bps"), Qt::CaseInsensitive)) {
+    Complain(io, call.command,
+             QStringLiteral("--ips makes an IPS patch, but %1 is named as BPS: name it .ips, or leave out "
+                            "--ips; nothing written")
+                 .arg(QuotedName(output)));
+    return kBadInput;
+  }
   const PatchFormat format = call.has(kIps) || output.endsWith(QStringLiteral(".ips"), Qt::CaseInsensitive)
                                  ? PatchFormat::Ips
                                  : PatchFormat::Bps;
@@ -56,10 +74,13 @@ int RunPatchCreate(const Invocation& call, ToolIo& io) {
   if (!original || !modified) return kBadInput;
   const Result<QByteArray> patch = CreatePatch(*original, *modified, format, call.value(kMetadata));
   if (!patch.ok()) {
-    Complain(io, call.command, patch.message() + QStringLiteral("; nothing written"));
+    Complain(io, call.command, AsClause(patch.message()) + QStringLiteral("; nothing written"));
     return kBadInput;
   }
   if (!WriteOutputFile(io, call, *patch)) return kBadInput;
+  // Written all the same: an empty patch is a patch, and scripts may want one.
+  if (SameGameData(*original, *modified))
+    Complain(io, call.command, QStringLiteral("the images are the same: the patch changes nothing"));
   if (SaysWhatItWrote(call)) {
     io.out << QStringLiteral("%1: %2 patch, %3\n")
                   .arg(ShownName(output), FormatName(format), Bytes(patch->size()));
@@ -142,7 +163,8 @@ int RunHeader(const Invocation& call, ToolIo& io) {
   const Result<QByteArray> converted = strip ? StripCopierHeader(*image) : AddCopierHeader(*image);
   if (!converted.ok()) {
     Complain(io, call.command,
-             QStringLiteral("%1: %2; nothing written").arg(ShownName(call.operands[0]), converted.message()));
+             QStringLiteral("%1: %2; nothing written")
+                 .arg(ShownName(call.operands[0]), AsClause(converted.message())));
     return kBadInput;
   }
   const QString output = call.value(kOutputOption);
@@ -176,8 +198,10 @@ Command PatchCreateCommand() {
       "no metadata, and cannot reach a change at or past 16 MiB nor make the\n"
       "image shorter: such a patch is refused.\n"
       "PATCH is written whole or not at all, and never over ORIGINAL or\n"
-      "MODIFIED.\n");
+      "MODIFIED; --ips with a PATCH named .bps is refused. Images with the same\n"
+      "game data give a patch that changes nothing, and a note says so.\n");
   c.operands = {QStringLiteral("ORIGINAL"), QStringLiteral("MODIFIED")};
+  c.tooManyHint = kOutputHint;
   c.options = {
       kOutputSpec,
       {kIps, {}, {}, QStringLiteral("an IPS patch rather than BPS")},
@@ -213,6 +237,7 @@ Command PatchApplyCommand() {
       "not fit) is refused with one line and exit status 2; nothing is written.\n"
       "OUTPUT is never IMAGE or PATCH, whatever its name.\n");
   c.operands = {QStringLiteral("PATCH"), QStringLiteral("IMAGE")};
+  c.tooManyHint = kOutputHint;
   c.options = {kOutputSpec,
                {kInPlace, {}, {}, QStringLiteral("write into IMAGE itself, after a backup")},
                {kHeaderedOption, {}, {}, QStringLiteral("an IPS patch made for a headered image")},
@@ -260,6 +285,7 @@ Command HeaderCommand() {
       "every value at the same place in both. Many patches and emulators want\n"
       "one kind. OUTPUT is never IMAGE itself, whatever its name.\n");
   c.operands = {QStringLiteral("IMAGE")};
+  c.tooManyHint = kOutputHint;
   c.options = {{kStrip, {}, {}, QStringLiteral("take the copier header off")},
                {kAdd, {}, {}, QStringLiteral("put a copier header on")},
                kOutputSpec};

@@ -199,6 +199,13 @@ void ComplainEach(ToolIo& io, const QString& command, qsizetype count,
   }
 }
 
+QString AsClause(QString sentence) {
+  if (sentence.endsWith(u'.') && !sentence.endsWith(QStringLiteral("..."))) sentence.chop(1);
+  if (sentence.size() > 1 && sentence[0].isUpper() && !sentence[1].isUpper())
+    sentence[0] = sentence[0].toLower();
+  return sentence;
+}
+
 QString TextPosition(QStringView text, qsizetype index) { return TextPositions(text).at(index); }
 
 TextPositions::TextPositions(QStringView text) : text_(text), severalLines_(text.contains(u'\n')) {}

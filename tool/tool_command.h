@@ -59,7 +59,7 @@ struct Command {
   QStringList operands;          // required, in order: "IMAGE"
   QString optionalOperand;       // "TEXT", or empty
   bool optionalRepeats = false;  // it, or else the last required operand, repeats: TABLE..., FILE...
-  QString tooManyHint;           // added to the "unexpected argument" line
+  QString tooManyHint;           // added to the "unexpected argument" line; %1 is that argument, quoted
   QList<OptionSpec> options;     // --help is always there
   std::function<int(const Invocation&, ToolIo&)> run;
 
@@ -80,6 +80,11 @@ void ComplainAll(ToolIo& io, const QString& command, const QStringList& messages
 // listed are made.
 void ComplainEach(ToolIo& io, const QString& command, qsizetype count,
                   const std::function<QString(qsizetype)>& line);
+
+// A library's sentence ("The patch is damaged: ....") as the first clause
+// of a tool line that goes on after it ("; nothing written"): no final
+// period, and a small first letter unless its word is an acronym (BPS).
+QString AsClause(QString sentence);
 
 // "column 7", or "line 2, column 7" in a text of several lines; columns
 // count characters as a user sees them, from 1.

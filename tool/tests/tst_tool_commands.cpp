@@ -521,8 +521,8 @@ class TestToolCommands : public QObject {
     VerifyRefused(
         Run({QStringLiteral("checksum"), image.path(), QStringLiteral("--fix")}),
         {QStringLiteral("varnel-tool checksum: \"%1\" does not look like the North American release, the "
-                        "one whose offsets this tool writes at: internal title 'CHRONO TRIGGER', "
-                        "destination Japan. Nothing written; --force writes anyway.")
+                        "one whose offsets this tool writes at (internal title 'CHRONO TRIGGER', "
+                        "destination Japan); nothing written, and --force writes anyway")
              .arg(image.path())});
     QCOMPARE(image.changedOffsets(), QList<qint64>());
     const Outcome o =

@@ -820,6 +820,90 @@ class TestToolPatch : public QObject {
     QVERIFY(!QFile::exists(patch));
   }
 
+  // Refusals of one line, one sentence, and no file written. DIR stands for
+  // the test's folder: clean.smc, the same game as plain.sfc without its
+  // copier header, and hacked.smc.
+  void refusedInOneSentence_data() {
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("a library's sentence as a clause, patch create")
+        << Args({"patch", "create", "DIR/clean.smc", "DIR/hacked.smc", "--ips", "--metadata", "x", "-o",
+                 "DIR/out.ips"})
+        << "varnel-tool patch create: an IPS patch has no room for metadata: make a BPS patch to keep it; "
+           "nothing written";
+    QTest::newRow("a library's sentence as a clause, header")
+        << Args({"header", "--strip", "DIR/plain.sfc", "-o", "DIR/out.smc"})
+        << "varnel-tool header: DIR/plain.sfc: the image has no copier header to strip: its size, 4194304 "
+           "bytes (0x400000), is a whole number of 32 KiB banks; nothing written";
+    QTest::newRow("--ips with a BPS name")
+        << Args({"patch", "create", "DIR/clean.smc", "DIR/hacked.smc", "--ips", "-o", "DIR/out.BPS"})
+        << "varnel-tool patch create: --ips makes an IPS patch, but \"DIR/out.BPS\" is named as BPS: name "
+           "it .ips, or leave out --ips; nothing written";
+    QTest::newRow("apply: a third file where -o was meant")
+        << Args({"patch", "apply", "DIR/hack.bps", "DIR/clean.smc", "DIR/out.smc"})
+        << "varnel-tool patch apply: unexpected argument 'DIR/out.smc' (write to it with -o 'DIR/out.smc'); "
+           "see 'varnel-tool patch apply --help'";
+    QTest::newRow("create: a third file where -o was meant")
+        << Args({"patch", "create", "DIR/clean.smc", "DIR/hacked.smc", "DIR/out.bps"})
+        << "varnel-tool patch create: unexpected argument 'DIR/out.bps' (write to it with -o "
+           "'DIR/out.bps'); see 'varnel-tool patch create --help'";
+    QTest::newRow("header: a second file where -o was meant")
+        << Args({"header", "--strip", "DIR/clean.smc", "DIR/out.sfc"})
+        << "varnel-tool header: unexpected argument 'DIR/out.sfc' (write to it with -o 'DIR/out.sfc'); see "
+           "'varnel-tool header --help'";
+  }
+  void refusedInOneSentence() {
+    QFETCH(QStringList, words);
+    QFETCH(QString, line);
+    WriteAll(path(QStringLiteral("clean.smc")), Headered());
+    WriteAll(path(QStringLiteral("plain.sfc")), GameOf(Headered()));
+    QByteArray hacked = Headered();
+    hacked[0x10000] = char(~hacked[0x10000]);
+    WriteAll(path(QStringLiteral("hacked.smc")), hacked);
+    words.replaceInStrings(QStringLiteral("DIR"), dir_.path());
+    const Outcome o = Run(words);
+    QCOMPARE(o.code, 2);
+    QVERIFY(o.out.isEmpty());
+    QCOMPARE(o.errLines(), QStringList{QString(line).replace(QStringLiteral("DIR"), dir_.path())});
+    for (const char* name : {"out.ips", "out.smc", "out.BPS", "out.bps", "out.sfc"})
+      QVERIFY2(!QFile::exists(path(QString::fromLatin1(name))), name);
+  }
+
+  // A patch that changes nothing is still written, with a note: the same
+  // game data, whatever the header kinds.
+  void aPatchOfTheSameImagesSaysSo_data() {
+    QTest::addColumn<QString>("format");
+    QTest::newRow("BPS") << "same.bps";
+    QTest::newRow("IPS") << "same.ips";
+  }
+  void aPatchOfTheSameImagesSaysSo() {
+    QFETCH(QString, format);
+    WriteAll(path(QStringLiteral("clean.smc")), Headered());
+    WriteAll(path(QStringLiteral("plain.sfc")), GameOf(Headered()));
+    const QString patch = path(format);
+    const Outcome o =
+        Run({QStringLiteral("patch"), QStringLiteral("create"), path(QStringLiteral("clean.smc")),
+             path(QStringLiteral("plain.sfc")), QStringLiteral("-o"), patch});
+    QCOMPARE(o.code, 0);
+    QCOMPARE(o.errLines(),
+             QStringList{QStringLiteral(
+                 "varnel-tool patch create: the images are the same: the patch changes nothing")});
+    QVERIFY(QFile::exists(patch));
+    const Outcome applied =
+        Run({QStringLiteral("patch"), QStringLiteral("apply"), patch, path(QStringLiteral("clean.smc")),
+             QStringLiteral("-o"), path(QStringLiteral("again.smc"))});
+    QCOMPARE(applied.code, 0);
+    QCOMPARE(ReadAll(path(QStringLiteral("again.smc"))), Headered());
+    // A real change gives no note.
+    QByteArray hacked = Headered();
+    hacked[0x10000] = char(~hacked[0x10000]);
+    WriteAll(path(QStringLiteral("hacked.smc")), hacked);
+    QCOMPARE(Run({QStringLiteral("patch"), QStringLiteral("create"), path(QStringLiteral("clean.smc")),
+                  path(QStringLiteral("hacked.smc")), QStringLiteral("-o"), patch})
+                 .err,
+             QString());
+  }
+
   void patchNeedsItsCommand_data() {
     QTest::addColumn<QStringList>("words");
     QTest::addColumn<int>("code");

@@ -944,8 +944,8 @@ class TestToolTables : public QObject {
     const QString refusal =
         QStringLiteral(
             "\"%1\" does not look like the North American release, the one whose offsets this tool writes "
-            "at: "
-            "internal title 'CHRONO TRIGGER', destination Japan. Nothing written; --force writes anyway.")
+            "at (internal title 'CHRONO TRIGGER', destination Japan); nothing written, and --force writes "
+            "anyway")
             .arg(image.path());
     VerifyNothingWritten(Run({kImport, image.path(), file}), image, {refusal});
     VerifyNothingWritten(Run({kImport, image.path(), file, QStringLiteral("--dry-run")}), image, {refusal});
@@ -1005,7 +1005,7 @@ class TestToolTables : public QObject {
     QVERIFY(!refused.ok());
     QCOMPARE(refused.message(),
              QStringLiteral("\"%1\" changed since it was read (0xC0203 holds %2, not %3); nothing "
-                            "written.")
+                            "written")
                  .arg(image.path())
                  .arg(image.byteAt(0xC0203))
                  .arg(before[0]));
