@@ -23,6 +23,7 @@ namespace {
 
 const QString kOutput = QStringLiteral("--output");
 const QString kFormat = QStringLiteral("--format");
+const QString kOffsets = QStringLiteral("--offsets");
 const QString kTable = QStringLiteral("--table");
 const QString kDryRun = QStringLiteral("--dry-run");
 const QString kForce = QStringLiteral("--force");
@@ -59,14 +60,16 @@ bool ReadImage(const Invocation& call, qsizetype operand, ToolIo& io, ImageTable
 }
 
 // The values of every sheet, or false after naming each one the image is too short for.
+// `offsets` adds each row's file offset in this image.
 bool ReadValues(ToolIo& io, const QString& command, ImageTables& image, const QList<const Sheet*>& sheets,
-                QList<SheetValues>& values) {
+                QList<SheetValues>& values, bool offsets = false) {
   bool whole = true;
   for (const Sheet* sheet : sheets) {
     const Result<const TableValues*> read = image.values(*sheet);
     if (!read.ok()) Complain(io, command, read.message());
     whole = whole && read.ok();
-    values.append({sheet, read.ok() ? *read : nullptr});
+    values.append(
+        {sheet, read.ok() ? *read : nullptr, offsets ? std::optional(image.file().header) : std::nullopt});
   }
   return whole;
 }
@@ -160,7 +163,7 @@ int RunExport(const Invocation& call, ToolIo& io) {
   ImageTables image;
   if (!ReadImage(call, 0, io, image)) return kBadInput;
   QList<SheetValues> values;
-  if (!ReadValues(io, call.command, image, plan.sheets, values)) return kBadInput;
+  if (!ReadValues(io, call.command, image, plan.sheets, values, call.has(kOffsets))) return kBadInput;
   NoteRelease(io, call.command, image);
 
   if (plan.toStandardOutput()) {
@@ -379,6 +382,10 @@ Command ExportCommand() {
                       "JSON: one object with an array of row objects per table, empty reward\n"
                       "cells as null, to standard output (also with -o -) or to -o FILE.\n"
                       "\n"
+                      "--offsets adds a last column, offset: where the record that holds the\n"
+                      "row's first value starts in this file (0xC4900), header kind and all;\n"
+                      "import passes over it.\n"
+                      "\n"
                       "Tables and columns:\n") +
                   TableList();
   c.operands = {QStringLiteral("IMAGE")};
@@ -388,6 +395,7 @@ Command ExportCommand() {
       {kFormat, {}, QStringLiteral("csv|json"), QStringLiteral("csv (the default) or json")},
       {kOutput, QStringLiteral("-o"), QStringLiteral("FILE|FOLDER"),
        QStringLiteral("write there instead of to standard output ('-' is standard output)")},
+      {kOffsets, {}, {}, QStringLiteral("add an offset column: each row's record as a file offset")},
   };
   c.run = RunExport;
   return c;

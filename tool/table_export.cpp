@@ -4,6 +4,7 @@
 
 #include "csv.h"
 #include "json_writer.h"
+#include "rom_header.h"
 
 namespace varnel::tool {
 namespace {
@@ -23,7 +24,9 @@ std::int32_t ShownValue(const Sheet& sheet, const SheetRow& row, qsizetype colum
   return sheet.fieldSpec(row, int(column)).shownFromStored(stored);
 }
 
-QList<Cell> RowCells(const Sheet& sheet, const SheetRow& row, const TableValues& values) {
+QList<Cell> RowCells(const SheetValues& table, const SheetRow& row) {
+  const Sheet& sheet = *table.sheet;
+  const TableValues& values = *table.values;
   // A label may name the row's value (a slot's item): the first value column's.
   std::int32_t firstValue = 0;
   for (qsizetype c = 0; c < sheet.columns.size(); ++c) {
@@ -48,19 +51,29 @@ QList<Cell> RowCells(const Sheet& sheet, const SheetRow& row, const TableValues&
         break;
     }
   }
+  if (table.offsets) {
+    const std::optional<RomOffset> start = sheet.rowRecordStart(row);
+    cells.append(start ? Cell{Cell::Text, 0, HexNumber(FileOffsetFor(*start, *table.offsets))} : Cell{});
+  }
   return cells;
+}
+
+QStringList ColumnNames(const SheetValues& table) {
+  QStringList names;
+  for (const SheetColumn& column : table.sheet->columns) names << column.name;
+  if (table.offsets) names << QString::fromUtf16(kOffsetColumn);
+  return names;
 }
 
 }  // namespace
 
 QString SheetCsv(const SheetValues& table) {
-  const Sheet& sheet = *table.sheet;
   QStringList names;
-  for (const SheetColumn& column : sheet.columns) names << CsvCell(column.name);
+  for (const QString& name : ColumnNames(table)) names << CsvCell(name);
   QString text = names.join(u',') + u'\n';
-  for (const SheetRow& row : sheet.rows) {
+  for (const SheetRow& row : table.sheet->rows) {
     QStringList cells;
-    for (const Cell& cell : RowCells(sheet, row, *table.values)) {
+    for (const Cell& cell : RowCells(table, row)) {
       switch (cell.kind) {
         case Cell::Number: cells << QString::number(cell.number); break;
         case Cell::Text: cells << CsvCell(cell.text); break;
@@ -76,9 +89,10 @@ QString SheetsJson(const QList<SheetValues>& tables) {
   QString text = QStringLiteral("{\n");
   for (qsizetype t = 0; t < tables.size(); ++t) {
     const Sheet& sheet = *tables[t].sheet;
+    const QStringList names = ColumnNames(tables[t]);
     text += QStringLiteral("  %1: [\n").arg(JsonString(sheet.name));
     for (qsizetype r = 0; r < sheet.rows.size(); ++r) {
-      const QList<Cell> cells = RowCells(sheet, sheet.rows[r], *tables[t].values);
+      const QList<Cell> cells = RowCells(tables[t], sheet.rows[r]);
       QStringList members;
       for (qsizetype c = 0; c < cells.size(); ++c) {
         QString value;
@@ -87,7 +101,7 @@ QString SheetsJson(const QList<SheetValues>& tables) {
           case Cell::Text: value = JsonString(cells[c].text); break;
           case Cell::Nothing: value = QStringLiteral("null"); break;
         }
-        members << JsonString(sheet.columns[c].name) + QStringLiteral(": ") + value;
+        members << JsonString(names[c]) + QStringLiteral(": ") + value;
       }
       text += QStringLiteral("    {") + members.join(QStringLiteral(", ")) + u'}';
       text += r + 1 < sheet.rows.size() ? QStringLiteral(",\n") : QStringLiteral("\n");

@@ -9,11 +9,16 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace varnel::tool {
 
 struct SheetValues {
   const Sheet* sheet;
   const TableValues* values;
+  // Set: a last column, kOffsetColumn, gives each row's record as a file
+  // offset of an image of this kind ("0xC4900").
+  std::optional<HeaderKind> offsets = std::nullopt;
 };
 
 QString SheetCsv(const SheetValues& sheet);

@@ -293,6 +293,7 @@ std::optional<ImportReader::CsvLayout> ImportReader::csvLayout(qsizetype file, c
 void ImportReader::matchCsvColumn(CsvLayout& layout, const CsvRecord& header, qsizetype c) {
   const Sheet& sheet = *layout.sheet;
   const QString title = header.cells[c].trimmed();
+  if (title == QStringView(kOffsetColumn)) return;  // for reading only, as export --offsets wrote it
   const int column = sheet.columnNamed(title);
   const QString at = CellOf(files_[layout.file], header.places[c]);
   if (column < 0) {
@@ -408,7 +409,7 @@ void ImportReader::readJsonRow(const JsonRow& from, QHash<int, QString>& rowsSet
     return complain(place, QStringLiteral("%1 is not a row object").arg(JsonText(cells)));
   }
   for (const auto& [field, cell] : cells.members) {
-    if (sheet.columnNamed(field) >= 0) continue;
+    if (sheet.columnNamed(field) >= 0 || field == QStringView(kOffsetColumn)) continue;
     complain(jsonRowPlace(from, cell.line),
              QStringLiteral("unknown field %1 (its fields: %2)").arg(QuotedWord(field), ColumnNames(sheet)));
   }

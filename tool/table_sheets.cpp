@@ -103,6 +103,14 @@ QString Range(qint64 first, qint64 last) { return QStringLiteral("(%1 to %2)").a
 
 }  // namespace
 
+std::optional<RomOffset> Sheet::rowRecordStart(const SheetRow& row) const {
+  for (qsizetype c = 0; c < columns.size(); ++c) {
+    if (columns[c].kind != ColumnKind::Value) continue;
+    return table->records[std::size_t(fieldSpec(row, int(c)).record)](row.entry);
+  }
+  return std::nullopt;
+}
+
 int Sheet::columnNamed(QStringView name) const {
   for (qsizetype c = 0; c < columns.size(); ++c) {
     if (columns[c].name == name) return int(c);

@@ -75,7 +75,14 @@ struct Sheet {
                  std::span<const QString> given = {}) const;
   // "index 3", "shop 2 slot 5", "" for the money.
   QString keyText(const SheetRow& row) const;
+  // Where the record that holds `row`'s first value starts: an enemy's
+  // stats, a character's block, a shop slot's byte.
+  std::optional<RomOffset> rowRecordStart(const SheetRow& row) const;
 };
+
+// The column export --offsets adds, each row's record as a file offset;
+// import passes over it.
+inline constexpr char16_t kOffsetColumn[] = u"offset";
 
 // Every sheet, in the order exports list them: enemies, characters, money,
 // strength, shops.

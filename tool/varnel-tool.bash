@@ -28,7 +28,7 @@ _varnel_tool() {
   fi
   case $command in
     info) options="--json"; files=1 ;;
-    export) options="--format --output -o" ;;
+    export) options="--format --output -o --offsets" ;;
     import) options="--table --dry-run --force"; files=-1 ;;
     diff) options="--quiet -q --json" ;;
     checksum) options="--fix --force"; files=1 ;;

@@ -112,7 +112,7 @@ class TestToolCommands : public QObject {
                               << "Usage: varnel-tool checksum IMAGE [--fix] [--force]\n";
     QTest::newRow("export") << "export"
                             << "Usage: varnel-tool export IMAGE [TABLE...] [--format csv|json] [--output "
-                               "FILE|FOLDER]\n";
+                               "FILE|FOLDER] [--offsets]\n";
     QTest::newRow("import")
         << "import"
         << "Usage: varnel-tool import IMAGE FILE... [--table NAME] [--dry-run] [--force]\n";
@@ -122,6 +122,8 @@ class TestToolCommands : public QObject {
                             << "Usage: varnel-tool encode [TEXT] [--hex]\n";
     QTest::newRow("decode") << "decode"
                             << "Usage: varnel-tool decode [TOKENS]\n";
+    QTest::newRow("tbl") << "tbl"
+                         << "Usage: varnel-tool tbl [--output FILE]\n";
   }
   void commandHelp() {
     QFETCH(QString, command);

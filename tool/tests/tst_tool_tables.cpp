@@ -402,6 +402,72 @@ class TestToolTables : public QObject {
     QCOMPARE(QDir(image.folder()).entryList(QDir::Files), QStringList{"game.SMC"});
   }
 
+  // --offsets: each row's record as a file offset of the image exported,
+  // the last column, and the same offsets 0x200 lower without a header.
+  void exportOffsets_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("row");    // how the row begins
+    QTest::addColumn<qint64>("offset");  // with a copier header
+    QTest::newRow("an enemy's stats") << "enemies"
+                                      << "3,Gato," << qint64(0xC561E);
+    QTest::newRow("a character's block") << "characters"
+                                         << "1,Marle," << qint64(0xC025D - 10);
+    QTest::newRow("the money") << "money"
+                               << "" << qint64(0x1B02A8);
+    QTest::newRow("an item's strength") << "strength"
+                                        << "5,Red Katana," << qint64(0xC047B);
+    QTest::newRow("a shop slot") << "shops"
+                                 << "2," << qint64(0xC2EA2);
+  }
+  void exportOffsets() {
+    QFETCH(QString, table);
+    QFETCH(QString, row);
+    QFETCH(qint64, offset);
+    for (const qint64 size : {kSyntheticImageSize, kHeaderlessImageSize}) {
+      SyntheticImage image(size);
+      const Outcome o = Run({QStringLiteral("export"), image.path(), table, QStringLiteral("--offsets")});
+      QCOMPARE(o.code, 0);
+      const QStringList lines = o.outLines();
+      QVERIFY(lines[0].endsWith(QStringLiteral(",offset")));
+      const QString shown = HexNumber(offset - (kSyntheticImageSize - size));
+      QStringList found;
+      for (const QString& line : lines.mid(1)) {
+        if (line.startsWith(row) && line.endsWith(u',' + shown)) found << line;
+      }
+      QVERIFY2(!found.isEmpty(), qPrintable(o.out.left(2000)));
+    }
+  }
+
+  // An export with offsets imports as no change at all, CSV and JSON: the
+  // column is passed over.
+  void exportWithOffsetsImportsAsIs_data() {
+    QTest::addColumn<QString>("format");
+    QTest::newRow("CSV") << "csv";
+    QTest::newRow("JSON") << "json";
+  }
+  void exportWithOffsetsImportsAsIs() {
+    QFETCH(QString, format);
+    SyntheticImage image;
+    const QString folder = image.folder() + QStringLiteral("/tables");
+    const QString out = format == u"json" ? image.folder() + QStringLiteral("/all.json") : folder;
+    QCOMPARE(Run({QStringLiteral("export"), image.path(), QStringLiteral("--offsets"),
+                  QStringLiteral("--format"), format, QStringLiteral("-o"), out})
+                 .code,
+             0);
+    QStringList files{out};
+    if (format == u"csv") {
+      files.clear();
+      for (const QString& name : QDir(folder).entryList(QDir::Files)) files << folder + u'/' + name;
+      QCOMPARE(files.size(), Sheets().size());
+    }
+    const Outcome o =
+        Run(QStringList{kImport, image.path()} + files + QStringList{QStringLiteral("--dry-run")});
+    QCOMPARE(o.code, 0);
+    QVERIFY2(o.err.isEmpty(), qPrintable(o.err));
+    QVERIFY2(o.out.isEmpty(), qPrintable(o.out));
+    QCOMPARE(image.contents(), image.original());
+  }
+
   void exportWritesAllFilesOrNone() {
     SyntheticImage image;
     const QTemporaryDir dir;
