@@ -49,6 +49,7 @@ bool HasOutput(const Invocation& call, ToolIo& io, const QString& what) {
 }
 
 // The same game data, whatever header either has: a patch that changes nothing.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): either order gives the same answer
 bool SameGameData(const QByteArray& original, const QByteArray& modified) {
   const Result<QByteArrayView> before = GameDataOf(original);
   const Result<QByteArrayView> after = GameDataOf(modified);

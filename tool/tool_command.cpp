@@ -128,6 +128,43 @@ QString Command::synopsis() const {
   return parts.join(u' ');
 }
 
+namespace {
+
+// "help", "help COMMAND", "help patch".
+int RunHelp(const QStringList& arguments, ToolIo& io) {
+  qsizetype used = 0;
+  const Command* command = arguments.size() > 1 ? FindCommand(arguments.mid(1), used) : nullptr;
+  if (arguments.size() > 1 && !command) {
+    if (const QStringList words = Subcommands(arguments[1]); !words.isEmpty()) {
+      if (arguments.size() == 2) return WriteGroupHelp(io.out, arguments[1]);
+      return NoSubcommand(io, arguments[1], words);
+    }
+    Complain(io, {},
+             QStringLiteral("no command %1; see '%2 --help'").arg(QuotedWord(arguments[1]), Program()));
+    return kBadInput;
+  }
+  if (command)
+    WriteCommandHelp(io.out, *command);
+  else
+    WriteOverview(io.out);
+  return kSuccess;
+}
+
+// Words that begin no command: a group ("patch") without its command, or a
+// mistake.
+int RunNoCommand(const QStringList& arguments, ToolIo& io) {
+  const QString& first = arguments.front();
+  if (const QStringList words = Subcommands(first); !words.isEmpty()) {
+    if (std::any_of(arguments.begin() + 1, arguments.end(), IsHelp)) return WriteGroupHelp(io.out, first);
+    return NoSubcommand(io, first, words);
+  }
+  const QString what = first.startsWith(u'-') ? QStringLiteral("option") : QStringLiteral("command");
+  Complain(io, {}, QStringLiteral("unknown %1 %2; see '%3 --help'").arg(what, QuotedWord(first), Program()));
+  return kBadInput;
+}
+
+}  // namespace
+
 int RunTool(const QStringList& arguments, ToolIo& io) {
   if (arguments.isEmpty()) {
     Complain(io, {}, QStringLiteral("no command given; see '%1 --help'").arg(Program()));
@@ -142,36 +179,10 @@ int RunTool(const QStringList& arguments, ToolIo& io) {
     io.out << Program() << ' ' << VARNEL_VERSION << '\n';
     return kSuccess;
   }
-  if (first == u"help") {
-    qsizetype used = 0;
-    const Command* command = arguments.size() > 1 ? FindCommand(arguments.mid(1), used) : nullptr;
-    if (arguments.size() > 1 && !command) {
-      if (const QStringList words = Subcommands(arguments[1]); !words.isEmpty()) {
-        if (arguments.size() == 2) return WriteGroupHelp(io.out, arguments[1]);
-        return NoSubcommand(io, arguments[1], words);
-      }
-      Complain(io, {},
-               QStringLiteral("no command %1; see '%2 --help'").arg(QuotedWord(arguments[1]), Program()));
-      return kBadInput;
-    }
-    if (command)
-      WriteCommandHelp(io.out, *command);
-    else
-      WriteOverview(io.out);
-    return kSuccess;
-  }
+  if (first == u"help") return RunHelp(arguments, io);
   qsizetype used = 0;
   const Command* command = FindCommand(arguments, used);
-  if (!command) {
-    if (const QStringList words = Subcommands(first); !words.isEmpty()) {
-      if (std::any_of(arguments.begin() + 1, arguments.end(), IsHelp)) return WriteGroupHelp(io.out, first);
-      return NoSubcommand(io, first, words);
-    }
-    const QString what = first.startsWith(u'-') ? QStringLiteral("option") : QStringLiteral("command");
-    Complain(io, {},
-             QStringLiteral("unknown %1 %2; see '%3 --help'").arg(what, QuotedWord(first), Program()));
-    return kBadInput;
-  }
+  if (!command) return RunNoCommand(arguments, io);
   Invocation call;
   switch (ParseCommand(*command, arguments.mid(used), call, io)) {
     case Parsed::Help: WriteCommandHelp(io.out, *command); return kSuccess;
