@@ -17,6 +17,7 @@ namespace varnel::tool {
 namespace {
 
 const QString kIps = QStringLiteral("--ips");
+const QString kBps = QStringLiteral("--bps");
 const QString kMetadata = QStringLiteral("--metadata");
 const QString kInPlace = QStringLiteral("--in-place");
 const QString kStrip = QStringLiteral("--strip");
@@ -48,6 +49,32 @@ bool HasOutput(const Invocation& call, ToolIo& io, const QString& what) {
   return !RefusedOutput(io, call);
 }
 
+// The format --ips, --bps or else the name asks for; nullopt after
+// complaining when they disagree. A name says the format to whoever gets
+// the patch: it must not say the other one.
+std::optional<PatchFormat> CreatedFormat(const Invocation& call, ToolIo& io, const QString& output) {
+  const bool ipsName = output.endsWith(QStringLiteral(".ips"), Qt::CaseInsensitive);
+  const bool bpsName = output.endsWith(QStringLiteral(".bps"), Qt::CaseInsensitive);
+  QString refusal;
+  if (call.has(kIps) && call.has(kBps))
+    refusal = QStringLiteral("give --ips or --bps, not both; nothing written");
+  else if (call.has(kIps) && bpsName)
+    refusal = QStringLiteral(
+                  "--ips makes an IPS patch, but %1 is named as BPS: name it .ips, or leave out --ips; "
+                  "nothing written")
+                  .arg(QuotedName(output));
+  else if (call.has(kBps) && ipsName)
+    refusal = QStringLiteral(
+                  "--bps makes a BPS patch, but %1 is named as IPS: name it .bps, or leave out --bps; "
+                  "nothing written")
+                  .arg(QuotedName(output));
+  if (!refusal.isEmpty()) {
+    Complain(io, call.command, refusal);
+    return std::nullopt;
+  }
+  return call.has(kIps) || ipsName ? PatchFormat::Ips : PatchFormat::Bps;
+}
+
 // The same game data, whatever header either has: a patch that changes nothing.
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): either order gives the same answer
 bool SameGameData(const QByteArray& original, const QByteArray& modified) {
@@ -59,21 +86,12 @@ bool SameGameData(const QByteArray& original, const QByteArray& modified) {
 int RunPatchCreate(const Invocation& call, ToolIo& io) {
   if (!HasOutput(call, io, QStringLiteral("PATCH"))) return kBadInput;
   const QString output = call.value(kOutputOption);
-  // A name says the format to whoever gets the patch: it must not say the other one.
-  if (call.has(kIps) && output.endsWith(QStringLiteral(".bps"), Qt::CaseInsensitive)) {
-    Complain(io, call.command,
-             QStringLiteral("--ips makes an IPS patch, but %1 is named as BPS: name it .ips, or leave out "
-                            "--ips; nothing written")
-                 .arg(QuotedName(output)));
-    return kBadInput;
-  }
-  const PatchFormat format = call.has(kIps) || output.endsWith(QStringLiteral(".ips"), Qt::CaseInsensitive)
-                                 ? PatchFormat::Ips
-                                 : PatchFormat::Bps;
+  const std::optional<PatchFormat> format = CreatedFormat(call, io, output);
+  if (!format) return kBadInput;
   const std::optional<QByteArray> original = ReadImageFile(io, call, 0);
   const std::optional<QByteArray> modified = ReadImageFile(io, call, 1);
   if (!original || !modified) return kBadInput;
-  const Result<QByteArray> patch = CreatePatch(*original, *modified, format, call.value(kMetadata));
+  const Result<QByteArray> patch = CreatePatch(*original, *modified, *format, call.value(kMetadata));
   if (!patch.ok()) {
     Complain(io, call.command, AsClause(patch.message()) + QStringLiteral("; nothing written"));
     return kBadInput;
@@ -84,7 +102,7 @@ int RunPatchCreate(const Invocation& call, ToolIo& io) {
     Complain(io, call.command, QStringLiteral("the images are the same: the patch changes nothing"));
   if (SaysWhatItWrote(call)) {
     io.out << QStringLiteral("%1: %2 patch, %3\n")
-                  .arg(ShownName(output), FormatName(format), Bytes(patch->size()));
+                  .arg(ShownName(output), FormatName(*format), Bytes(patch->size()));
   }
   return kSuccess;
 }
@@ -199,13 +217,15 @@ Command PatchCreateCommand() {
       "no metadata, and cannot reach a change at or past 16 MiB nor make the\n"
       "image shorter: such a patch is refused.\n"
       "PATCH is written whole or not at all, and never over ORIGINAL or\n"
-      "MODIFIED; --ips with a PATCH named .bps is refused. Images with the same\n"
-      "game data give a patch that changes nothing, and a note says so.\n");
+      "MODIFIED. --ips with a PATCH named .bps, or --bps with one named .ips, is\n"
+      "refused. Images with the same game data give a patch that changes\n"
+      "nothing, and a note says so.\n");
   c.operands = {QStringLiteral("ORIGINAL"), QStringLiteral("MODIFIED")};
   c.tooManyHint = kOutputHint;
   c.options = {
       kOutputSpec,
       {kIps, {}, {}, QStringLiteral("an IPS patch rather than BPS")},
+      {kBps, {}, {}, QStringLiteral("a BPS patch (the default), said outright")},
       {kMetadata, {}, QStringLiteral("TEXT"), QStringLiteral("text kept in a BPS patch (author, notes)")}};
   c.run = RunPatchCreate;
   return c;

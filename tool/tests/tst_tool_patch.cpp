@@ -839,6 +839,13 @@ class TestToolPatch : public QObject {
         << Args({"patch", "create", "DIR/clean.smc", "DIR/hacked.smc", "--ips", "-o", "DIR/out.BPS"})
         << "varnel-tool patch create: --ips makes an IPS patch, but \"DIR/out.BPS\" is named as BPS: name "
            "it .ips, or leave out --ips; nothing written";
+    QTest::newRow("--bps with an IPS name")
+        << Args({"patch", "create", "DIR/clean.smc", "DIR/hacked.smc", "--bps", "-o", "DIR/out.ips"})
+        << "varnel-tool patch create: --bps makes a BPS patch, but \"DIR/out.ips\" is named as IPS: name "
+           "it .bps, or leave out --bps; nothing written";
+    QTest::newRow("--ips and --bps")
+        << Args({"patch", "create", "DIR/clean.smc", "DIR/hacked.smc", "--bps", "--ips", "-o", "DIR/out.bps"})
+        << "varnel-tool patch create: give --ips or --bps, not both; nothing written";
     QTest::newRow("apply: a third file where -o was meant")
         << Args({"patch", "apply", "DIR/hack.bps", "DIR/clean.smc", "DIR/out.smc"})
         << "varnel-tool patch apply: unexpected argument 'DIR/out.smc' (write to it with -o 'DIR/out.smc'); "
@@ -867,6 +874,35 @@ class TestToolPatch : public QObject {
     QCOMPARE(o.errLines(), QStringList{QString(line).replace(QStringLiteral("DIR"), dir_.path())});
     for (const char* name : {"out.ips", "out.smc", "out.BPS", "out.bps", "out.sfc"})
       QVERIFY2(!QFile::exists(path(QString::fromLatin1(name))), name);
+  }
+
+  // The format is the option's, or else the name's, or else BPS.
+  void formatByOptionOrName_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("magic");
+    QTest::newRow("--ips") << Args({"--ips"}) << "x.patch" << QByteArray("PATCH");
+    QTest::newRow("--bps") << Args({"--bps"}) << "x.patch" << QByteArray("BPS1");
+    QTest::newRow("an IPS name") << Args({}) << "x.IPS" << QByteArray("PATCH");
+    QTest::newRow("any other name") << Args({}) << "x.patch" << QByteArray("BPS1");
+    QTest::newRow("--bps with a BPS name") << Args({"--bps"}) << "x.bps" << QByteArray("BPS1");
+  }
+  void formatByOptionOrName() {
+    QFETCH(QStringList, options);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, magic);
+    WriteAll(path(QStringLiteral("clean.smc")), Headered());
+    QByteArray hacked = Headered();
+    hacked[0x10000] = char(~hacked[0x10000]);
+    WriteAll(path(QStringLiteral("hacked.smc")), hacked);
+    const QString patch = path(name);
+    QFile::remove(patch);
+    const Outcome o =
+        Run(QStringList{QStringLiteral("patch"), QStringLiteral("create"), path(QStringLiteral("clean.smc")),
+                        path(QStringLiteral("hacked.smc")), QStringLiteral("-o"), patch} +
+            options);
+    QCOMPARE(o.code, 0);
+    QVERIFY(ReadAll(patch).startsWith(magic));
   }
 
   // A patch that changes nothing is still written, with a note: the same
