@@ -3,6 +3,7 @@
 // The table file that tbl writes, read back by a reader of its own: it
 // must give the text decode gives for the same bytes.
 #include "image_backup.h"
+#include "image_journal.h"
 #include "synthetic_image.h"
 #include "tool_command.h"
 #include "tool_run.h"
@@ -149,16 +150,23 @@ class TestToolTbl : public QObject {
     QVERIFY(QFileInfo(fifo).exists());
   }
 
-  void anImagesBackupIsRefused() {
+  void anImagesBackupOrJournalIsRefused_data() {
+    QTest::addColumn<bool>("journal");
+    QTest::addColumn<QString>("what");
+    QTest::newRow("backup") << false << "the image's backup";
+    QTest::newRow("journal") << true << "the image's journal";
+  }
+  void anImagesBackupOrJournalIsRefused() {
+    QFETCH(bool, journal);
+    QFETCH(QString, what);
     SyntheticImage image;
-    const QString backup = BackupPathFor(image.path());
-    const Outcome o = Run({QStringLiteral("tbl"), QStringLiteral("-o"), backup});
+    const QString kept = journal ? JournalPathFor(image.path()) : BackupPathFor(image.path());
+    const Outcome o = Run({QStringLiteral("tbl"), QStringLiteral("-o"), kept});
     QCOMPARE(o.code, int(kBadInput));
-    QCOMPARE(o.errLines(),
-             QStringList{QStringLiteral("varnel-tool tbl: \"%1\" is the image's backup; give -o "
-                                        "another file")
-                             .arg(backup)});
-    QVERIFY(!QFile::exists(backup));
+    QCOMPARE(
+        o.errLines(),
+        QStringList{QStringLiteral("varnel-tool tbl: \"%1\" is %2; give -o another file").arg(kept, what)});
+    QVERIFY(!QFile::exists(kept));
     QCOMPARE(image.changedOffsets(), QList<qint64>());
   }
 };
