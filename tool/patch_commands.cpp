@@ -216,8 +216,9 @@ Command PatchCreateCommand() {
       "a headered ORIGINAL, game byte 0 is at 0x200. It holds no checksum and\n"
       "no metadata, and cannot reach a change at or past 16 MiB nor make the\n"
       "image shorter: such a patch is refused.\n"
-      "PATCH is written whole or not at all, and never over ORIGINAL or\n"
-      "MODIFIED. --ips with a PATCH named .bps, or --bps with one named .ips, is\n"
+      "A PATCH that is a regular file is written whole or not at all (a FIFO\n"
+      "or a character device is written into as a stream), and never over\n"
+      "ORIGINAL or MODIFIED. --ips with a PATCH named .bps, or --bps with one named .ips, is\n"
       "refused. Images with the same game data give a patch that changes\n"
       "nothing, and a note says so.\n");
   c.operands = {QStringLiteral("ORIGINAL"), QStringLiteral("MODIFIED")};
