@@ -52,7 +52,8 @@ void Decode(benchmark::State& state, QString (*make)()) {
     QString err;
     QTextStream outStream(&out);
     QTextStream errStream(&err);
-    tool::ToolIo io{outStream, errStream, [&](qint64) -> Result<QByteArray> { return input; }};
+    const auto read = [&](qint64) -> Result<QByteArray> { return input; };
+    tool::ToolIo io{outStream, errStream, read, read};
     benchmark::DoNotOptimize(tool::RunTool({QStringLiteral("decode")}, io));
     outStream.flush();
     errStream.flush();

@@ -123,7 +123,7 @@ std::optional<QString> OperandError(const Command& command, const QStringList& o
   const qsizetype required = command.operands.size();
   if (operands.size() < required) return QStringLiteral("missing %1").arg(command.operands[operands.size()]);
   const qsizetype allowed = command.optionalOperand.isEmpty() ? required : required + 1;
-  if (command.optionalRepeats || operands.size() <= allowed) return std::nullopt;
+  if (command.optionalRepeats || command.firstRepeats || operands.size() <= allowed) return std::nullopt;
   QString line = QStringLiteral("unexpected argument %1").arg(QuotedWord(operands[allowed]));
   if (!command.tooManyHint.isEmpty()) {
     QString hint = command.tooManyHint;

@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace {
 
 // A folder or a closed stream given as standard input is an error, not an
@@ -22,6 +24,14 @@ varnel::Result<QByteArray> ReadStandardInput(qint64 most) {
   QFile in;
   if (!in.open(stdin, QIODevice::ReadOnly)) return varnel::Fail(in.errorString());
   return varnel::tool::ReadAtMost(in, most);
+}
+
+// A patch from standard input: never typed, so a terminal is refused
+// rather than waited on; a pipe is read as a FIFO given as PATCH is.
+varnel::Result<QByteArray> ReadStandardInputBytes(qint64 most) {
+  if (::isatty(STDIN_FILENO) != 0)
+    return varnel::Fail(QStringLiteral("it is a terminal; send the patch through a pipe or name its file"));
+  return varnel::tool::ReadOpenAtMost(STDIN_FILENO, most);
 }
 
 // Whether all that was written to standard output reached it (a full disk,
@@ -46,7 +56,7 @@ int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   QTextStream out(stdout);
   QTextStream err(stderr);
-  varnel::tool::ToolIo io{out, err, ReadStandardInput};
+  varnel::tool::ToolIo io{out, err, ReadStandardInput, ReadStandardInputBytes};
   int code = varnel::tool::RunTool(QCoreApplication::arguments().mid(1), io);
   if (const varnel::Status delivered = OutputDelivered(out); !delivered) {
     varnel::tool::Complain(io, {},

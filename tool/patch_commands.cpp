@@ -4,12 +4,15 @@
 
 #include "apply_changes.h"
 #include "copier_header.h"
+#include "patch_chain.h"
 #include "patch_files.h"
 #include "patch_view.h"
 #include "quoted_name.h"
 #include "recover_command.h"
 #include "table_commands.h"
 #include "tool_streams.h"
+
+#include <QFileInfo>
 
 #include <vector>
 
@@ -114,18 +117,42 @@ QString ChangedLine(const QString& path, const PatchedImage& patched) {
   return QStringLiteral("%1: %2 changed").arg(ShownName(path), Bytes(patched.changedCount()));
 }
 
-// Writes the runs of bytes the patch changes into the image itself,
+// "patch apply hack.bps game.smc new.smc": with no -o and no --in-place,
+// an image where the last patch would be means the last word was meant
+// for -o. The parser's own line, as when one patch was all apply took.
+bool OutputMeantAsOperand(const Invocation& call, ToolIo& io) {
+  const QStringList& operands = call.operands;
+  if (operands.size() < 3 || call.has(kOutputOption) || call.has(kInPlace)) return false;
+  const QFileInfo before(operands[operands.size() - 2]);
+  if (!before.isFile() || LooksLikePatchFile(before.filePath())) return false;
+  const QString word = QuotedWord(operands.back());
+  Complain(io, call.command,
+           QStringLiteral("unexpected argument %1 (%2); see '%3 %4 --help'")
+               .arg(word, QString(kOutputHint).arg(word), QString::fromLatin1(kToolName), call.command));
+  return true;
+}
+
+// Standard input can be read once: one patch from it at most.
+bool InputGivenTwice(const QStringList& patches, ToolIo& io, const QString& command) {
+  if (patches.count(QStringLiteral("-")) < 2) return false;
+  Complain(
+      io, command,
+      QStringLiteral("standard input is given as PATCH twice; it can be read only once; nothing written"));
+  return true;
+}
+
+// Writes the runs of bytes the patches change into the image itself,
 // through the tool's one write path: a backup first, all or nothing, and
 // nothing at all when the file changed since it was read.
-int WriteInPlace(const Invocation& call, ToolIo& io, OpenImage& target, const QByteArray& image,
-                 const PatchedImage& patched) {
-  const QString& path = call.operands[1];
+int WriteInPlace(const Invocation& call, ToolIo& io, OpenImage& target, const PatchedImage& patched) {
+  const QString& path = call.operands.back();
   if (patched.resized) {
     Complain(
         io, call.command,
-        QStringLiteral("the patch makes %1 %2 long instead of %3, which cannot be written in place: give "
+        QStringLiteral("the %1 %2 %3 long instead of %4, which cannot be written in place: give "
                        "-o OUTPUT; nothing written")
-            .arg(QuotedName(path), Bytes(patched.bytes.size()), Bytes(image.size())));
+            .arg(call.operands.size() > 2 ? QStringLiteral("patches make") : QStringLiteral("patch makes"),
+                 QuotedName(path), Bytes(patched.bytes.size()), Bytes(patched.image.size())));
     return kBadInput;
   }
   ImageChanges writes;
@@ -134,7 +161,6 @@ int WriteInPlace(const Invocation& call, ToolIo& io, OpenImage& target, const QB
     Complain(io, call.command, written.message());
     return kBadInput;
   }
-  io.out << ChangedLine(path, patched) << '\n';
   return kSuccess;
 }
 
@@ -144,23 +170,32 @@ int RunPatchApply(const Invocation& call, ToolIo& io) {
     Complain(io, call.command, QStringLiteral("give -o OUTPUT or --in-place, not both"));
     return kBadInput;
   }
+  if (OutputMeantAsOperand(call, io)) return kBadInput;
   if (!inPlace && !HasOutput(call, io, QStringLiteral("OUTPUT (or --in-place to write IMAGE itself)")))
     return kBadInput;
+  const QString& path = call.operands.back();
+  const QStringList patches = call.operands.first(call.operands.size() - 1);
+  if (InputGivenTwice(patches, io, call.command)) return kBadInput;
   const std::optional<ApplyOptions> options = IpsApplyOptions(io, call);
   if (!options) return kBadInput;
   // A writer's open step first: an interrupted change to the image is undone.
   std::unique_ptr<OpenImage> target;
-  if (inPlace && !IsStandardStream(call.operands[1]) &&
-      !(target = OpenToWrite(io, call.command, call.operands[1])))
-    return kBadInput;
-  const std::optional<QByteArray> image = ReadImageFile(io, call, 1);
+  if (inPlace && !IsStandardStream(path) && !(target = OpenToWrite(io, call.command, path))) return kBadInput;
+  const std::optional<QByteArray> image = ReadImageFile(io, call, call.operands.size() - 1);
   if (!image) return kBadInput;
-  const std::optional<PatchedImage> patched = PatchInMemory(io, call, 0, *image, *options);
-  if (!patched) return kBadInput;
-  if (inPlace) return WriteInPlace(call, io, *target, *image, *patched);
-  const QString output = call.value(kOutputOption);
-  if (!WriteOutputFile(io, call, patched->bytes)) return kBadInput;
-  if (SaysWhatItWrote(call)) io.out << ChangedLine(output, *patched) << '\n';
+  // Every patch is checked before anything is written.
+  const std::optional<PatchChain> chain = ApplyPatchChain(io, call.command, patches, *image, *options);
+  if (!chain) return kBadInput;
+  if (inPlace) {
+    if (const int code = WriteInPlace(call, io, *target, chain->total); code != kSuccess) return code;
+  } else if (!WriteOutputFile(io, call, chain->total.bytes)) {
+    return kBadInput;
+  }
+  if (!inPlace && !SaysWhatItWrote(call)) return kSuccess;
+  if (patches.size() > 1) {
+    for (const QString& line : StepLines(*chain)) io.out << line << '\n';
+  }
+  io.out << ChangedLine(inPlace ? path : call.value(kOutputOption), chain->total) << '\n';
   return kSuccess;
 }
 
@@ -241,6 +276,17 @@ Command PatchApplyCommand() {
       "IMAGE's header kind, or with --in-place into IMAGE itself: a backup\n"
       "beside it first, only the bytes that change written, all or nothing.\n"
       "\n"
+      "Several patches are applied in the order given, each to IMAGE as the\n"
+      "ones before it left it; the last word is always IMAGE. Each is checked\n"
+      "before anything is written: the first that does not fit stops the run,\n"
+      "named with its place (\"fix.ips (patch 2 of 3): ...\"), and nothing is\n"
+      "written. --in-place writes the final result in one change. A line for\n"
+      "each patch says what it changed, then one for the whole run.\n"
+      "\n"
+      "A PATCH of '-' is read from standard input (one of them at most; never\n"
+      "a terminal), as a pipe or a FIFO is: given up when nothing comes for 5\n"
+      "seconds. IMAGE is always a file.\n"
+      "\n"
       "BPS: IMAGE must be the one the patch was made from. Its CRC-32 is\n"
       "checked on the game data, then on the whole file; if neither matches,\n"
       "nothing is written and the message gives the CRC-32 expected and\n"
@@ -249,17 +295,18 @@ Command PatchApplyCommand() {
       "IPS: offsets are IMAGE's file offsets (in a headered image, game byte 0\n"
       "is at 0x200). --headered or --headerless says the patch was made for\n"
       "that kind of image, and its offsets move by 0x200 when IMAGE is of the\n"
-      "other. Without them, a patch that would leave IMAGE's right internal\n"
-      "checksum wrong, and right read for the other kind, is refused naming\n"
-      "the option for that kind. A record that would land before the game data\n"
-      "or past the end is refused, and so is a size after \"EOF\" that would cut\n"
-      "the image: an image is never cut.\n"
+      "other; it holds for every IPS patch of the run. Without them, a patch\n"
+      "that would leave IMAGE's right internal checksum wrong, and right read\n"
+      "for the other kind, is refused naming the option for that kind. A\n"
+      "record that would land before the game data or past the end is\n"
+      "refused, and so is a size after \"EOF\" that would cut the image: an\n"
+      "image is never cut.\n"
       "\n"
       "A bad patch (cut short, wrong magic or CRC-32, sizes or actions that do\n"
       "not fit) is refused with one line and exit status 2; nothing is written.\n"
-      "OUTPUT is never IMAGE or PATCH, whatever its name.\n");
+      "OUTPUT is never IMAGE or a PATCH, whatever its name.\n");
   c.operands = {QStringLiteral("PATCH"), QStringLiteral("IMAGE")};
-  c.tooManyHint = kOutputHint;
+  c.firstRepeats = true;
   c.options = {kOutputSpec,
                {kInPlace, {}, {}, QStringLiteral("write into IMAGE itself, after a backup")},
                {kHeaderedOption, {}, {}, QStringLiteral("an IPS patch made for a headered image")},

@@ -44,18 +44,30 @@ std::optional<QByteArray> ReadImageFile(ToolIo& io, const Invocation& call, qsiz
 
 std::optional<QByteArray> ReadPatchFile(ToolIo& io, const Invocation& call, qsizetype operand) {
   const QString& path = call.operands[operand];
-  Result<QByteArray> bytes = ReadNamedAtMost(path, kLargestPatch + 1);
+  Result<QByteArray> bytes = ReadPatchBytes(io, path, PatchName(path));
   if (!bytes) {
-    Complain(io, call.command, QStringLiteral("cannot read %1: %2").arg(QuotedName(path), bytes.message()));
-    return std::nullopt;
-  }
-  if (bytes->size() > kLargestPatch) {
-    Complain(io, call.command,
-             QStringLiteral("%1 is larger than any patch of an image: more than %2 bytes")
-                 .arg(QuotedName(path), CountText(kLargestPatch)));
+    Complain(io, call.command, bytes.message());
     return std::nullopt;
   }
   return std::move(*bytes);
+}
+
+Result<QByteArray> ReadPatchBytes(ToolIo& io, const QString& path, const QString& name) {
+  const bool input = IsStandardStream(path);
+  if (input && !io.readInputBytes)
+    return Fail(QStringLiteral("cannot read %1: nothing reads it here").arg(name));
+  Result<QByteArray> bytes =
+      input ? io.readInputBytes(kLargestPatch + 1) : ReadNamedAtMost(path, kLargestPatch + 1);
+  if (!bytes) return Fail(QStringLiteral("cannot read %1: %2").arg(name, bytes.message()));
+  if (bytes->size() > kLargestPatch) {
+    return Fail(QStringLiteral("%1 is larger than any patch of an image: more than %2 bytes")
+                    .arg(name, CountText(kLargestPatch)));
+  }
+  return bytes;
+}
+
+QString PatchName(const QString& path) {
+  return IsStandardStream(path) ? StandardInputName() : QuotedName(path);
 }
 
 bool LooksLikePatchFile(const QString& path) {
@@ -78,7 +90,8 @@ bool RefusedOutput(ToolIo& io, const Invocation& call) {
     return true;
   }
   for (const QString& input : call.operands) {
-    if (!SameFile(output, input)) continue;
+    // "-" is standard input here, whatever a file called "-" holds.
+    if (IsStandardStream(input) || !SameFile(output, input)) continue;
     Complain(io, call.command,
              QStringLiteral("%1 is %2, which this command reads; give -o another file; nothing written")
                  .arg(QuotedName(output), QuotedName(input)));

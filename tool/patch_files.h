@@ -23,7 +23,15 @@ std::optional<QByteArray> ReadImageFile(ToolIo& io, const Invocation& call, qsiz
 // A patch read whole; any readable file or stream will do, read no further
 // than the largest patch taken, so a claim of size cannot make memory grow.
 // A stream that sends nothing for a while is given up (ReadNamedAtMost).
+// "-" is standard input, read alike (ToolIo::readInputBytes).
 std::optional<QByteArray> ReadPatchFile(ToolIo& io, const Invocation& call, qsizetype operand);
+
+// The same read of the patch at `path`; fails with the clause that says
+// why, calling the patch `name` ("'hack.bps' (patch 2 of 3)").
+Result<QByteArray> ReadPatchBytes(ToolIo& io, const QString& path, const QString& name);
+
+// What messages call the patch at `path`: its name quoted, or standard input.
+QString PatchName(const QString& path);
 
 // Whether the file at `path` is a regular file that begins as a BPS or IPS
 // patch does.

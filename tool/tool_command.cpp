@@ -117,6 +117,7 @@ QString Invocation::value(const QString& name) const {
 QString Command::synopsis() const {
   QStringList parts{name};
   parts += operands;
+  if (firstRepeats && !operands.isEmpty()) parts[1] += QStringLiteral("...");
   if (optionalOperand.isEmpty() && optionalRepeats && !operands.isEmpty())
     parts.back() += QStringLiteral("...");
   if (!optionalOperand.isEmpty())

@@ -33,6 +33,10 @@ struct ToolIo {
   // Standard input: all of it, or at most `most` bytes when `most` is not
   // negative; fails saying why it cannot be read.
   std::function<Result<QByteArray>(qint64 most)> readInput;
+  // Standard input as bytes no one types (a patch): at most `most` of them,
+  // refused when it is a terminal and given up, as a FIFO is, when nothing
+  // comes for a while; fails saying why.
+  std::function<Result<QByteArray>(qint64 most)> readInputBytes;
 };
 
 struct OptionSpec {
@@ -59,6 +63,7 @@ struct Command {
   QStringList operands;          // required, in order: "IMAGE"
   QString optionalOperand;       // "TEXT", or empty
   bool optionalRepeats = false;  // it, or else the last required operand, repeats: TABLE..., FILE...
+  bool firstRepeats = false;     // the first required operand repeats: PATCH... IMAGE
   QString tooManyHint;           // added to the "unexpected argument" line; %1 is that argument, quoted
   QList<OptionSpec> options;     // --help is always there
   std::function<int(const Invocation&, ToolIo&)> run;

@@ -58,8 +58,12 @@ Result<QByteArray> ReadNamedAtMost(const QString& path, qint64 most, std::chrono
   // Opened and read without blocking: a stream is waited on only in poll.
   const FileDescriptor file(path, O_RDONLY | O_NONBLOCK);
   if (!file.isOpen()) return Fail(SystemReason(file.openError()));
+  return ReadOpenAtMost(file.native(), most, patience);
+}
+
+Result<QByteArray> ReadOpenAtMost(int fd, qint64 most, std::chrono::milliseconds patience) {
   struct stat st {};
-  if (const int error = file.status(st); error != 0) return Fail(SystemReason(error));
+  if (::fstat(fd, &st) != 0) return Fail(SystemReason(errno));
   const bool regular = S_ISREG(st.st_mode);
   QByteArray bytes;
   // A file's size is known: one buffer, never grown by copying.
@@ -68,11 +72,11 @@ Result<QByteArray> ReadNamedAtMost(const QString& path, qint64 most, std::chrono
     const qint64 wanted = Wanted(bytes.size(), most);
     if (wanted <= 0) return bytes;
     if (!regular) {
-      if (const Status arrived = Arrived(file.native(), patience); !arrived) return Fault{arrived.message()};
+      if (const Status arrived = Arrived(fd, patience); !arrived) return Fault{arrived.message()};
     }
     const qsizetype had = bytes.size();
     bytes.resize(had + wanted);
-    const ssize_t got = ::read(file.native(), bytes.data() + had, std::size_t(wanted));
+    const ssize_t got = ::read(fd, bytes.data() + had, std::size_t(wanted));
     const int error = got < 0 ? errno : 0;
     bytes.resize(had + std::max<qsizetype>(got, 0));
     if (got == 0) return bytes;

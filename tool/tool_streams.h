@@ -46,4 +46,9 @@ inline constexpr std::chrono::milliseconds kStreamPatience{5000};
 Result<QByteArray> ReadNamedAtMost(const QString& path, qint64 most,
                                    std::chrono::milliseconds patience = kStreamPatience);
 
+// The same read of `fd`, open already (standard input): a stream is polled
+// before each read, so it need not be non-blocking, and the description
+// it shares with other processes is left as it is.
+Result<QByteArray> ReadOpenAtMost(int fd, qint64 most, std::chrono::milliseconds patience = kStreamPatience);
+
 }  // namespace varnel::tool

@@ -33,7 +33,7 @@ _varnel_tool() {
     diff) options="--quiet -q --json" ;;
     checksum) options="--fix --force"; files=1 ;;
     "patch create") options="--output -o --ips --bps --metadata"; files=2 ;;
-    "patch apply") options="--output -o --in-place --headered --headerless"; files=2 ;;
+    "patch apply") options="--output -o --in-place --headered --headerless"; files=-1 ;;
     "patch show") options="--quiet -q --json --headered --headerless" ;;
     header) options="--strip --add --output -o"; files=1 ;;
     recover) files=1 ;;

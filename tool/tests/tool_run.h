@@ -26,8 +26,8 @@ inline Outcome Run(const QStringList& arguments, const QByteArray& input = {}) {
   Outcome outcome;
   QTextStream out(&outcome.out);
   QTextStream err(&outcome.err);
-  tool::ToolIo io{out, err,
-                  [&](qint64 most) -> Result<QByteArray> { return most < 0 ? input : input.left(most); }};
+  const auto read = [&](qint64 most) -> Result<QByteArray> { return most < 0 ? input : input.left(most); };
+  tool::ToolIo io{out, err, read, read};
   outcome.code = tool::RunTool(arguments, io);
   out.flush();
   err.flush();

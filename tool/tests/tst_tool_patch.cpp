@@ -182,6 +182,51 @@ class TestToolPatch : public QObject {
     QCOMPARE(inPlace.out, ChangedLine(target, changed));
   }
 
+  // A hack and a fix on top of it, as files in the test's folder: the
+  // clean image, the hacked one, the fixed one, the patch that makes each
+  // from the one before, of the formats asked for, each a scatter of
+  // `changes` bytes.
+  struct Stages {
+    QByteArray clean, hacked, fixed;
+    QString first, second;
+  };
+  Stages makeStages(bool firstIps, bool secondIps, HeaderKind kind, int changes = 300) {
+    Stages stages;
+    stages.clean = OfKind(GameOf(Headered()), kind);
+    const qsizetype header = CopierHeaderLength(stages.clean.size());
+    stages.hacked = stages.clean;
+    ScatterChanges(stages.hacked, header, changes, 11);
+    stages.fixed = stages.hacked;
+    ScatterChanges(stages.fixed, header, changes, 12);
+    const QString clean = path(QStringLiteral("stage-clean.smc"));
+    const QString hacked = path(QStringLiteral("stage-hacked.smc"));
+    const QString fixed = path(QStringLiteral("stage-fixed.smc"));
+    WriteAll(clean, stages.clean);
+    WriteAll(hacked, stages.hacked);
+    WriteAll(fixed, stages.fixed);
+    stages.first = path(firstIps ? QStringLiteral("hack.ips") : QStringLiteral("hack.bps"));
+    stages.second = path(secondIps ? QStringLiteral("fix.ips") : QStringLiteral("fix.bps"));
+    const auto create = [](const QString& from, const QString& to, const QString& patch) {
+      const Outcome created =
+          Run({QStringLiteral("patch"), QStringLiteral("create"), from, to, QStringLiteral("-o"), patch});
+      if (created.code != 0) qWarning("%s", qPrintable(created.err));
+    };
+    create(clean, hacked, stages.first);
+    create(hacked, fixed, stages.second);
+    return stages;
+  }
+
+  // "hack.bps (patch 1 of 2): 300 bytes changed", then the whole run's line.
+  static QStringList ChainLines(const Stages& stages, const QString& written) {
+    return {QStringLiteral("%1 (patch 1 of 2): %2 bytes changed")
+                .arg(stages.first)
+                .arg(DiffOffsets(stages.clean, stages.hacked).size()),
+            QStringLiteral("%1 (patch 2 of 2): %2 bytes changed")
+                .arg(stages.second)
+                .arg(DiffOffsets(stages.hacked, stages.fixed).size()),
+            ChangedLine(written, DiffOffsets(stages.clean, stages.fixed).size()).trimmed()};
+  }
+
  private slots:
   void initTestCase() { QVERIFY(dir_.isValid()); }
 
@@ -726,6 +771,189 @@ class TestToolPatch : public QObject {
     QCOMPARE(ReadAll(patch), patchBytes);
   }
 
+  void severalPatchesInOrder_data() {
+    QTest::addColumn<bool>("firstIps");
+    QTest::addColumn<bool>("secondIps");
+    QTest::addColumn<HeaderKind>("kind");
+    QTest::newRow("BPS then BPS, headered") << false << false << HeaderKind::Copier;
+    QTest::newRow("BPS then IPS, headered") << false << true << HeaderKind::Copier;
+    QTest::newRow("BPS then IPS, headerless") << false << true << HeaderKind::None;
+    QTest::newRow("IPS then BPS, headerless") << true << false << HeaderKind::None;
+  }
+
+  // Two patches in one run give the file that applying them one by one
+  // gives, through -o and in place (one backup: the image as it was).
+  void severalPatchesInOrder() {
+    QFETCH(bool, firstIps);
+    QFETCH(bool, secondIps);
+    QFETCH(HeaderKind, kind);
+    const Stages stages = makeStages(firstIps, secondIps, kind);
+    const QString clean = path(QStringLiteral("stage-clean.smc"));
+    const QString step = path(QStringLiteral("one-by-one-1.smc"));
+    const QString steps = path(QStringLiteral("one-by-one-2.smc"));
+    const QString output = path(QStringLiteral("chain-output.smc"));
+    QFile::remove(output);
+    const QString apply = QStringLiteral("apply");
+    const QString patch = QStringLiteral("patch");
+    const QString o = QStringLiteral("-o");
+    QCOMPARE(Run({patch, apply, stages.first, clean, o, step}).code, 0);
+    QCOMPARE(Run({patch, apply, stages.second, step, o, steps}).code, 0);
+    QVERIFY(ReadAll(steps) == stages.fixed);
+
+    const Outcome chained = Run({patch, apply, stages.first, stages.second, clean, o, output});
+    QVERIFY2(chained.code == 0, qPrintable(chained.err));
+    QVERIFY(ReadAll(output) == ReadAll(steps));
+    QVERIFY(ReadAll(clean) == stages.clean);
+    QCOMPARE(chained.outLines(), ChainLines(stages, output));
+
+    const QString target = path(QStringLiteral("chain-target-%1.smc").arg(++applied_));
+    WriteAll(target, stages.clean);
+    const Outcome inPlace =
+        Run({patch, apply, stages.first, stages.second, target, QStringLiteral("--in-place")});
+    QVERIFY2(inPlace.code == 0, qPrintable(inPlace.err));
+    QVERIFY(ReadAll(target) == stages.fixed);
+    QVERIFY(ReadAll(target + QStringLiteral(".bak")) == stages.clean);
+    QVERIFY(!QFile::exists(target + QStringLiteral("-journal")));
+    QCOMPARE(inPlace.outLines(), ChainLines(stages, target));
+  }
+
+  void aPatchThatDoesNotFitStopsTheRun_data() {
+    QTest::addColumn<QStringList>("patches");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("the second made for another base")
+        << Args({"hack.bps", "other.bps"}) << "other.bps (patch 2 of 2): The patch is for another image";
+    QTest::newRow("the first twice") << Args({"hack.bps", "hack.bps"})
+                                     << "hack.bps (patch 2 of 2): The image already holds";
+    QTest::newRow("the third missing")
+        << Args({"hack.bps", "fix.bps", "missing.bps"}) << "missing.bps\" (patch 3 of 3): ";
+    QTest::newRow("an image where the first should be")
+        << Args({"stage-fixed.smc", "hack.bps"}) << "stage-fixed.smc (patch 1 of 2): This is neither";
+  }
+
+  // The run stops at the first patch that does not fit the image as the
+  // ones before it left it, naming it and its place: no output, the image
+  // whole as it was, no backup, no journal.
+  void aPatchThatDoesNotFitStopsTheRun() {
+    QFETCH(QStringList, patches);
+    QFETCH(QString, says);
+    const Stages stages = makeStages(false, false, HeaderKind::Copier);
+    QByteArray elsewhere = stages.clean;
+    ScatterChanges(elsewhere, kCopierHeaderSize, 50, 13);
+    WriteAll(path(QStringLiteral("elsewhere.smc")), elsewhere);
+    QCOMPARE(
+        Run({QStringLiteral("patch"), QStringLiteral("create"), path(QStringLiteral("stage-clean.smc")),
+             path(QStringLiteral("elsewhere.smc")), QStringLiteral("-o"), path(QStringLiteral("other.bps"))})
+            .code,
+        0);
+    QFile::remove(path(QStringLiteral("missing.bps")));
+    const QString image = path(QStringLiteral("stopped.smc"));
+    const QString output = path(QStringLiteral("stopped-output.smc"));
+    WriteAll(image, stages.clean);
+    QFile::remove(output);
+    QFile::remove(image + QStringLiteral(".bak"));
+    QStringList words{QStringLiteral("patch"), QStringLiteral("apply")};
+    for (const QString& name : patches) words << path(name);
+    words << image;
+    for (const QStringList& way : {Args({"-o", output}), Args({"--in-place"})}) {
+      const Outcome refused = Run(words + way);
+      QCOMPARE(refused.code, 2);
+      QCOMPARE(refused.errLines().size(), 1);
+      QVERIFY2(refused.err.contains(path(says)), qPrintable(refused.err));
+      QVERIFY(refused.out.isEmpty());
+      QVERIFY(ReadAll(image) == stages.clean);
+      QVERIFY(!QFile::exists(output));
+      QVERIFY(!QFile::exists(image + QStringLiteral(".bak")));
+      QVERIFY(!QFile::exists(image + QStringLiteral("-journal")));
+    }
+  }
+
+  // Two patches in place, killed at every step of their one write: after
+  // recover, the image is the old one or the one both patches make,
+  // nothing between.
+  void twoPatchesInPlaceKilledAnywhereAreOldOrNew() {
+    // Few runs: each is a step of the write.
+    const Stages stages = makeStages(false, true, HeaderKind::Copier, 20);
+    const QString target = path(QStringLiteral("killed-chain.smc"));
+    WriteAll(target, stages.clean);
+    QFile::remove(target + QStringLiteral(".bak"));
+    const QStringList apply{
+        QStringLiteral("patch"),     QStringLiteral("apply"), stages.first, stages.second, target,
+        QStringLiteral("--in-place")};
+    int old = 0;
+    int patched = 0;
+    const int steps =
+        ForEachKillPoint([&] { return Run(apply).code == 0; },
+                         [&](int n, bool killed) {
+                           const QString after = QStringLiteral("after step %1").arg(n);
+                           if (killed) {
+                             const Outcome recovered = Run({QStringLiteral("recover"), target});
+                             QVERIFY2(recovered.code == 0, qPrintable(after + recovered.err));
+                           }
+                           const QByteArray now = ReadAll(target);
+                           QVERIFY2(now == stages.clean || now == stages.fixed, qPrintable(after));
+                           (now == stages.clean ? old : patched) += 1;
+                           QVERIFY(!QFile::exists(target + QStringLiteral("-journal")));
+                           ResetFile(target, stages.clean);
+                           QFile::remove(target + QStringLiteral(".bak"));
+                         });
+    QVERIFY(steps > 3);
+    QVERIFY(old > 0);
+    QVERIFY(patched > 0);
+  }
+
+  // "-" reads a patch from standard input, for apply and show alike.
+  void aPatchFromStandardInput() {
+    const Stages stages = makeStages(false, true, HeaderKind::Copier);
+    const QString clean = path(QStringLiteral("stage-clean.smc"));
+    const QString output = path(QStringLiteral("from-input.smc"));
+    QFile::remove(output);
+    const QByteArray first = ReadAll(stages.first);
+    const Outcome applied = Run({QStringLiteral("patch"), QStringLiteral("apply"), QStringLiteral("-"),
+                                 stages.second, clean, QStringLiteral("-o"), output},
+                                first);
+    QVERIFY2(applied.code == 0, qPrintable(applied.err));
+    QVERIFY(ReadAll(output) == stages.fixed);
+    QCOMPARE(applied.outLines().value(0), QStringLiteral("standard input (patch 1 of 2): %1 bytes changed")
+                                              .arg(DiffOffsets(stages.clean, stages.hacked).size()));
+
+    const Outcome fromFile = Run({QStringLiteral("patch"), QStringLiteral("show"), stages.first, clean});
+    const Outcome fromInput =
+        Run({QStringLiteral("patch"), QStringLiteral("show"), QStringLiteral("-"), clean}, first);
+    QCOMPARE(fromInput.code, 1);
+    QCOMPARE(fromInput.code, fromFile.code);
+    QCOMPARE(fromInput.out, fromFile.out);
+    QVERIFY(!fromInput.out.isEmpty());
+  }
+
+  void standardInputRefusals_data() {
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("twice, -o") << Args({"-", "-", "stage-clean.smc", "-o", "refused.smc"}) << "twice";
+    QTest::newRow("twice, in place") << Args({"-", "hack.bps", "-", "stage-clean.smc", "--in-place"})
+                                     << "twice";
+    QTest::newRow("as the image") << Args({"hack.bps", "-", "-o", "refused.smc"})
+                                  << "an image cannot come from standard input";
+  }
+
+  // Standard input is read once, and never as the image.
+  void standardInputRefusals() {
+    QFETCH(QStringList, words);
+    QFETCH(QString, says);
+    const Stages stages = makeStages(false, false, HeaderKind::Copier);
+    const QString clean = path(QStringLiteral("stage-clean.smc"));
+    QFile::remove(clean + QStringLiteral(".bak"));
+    QFile::remove(path(QStringLiteral("refused.smc")));
+    QStringList run{QStringLiteral("patch"), QStringLiteral("apply")};
+    for (const QString& word : words) run << (word.contains(u'.') ? path(word) : word);
+    const Outcome refused = Run(run, ReadAll(stages.first));
+    QCOMPARE(refused.code, 2);
+    QCOMPARE(refused.errLines().size(), 1);
+    QVERIFY2(refused.err.contains(says), qPrintable(refused.err));
+    QVERIFY(ReadAll(clean) == stages.clean);
+    QVERIFY(!QFile::exists(path(QStringLiteral("refused.smc"))));
+    QVERIFY(!QFile::exists(clean + QStringLiteral(".bak")));
+  }
+
   // An apply in place killed at any step leaves the old image or the new
   // one; the next apply in place undoes what the killed one left (it says
   // so), and writes the whole patch.
@@ -948,7 +1176,7 @@ class TestToolPatch : public QObject {
     QTest::newRow("an unknown one") << Args({"patch", "make"}) << 2 << "give one of: create, apply, show";
     QTest::newRow("help of one")
         << Args({"help", "patch", "apply"}) << 0
-        << "Usage: varnel-tool patch apply PATCH IMAGE [--output FILE] [--in-place] [--headered]";
+        << "Usage: varnel-tool patch apply PATCH... IMAGE [--output FILE] [--in-place] [--headered]";
     QTest::newRow("--help of one") << Args({"patch", "show", "--help"}) << 0
                                    << "Usage: varnel-tool patch show PATCH IMAGE";
     QTest::newRow("--help of the group")

@@ -69,6 +69,43 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
   QCOMPARE(file.write(bytes), bytes.size());
 }
 
+// Where a run's standard input comes from.
+enum class Input { Terminal, SilentPipe, Patch };
+
+// Runs varnel-tool with standard input from `input`: the terminal end of
+// a new pseudo-terminal, a pipe kept open that sends nothing, or a pipe
+// that sends `patch` and ends.
+Finished RunToolWithInput(const QStringList& arguments, Input input, const QByteArray& patch) {
+  QProcess process;
+  int held = -1;
+  if (input == Input::Terminal) {
+    held = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (held < 0 || ::grantpt(held) != 0 || ::unlockpt(held) != 0) return {};
+    process.setStandardInputFile(QString::fromLocal8Bit(::ptsname(held)));
+  }
+  QElapsedTimer timer;
+  timer.start();
+  process.start(QStringLiteral(VARNEL_TOOL_PATH), arguments);
+  Finished finished;
+  if (process.waitForStarted()) {
+    if (input == Input::Patch) {
+      process.write(patch);
+      process.closeWriteChannel();
+    }
+    if (process.waitForFinished(kFifoDeadlineMs) && process.exitStatus() == QProcess::NormalExit) {
+      finished.code = process.exitCode();
+    } else {
+      process.kill();
+      process.waitForFinished();
+    }
+  }
+  finished.out = process.readAllStandardOutput();
+  finished.err = process.readAllStandardError();
+  finished.milliseconds = timer.elapsed();
+  if (held >= 0) ::close(held);
+  return finished;
+}
+
 // What -o names, made in the row's own folder.
 enum class Special { CharDevice, Terminal, FifoWithReader, FifoWithoutReader, BlockDevice, Socket, Folder };
 
@@ -147,6 +184,7 @@ QStringList Entries(const QString& folder) {
 }  // namespace
 
 Q_DECLARE_METATYPE(Special)
+Q_DECLARE_METATYPE(Input)
 
 class TestToolSpecialFiles : public QObject {
   Q_OBJECT
@@ -437,6 +475,41 @@ class TestToolSpecialFiles : public QObject {
       QVERIFY(!QFile::exists(output));
     }
     QCOMPARE(IdentityOf(fifo).type, mode_t(S_IFIFO));
+    checkInputsUntouched();
+  }
+
+  void patchFromStandardInput_data() {
+    QTest::addColumn<Input>("from");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("says");
+    QTest::newRow("a pipe with the patch") << Input::Patch << 0 << QByteArray();
+    QTest::newRow("a terminal") << Input::Terminal << 2 << QByteArray("standard input: it is a terminal");
+    QTest::newRow("a pipe that sends nothing")
+        << Input::SilentPipe << 2 << QByteArray("standard input: nothing came from it for 5 seconds");
+  }
+
+  // "-" as PATCH is standard input, read as a FIFO is: given up when it
+  // sends nothing, and refused at once when it is a terminal, one line,
+  // nothing written.
+  void patchFromStandardInput() {
+    QFETCH(Input, from);
+    QFETCH(int, code);
+    QFETCH(QByteArray, says);
+    const QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("output.smc"));
+    const Finished f =
+        RunToolWithInput(commandLine({"patch", "apply", "-", "game.smc", "-o", "@OUT"}, output), from,
+                         ReadAll(input(QStringLiteral("hack.bps"))));
+    QVERIFY2(f.code == code, f.err.constData());
+    QVERIFY(f.milliseconds < (from == Input::Terminal ? 3000 : 10000));
+    if (code == 0) {
+      QVERIFY2(f.err.isEmpty(), f.err.constData());
+      QCOMPARE(ReadAll(output), modified_);
+    } else {
+      QCOMPARE(f.err.count('\n'), 1);
+      QVERIFY2(f.err.contains(says), f.err.constData());
+      QVERIFY(!QFile::exists(output));
+    }
     checkInputsUntouched();
   }
 };
