@@ -160,6 +160,10 @@ class TestToolManual : public QObject {
     QCOMPARE(
         Completions({QStringLiteral("varnel-tool"), QStringLiteral("import"), QStringLiteral("x.smc"), stem}),
         QStringList{file.fileName()});
+    // apply takes any number of patches before its image.
+    QCOMPARE(Completions({QStringLiteral("varnel-tool"), QStringLiteral("patch"), QStringLiteral("apply"),
+                          QStringLiteral("a.bps"), QStringLiteral("b.ips"), stem}),
+             QStringList{file.fileName()});
   }
 };
 
