@@ -52,6 +52,7 @@ std::optional<QByteArray> ReadPatchFile(ToolIo& io, const Invocation& call, qsiz
   return std::move(*bytes);
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the file, then what messages call it
 Result<QByteArray> ReadPatchBytes(ToolIo& io, const QString& path, const QString& name) {
   const bool input = IsStandardStream(path);
   if (input && !io.readInputBytes)

@@ -61,6 +61,7 @@ Result<QByteArray> ReadNamedAtMost(const QString& path, qint64 most, std::chrono
   return ReadOpenAtMost(file.native(), most, patience);
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the descriptor, then the count, as read(2) takes them
 Result<QByteArray> ReadOpenAtMost(int fd, qint64 most, std::chrono::milliseconds patience) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return Fail(SystemReason(errno));
