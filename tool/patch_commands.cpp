@@ -331,7 +331,8 @@ Command PatchShowCommand() {
       "  metadata: made by ...\n"
       "\n"
       "--json and --quiet and the exit status are diff's: 0 when the patch\n"
-      "changes nothing, 1 when it changes something, 2 on trouble.\n");
+      "changes nothing, 1 when it changes something, 2 on trouble. A PATCH of\n"
+      "'-' is read from standard input, as patch apply reads it.\n");
   c.operands = {QStringLiteral("PATCH"), QStringLiteral("IMAGE")};
   c.optionalOperand = QStringLiteral("TABLE");
   c.optionalRepeats = true;

@@ -1078,6 +1078,9 @@ class TestToolPatch : public QObject {
         << Args({"patch", "apply", "DIR/hack.bps", "DIR/clean.smc", "DIR/out.smc"})
         << "varnel-tool patch apply: unexpected argument 'DIR/out.smc' (write to it with -o 'DIR/out.smc'); "
            "see 'varnel-tool patch apply --help'";
+    QTest::newRow("apply: two patches, then the image, and no -o")
+        << Args({"patch", "apply", "DIR/hack.bps", "-", "DIR/clean.smc"})
+        << "varnel-tool patch apply: give -o OUTPUT (or --in-place to write IMAGE itself), the file to write";
     QTest::newRow("create: a third file where -o was meant")
         << Args({"patch", "create", "DIR/clean.smc", "DIR/hacked.smc", "DIR/out.bps"})
         << "varnel-tool patch create: unexpected argument 'DIR/out.bps' (write to it with -o "
