@@ -817,6 +817,28 @@ class TestToolPatch : public QObject {
     QCOMPARE(inPlace.outLines(), ChainLines(stages, target));
   }
 
+  // --headered reads every IPS patch of the run as made for a headered
+  // image: two made so, applied to the image stripped, give its game data
+  // as applying each with the option does.
+  void headerOptionHoldsForEveryIps() {
+    const Stages stages = makeStages(true, true, HeaderKind::Copier);
+    const QString stripped = path(QStringLiteral("stripped-clean.sfc"));
+    const QString step = path(QStringLiteral("stripped-1.sfc"));
+    const QString steps = path(QStringLiteral("stripped-2.sfc"));
+    const QString output = path(QStringLiteral("stripped-chain.sfc"));
+    WriteAll(stripped, GameOf(stages.clean));
+    const QString apply = QStringLiteral("apply");
+    const QString patch = QStringLiteral("patch");
+    const QString o = QStringLiteral("-o");
+    const QString headered = QStringLiteral("--headered");
+    QCOMPARE(Run({patch, apply, stages.first, stripped, o, step, headered}).code, 0);
+    QCOMPARE(Run({patch, apply, stages.second, step, o, steps, headered}).code, 0);
+    const Outcome chained = Run({patch, apply, stages.first, stages.second, stripped, o, output, headered});
+    QVERIFY2(chained.code == 0, qPrintable(chained.err));
+    QVERIFY(ReadAll(output) == ReadAll(steps));
+    QVERIFY(ReadAll(output) == GameOf(stages.fixed));
+  }
+
   void aPatchThatDoesNotFitStopsTheRun_data() {
     QTest::addColumn<QStringList>("patches");
     QTest::addColumn<QString>("says");
