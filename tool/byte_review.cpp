@@ -32,9 +32,9 @@ constexpr std::array<HeaderField, 3> kHeaderFields = {{
     {"version", kVersionAt, 1},
 }};
 
-// The game data of two images, compared byte by byte; a byte only one has
-// counts as changed.
-struct GameBytes {
+// Two images, or their game data, compared byte by byte; a byte only one
+// has counts as changed.
+struct BytePair {
   QByteArrayView before;
   QByteArrayView after;
 
@@ -58,7 +58,7 @@ QByteArrayView GameData(QByteArrayView image) {
 }
 
 // The game offsets of the changed bytes of every field of every table.
-void ChangedTableBytes(const GameBytes& bytes, std::vector<qint64>& changed) {
+void ChangedTableBytes(const BytePair& bytes, std::vector<qint64>& changed) {
   for (const Sheet& sheet : Sheets()) {
     const RecordTable& table = *sheet.table;
     for (int entry = 0; entry < table.entryCount; ++entry) {
@@ -77,7 +77,7 @@ void ChangedTableBytes(const GameBytes& bytes, std::vector<qint64>& changed) {
 
 // The internal header's changed bytes: named fields into `review`, each
 // byte's game offset into `claimed` (the checksum words' too).
-void ReviewInternalHeader(const GameBytes& bytes, ByteReview& review, std::vector<qint64>& claimed) {
+void ReviewInternalHeader(const BytePair& bytes, ByteReview& review, std::vector<qint64>& claimed) {
   for (std::uint32_t at = kInternalHeaderAt; at < kInternalHeaderEnd; ++at) {
     if (!bytes.differs(at)) continue;
     claimed.push_back(at);
@@ -91,14 +91,16 @@ void ReviewInternalHeader(const GameBytes& bytes, ByteReview& review, std::vecto
   }
 }
 
-std::optional<ChecksumReview> ReviewChecksum(QByteArrayView before, QByteArrayView after,
-                                             const GameBytes& bytes) {
-  const RomHeader was = RomHeaderOf(before);
-  const RomHeader now = RomHeaderOf(after);
+// The internal checksum of two whole images.
+std::optional<ChecksumReview> ReviewChecksum(const BytePair& images) {
+  const BytePair bytes{GameData(images.before), GameData(images.after)};
+  const RomHeader was = RomHeaderOf(images.before);
+  const RomHeader now = RomHeaderOf(images.after);
   if (!was.present || !now.present) return std::nullopt;
-  ChecksumReview review{.before = was.checksum, .after = now.checksum, .sum = ComputeRomChecksum(after)};
+  ChecksumReview review{
+      .before = was.checksum, .after = now.checksum, .sum = ComputeRomChecksum(images.after)};
   review.right = ChecksumMatches(now, review.sum);
-  const bool wasRight = ChecksumMatches(was, ComputeRomChecksum(before));
+  const bool wasRight = ChecksumMatches(was, ComputeRomChecksum(images.before));
   review.changed = wasRight != review.right;
   for (std::uint32_t at = kComplementAt; at < kInternalHeaderEnd; ++at) review.changed |= bytes.differs(at);
   return review;
@@ -111,9 +113,9 @@ QString Counted(qint64 n, const QString& one, const QString& many) {
 }  // namespace
 
 ByteReview ReviewBytes(QByteArrayView before, QByteArrayView after) {
-  const GameBytes bytes{GameData(before), GameData(after)};
+  const BytePair bytes{GameData(before), GameData(after)};
   ByteReview review;
-  review.checksum = ReviewChecksum(before, after, bytes);
+  review.checksum = ReviewChecksum({before, after});
   if (CopierHeaderLength(before.size()) > 0 && CopierHeaderLength(after.size()) > 0) {
     review.outside.copierHeader =
         ChangedByteCount(before.first(kCopierHeaderSize), after.first(kCopierHeaderSize));
