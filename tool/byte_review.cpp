@@ -100,8 +100,8 @@ std::optional<ChecksumReview> ReviewChecksum(const BytePair& images) {
   ChecksumReview review{
       .before = was.checksum, .after = now.checksum, .sum = ComputeRomChecksum(images.after)};
   review.right = ChecksumMatches(now, review.sum);
-  const bool wasRight = ChecksumMatches(was, ComputeRomChecksum(images.before));
-  review.changed = wasRight != review.right;
+  review.rightBefore = ChecksumMatches(was, ComputeRomChecksum(images.before));
+  review.changed = review.rightBefore != review.right;
   for (std::uint32_t at = kComplementAt; at < kInternalHeaderEnd; ++at) review.changed |= bytes.differs(at);
   return review;
 }
@@ -184,6 +184,7 @@ JsonMembers ReviewJson(const ByteReview& review) {
                                {QStringLiteral("after"), JsonNumber(sum.after)},
                                {QStringLiteral("sum"), JsonNumber(sum.sum)},
                                {QStringLiteral("right"), JsonBool(sum.right)},
+                               {QStringLiteral("right_before"), JsonBool(sum.rightBefore)},
                                {QStringLiteral("changed"), JsonBool(sum.changed)}});
   }
   const OutsideTables& outside = review.outside;

@@ -20,9 +20,10 @@ namespace varnel::tool {
 struct ChecksumReview {
   std::uint16_t before = 0;  // the checksum word as stored
   std::uint16_t after = 0;
-  std::uint16_t sum = 0;  // what the second image sums to
-  bool right = false;     // both of its words agree with that sum
-  bool changed = false;   // its words changed, or it became right or wrong
+  std::uint16_t sum = 0;     // what the second image sums to
+  bool right = false;        // both of its words agree with that sum
+  bool rightBefore = false;  // and the first image's with its own
+  bool changed = false;      // its words changed, or it became right or wrong
 };
 
 struct OutsideTables {
@@ -35,8 +36,13 @@ struct OutsideTables {
 struct ByteReview {
   std::optional<ChecksumReview> checksum;  // none when an image is too short for the header
   OutsideTables outside;
-  // Something besides the table fields tells the images apart.
-  bool differs() const { return outside.bytes > 0 || (checksum && checksum->changed); }
+  // Something besides the table fields tells the images apart. A checksum
+  // right on both sides only follows the other bytes: a change in a table
+  // not asked about is no difference.
+  bool differs() const {
+    return outside.bytes > 0 ||
+           (checksum && checksum->changed && !(checksum->right && checksum->rightBefore));
+  }
 };
 
 // Compares two whole images, of either header kind, on their game data and,

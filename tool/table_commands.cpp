@@ -494,14 +494,15 @@ Command DiffCommand() {
       "With --json it prints one object instead: image_a, image_b, same (true\n"
       "or false) and changes, an array of {table, key, row, field, before,\n"
       "after}, key holding the row's key columns ({\"index\": 3}); checksum\n"
-      "{before, after, sum, right, changed} (null for an image too short);\n"
-      "outside_tables {bytes, copier_header, internal_header, banks}; for a\n"
-      "patch also ips_offsets (\"headered\" or \"headerless\", IPS only),\n"
-      "bytes_outside_tables and metadata (null for none).\n"
+      "{before, after, sum, right, right_before, changed} (null for an image\n"
+      "too short); outside_tables {bytes, copier_header, internal_header,\n"
+      "banks}; for a patch also ips_offsets (\"headered\" or \"headerless\",\n"
+      "IPS only), bytes_outside_tables and metadata (null for none).\n"
       "\n"
       "Exits 0 when no byte differs (in the tables named, or outside every\n"
-      "table), 1 when some do and 2 on trouble, as diff does; --quiet prints\n"
-      "nothing but the trouble.\n");
+      "table; a checksum right on both sides follows the rest), 1 when some\n"
+      "do and 2 on trouble, as diff does; --quiet prints nothing but the\n"
+      "trouble.\n");
   c.operands = {QStringLiteral("IMAGE_A"), QStringLiteral("IMAGE_B")};
   c.optionalOperand = QStringLiteral("TABLE");
   c.optionalRepeats = true;

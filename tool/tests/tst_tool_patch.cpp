@@ -735,6 +735,7 @@ class TestToolPatch : public QObject {
     QCOMPARE(sum.value(QStringLiteral("after")).toInt(), RomHeaderOf(after).checksum);
     QCOMPARE(sum.value(QStringLiteral("sum")).toInt(), ComputeRomChecksum(after));
     QCOMPARE(sum.value(QStringLiteral("right")).toBool(), checksum != QStringLiteral("wrong"));
+    QCOMPARE(sum.value(QStringLiteral("right_before")).toBool(), true);
     QCOMPARE(sum.value(QStringLiteral("changed")).toBool(), !checksum.isEmpty());
     if (patched) QCOMPARE(object.value(QStringLiteral("bytes_outside_tables")).toInteger(), bytes);
   }

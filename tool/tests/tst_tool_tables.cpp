@@ -682,6 +682,10 @@ class TestToolTables : public QObject {
             .arg(HexNumber(RomHeaderOf(image.original()).checksum, 4), HexNumber(header.checksum, 4)),
         QStringLiteral("0 bytes changed outside the tables")};
     QCOMPARE(diff.outLines(), lines.mid(0, 8) + review);
+    // A checksum kept right follows the tables: one not imported is alike.
+    const Outcome strength = Run({QStringLiteral("diff"), before, image.path(), QStringLiteral("strength")});
+    QCOMPARE(strength.code, 0);
+    QCOMPARE(strength.out, QString());
   }
 
   void importAcceptsWhatSpreadsheetsWrite_data() {
