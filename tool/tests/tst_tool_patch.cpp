@@ -605,6 +605,9 @@ class TestToolPatch : public QObject {
     QTest::newRow("both") << both << qint64(100);
     QTest::newRow("a bank longer") << both + NewBytes(0x8000, 4) << qint64(100 + 0x8000);
     QTest::newRow("a bank shorter") << both.left(both.size() - 0x8000) << qint64(100 + 0x8000);
+    // Game data against game data: a copier header only one has is no change.
+    QTest::newRow("no copier header, the same game data") << GameOf(image) << qint64(0);
+    QTest::newRow("no copier header, bytes of no table") << GameOf(both) << qint64(100);
   }
   void bytesOutsideTables() {
     QFETCH(QByteArray, after);
