@@ -97,8 +97,10 @@ std::optional<ChecksumReview> ReviewChecksum(const BytePair& images) {
   const RomHeader was = RomHeaderOf(images.before);
   const RomHeader now = RomHeaderOf(images.after);
   if (!was.present || !now.present) return std::nullopt;
-  ChecksumReview review{
-      .before = was.checksum, .after = now.checksum, .sum = ComputeRomChecksum(images.after)};
+  ChecksumReview review{.before = was.checksum,
+                        .after = now.checksum,
+                        .complement = now.complement,
+                        .sum = ComputeRomChecksum(images.after)};
   review.right = ChecksumMatches(now, review.sum);
   review.rightBefore = ChecksumMatches(was, ComputeRomChecksum(images.before));
   review.changed = review.rightBefore != review.right;
@@ -153,10 +155,15 @@ QStringList ReviewLines(const ByteReview& review) {
   QStringList lines;
   if (review.checksum && review.checksum->changed) {
     const ChecksumReview& sum = *review.checksum;
+    // The checksum word can agree with the sum while its complement does not.
+    QString verdict = QStringLiteral("right");
+    if (!sum.right && sum.after != sum.sum)
+      verdict = QStringLiteral("wrong: the image sums to %1").arg(HexNumber(sum.sum, 4));
+    else if (!sum.right)
+      verdict = QStringLiteral("wrong: its complement is %1, not %2")
+                    .arg(HexNumber(sum.complement, 4), HexNumber(sum.sum ^ 0xFFFF, 4));
     lines << QStringLiteral("internal checksum: %1 -> %2 (%3)")
-                 .arg(HexNumber(sum.before, 4), HexNumber(sum.after, 4),
-                      sum.right ? QStringLiteral("right")
-                                : QStringLiteral("wrong: the image sums to %1").arg(HexNumber(sum.sum, 4)));
+                 .arg(HexNumber(sum.before, 4), HexNumber(sum.after, 4), verdict);
   }
   const OutsideTables& outside = review.outside;
   lines << QStringLiteral("%1 changed outside the tables%2")

@@ -20,10 +20,11 @@ namespace varnel::tool {
 struct ChecksumReview {
   std::uint16_t before = 0;  // the checksum word as stored
   std::uint16_t after = 0;
-  std::uint16_t sum = 0;     // what the second image sums to
-  bool right = false;        // both of its words agree with that sum
-  bool rightBefore = false;  // and the first image's with its own
-  bool changed = false;      // its words changed, or it became right or wrong
+  std::uint16_t complement = 0;  // the second image's, as stored
+  std::uint16_t sum = 0;         // what the second image sums to
+  bool right = false;            // both of its words agree with that sum
+  bool rightBefore = false;      // and the first image's with its own
+  bool changed = false;          // its words changed, or it became right or wrong
 };
 
 struct OutsideTables {

@@ -624,7 +624,7 @@ class TestToolPatch : public QObject {
     QTest::addColumn<QList<qint64>>("flips");  // file offsets whose bytes are inverted
     QTest::addColumn<bool>("fix");             // checksum --fix afterwards
     QTest::addColumn<bool>("patched");         // a patch carries the change
-    QTest::addColumn<QString>("checksum");     // "right", "wrong" or no line
+    QTest::addColumn<QString>("checksum");     // "right", "wrong", "complement" (wrong) or no line
     QTest::addColumn<QStringList>("outsideLines");
     QTest::addColumn<qint64>("bytes");
     QTest::addColumn<qint64>("copierHeader");
@@ -656,6 +656,11 @@ class TestToolPatch : public QObject {
                        QStringLiteral("  internal header: title, version")}
         << qint64(2) << qint64(0) << QStringList{QStringLiteral("title"), QStringLiteral("version")}
         << nothing;
+    // The checksum word still agrees with the sum: the complement is named.
+    QTest::newRow("the complement alone")
+        << QByteArray() << QList<qint64>{0x101DC} << false << true << QStringLiteral("complement")
+        << QStringList{QStringLiteral("0 bytes changed outside the tables")} << qint64(0) << qint64(0)
+        << nothing << nothing;
     // No patch carries a copier header; the internal checksum never counts it.
     QTest::newRow("a copier header byte")
         << QByteArray() << QList<qint64>{0x1F0} << false << false << QString()
@@ -696,6 +701,11 @@ class TestToolPatch : public QObject {
       QString verdict = checksum;
       if (checksum == QStringLiteral("wrong"))
         verdict += QStringLiteral(": the image sums to ") + HexNumber(ComputeRomChecksum(after), 4);
+      if (checksum == QStringLiteral("complement")) {
+        verdict = QStringLiteral("wrong: its complement is %1, not %2")
+                      .arg(HexNumber(RomHeaderOf(after).complement, 4),
+                           HexNumber(ComputeRomChecksum(after) ^ 0xFFFF, 4));
+      }
       review << QStringLiteral("internal checksum: %1 -> %2 (%3)")
                     .arg(HexNumber(RomHeaderOf(original.original()).checksum, 4),
                          HexNumber(RomHeaderOf(after).checksum, 4), verdict);
@@ -737,7 +747,8 @@ class TestToolPatch : public QObject {
     QCOMPARE(sum.value(QStringLiteral("before")).toInt(), RomHeaderOf(original.original()).checksum);
     QCOMPARE(sum.value(QStringLiteral("after")).toInt(), RomHeaderOf(after).checksum);
     QCOMPARE(sum.value(QStringLiteral("sum")).toInt(), ComputeRomChecksum(after));
-    QCOMPARE(sum.value(QStringLiteral("right")).toBool(), checksum != QStringLiteral("wrong"));
+    QCOMPARE(sum.value(QStringLiteral("right")).toBool(),
+             checksum.isEmpty() || checksum == QStringLiteral("right"));
     QCOMPARE(sum.value(QStringLiteral("right_before")).toBool(), true);
     QCOMPARE(sum.value(QStringLiteral("changed")).toBool(), !checksum.isEmpty());
     if (patched) QCOMPARE(object.value(QStringLiteral("bytes_outside_tables")).toInteger(), bytes);
