@@ -3,8 +3,10 @@
 #pragma once
 // A patch seen in game terms: applied to an image in memory, so diff can
 // compare the two as it compares two images, plus what the tables cannot
-// show: the bytes changed outside them, and the patch's own metadata.
+// show: the bytes changed outside them (ReviewBytes), and the patch's own
+// metadata.
 
+#include "byte_review.h"
 #include "image_patch.h"
 #include "ips_offsets.h"
 #include "tool_command.h"
@@ -20,7 +22,7 @@ namespace varnel::tool {
 struct PatchComparison {
   QByteArray image;  // as read
   PatchedImage patched;
-  qint64 outsideTables = 0;  // bytes changed that no table holds
+  ByteReview review;  // what changed besides the table fields
 };
 
 // Reads the patch that `call`'s operand `operand` names and applies it to
@@ -31,15 +33,6 @@ std::optional<PatchedImage> PatchInMemory(ToolIo& io, const Invocation& call, qs
 // The image `call`'s first operand names and what the patch its second
 // names makes of it; nullopt after complaining.
 std::optional<PatchComparison> ComparePatch(ToolIo& io, const Invocation& call, ApplyOptions options);
-
-// How many bytes differ between `before` and `after` (each byte one is
-// longer counted too) where no field of the tool's tables lies: code,
-// graphics, text.
-qint64 BytesOutsideTables(QByteArrayView before, QByteArrayView after);
-
-// "3,112 bytes changed outside the tables: code, graphics or text"; empty
-// for none.
-QString OutsideTablesLine(qint64 count);
 
 // "metadata: ..." and its further lines indented, escaped so that a patch
 // cannot write to the terminal, then "  … 5,000 bytes more" when `leftOut`

@@ -262,35 +262,48 @@ QList<SheetChange> Differences(const QList<const Sheet*>& sheets, const QList<Sh
   return changes;
 }
 
-// What diff prints besides the table lines when IMAGE_B is a patch.
-void WritePatchNotes(ToolIo& io, const PatchComparison& patch) {
-  if (const QString offsets = IpsOffsetsLine(patch.patched); !offsets.isEmpty()) io.out << offsets << '\n';
-  if (const QString outside = OutsideTablesLine(patch.outsideTables); !outside.isEmpty())
-    io.out << outside << '\n';
-  for (const QString& line : MetadataLines(patch.patched.metadata, patch.patched.metadataLeftOut))
+// What diff prints after the table lines: for a patch, which kind of image
+// its IPS offsets were read for; unless the sides are the same, what else
+// changed; for a patch, its metadata.
+void WriteNotes(ToolIo& io, const ByteReview& review, bool same, const PatchComparison* patch) {
+  if (patch) {
+    if (const QString offsets = IpsOffsetsLine(patch->patched); !offsets.isEmpty()) io.out << offsets << '\n';
+  }
+  if (!same) {
+    for (const QString& line : ReviewLines(review)) io.out << line << '\n';
+  }
+  if (!patch) return;
+  for (const QString& line : MetadataLines(patch->patched.metadata, patch->patched.metadataLeftOut))
     io.out << line << '\n';
 }
 
+// Whether the two sides hold the same: no field of the tables asked about
+// and no byte outside every table differs.
+bool Same(const QList<SheetChange>& changes, const ByteReview& review) {
+  return changes.isEmpty() && !review.differs();
+}
+
 void WriteDifferences(const Invocation& call, ToolIo& io, const QList<SheetChange>& changes,
-                      const PatchComparison* patch) {
+                      const ByteReview& review, const PatchComparison* patch) {
   if (call.has(kQuiet)) return;
+  const bool same = Same(changes, review);
   if (!call.has(kJson)) {
     for (const SheetChange& change : changes) io.out << ChangeLine(change) << '\n';
-    if (patch) WritePatchNotes(io, *patch);
+    WriteNotes(io, review, same, patch);
     return;
   }
   QStringList items;
   for (const SheetChange& change : changes) items << ChangeJson(change);
-  const bool same = changes.isEmpty() && (!patch || patch->outsideTables == 0);
   JsonMembers members{{QStringLiteral("image_a"), JsonString(call.operands[0])},
                       {QStringLiteral("image_b"), JsonString(call.operands[1])},
                       {QStringLiteral("same"), JsonBool(same)},
                       {QStringLiteral("changes"), JsonArrayBlock(items)}};
+  members += ReviewJson(review);
   if (patch) {
     const QString& metadata = patch->patched.metadata;
     if (const QString offsets = IpsOffsetsWord(patch->patched); !offsets.isEmpty())
       members.append({QStringLiteral("ips_offsets"), JsonString(offsets)});
-    members.append({QStringLiteral("bytes_outside_tables"), JsonNumber(patch->outsideTables)});
+    members.append({QStringLiteral("bytes_outside_tables"), JsonNumber(review.outside.bytes)});
     members.append(
         {QStringLiteral("metadata"), metadata.isEmpty() ? QStringLiteral("null") : JsonString(metadata)});
     members.append({QStringLiteral("metadata_bytes_more"), JsonNumber(patch->patched.metadataLeftOut)});
@@ -298,23 +311,28 @@ void WriteDifferences(const Invocation& call, ToolIo& io, const QList<SheetChang
   io.out << JsonObjectBlock(members);
 }
 
-// Both sides of a diff: two image files, or an image and what a patch makes
-// of it in memory.
+// Both sides of a diff, read whole: two image files, or an image and what a
+// patch makes of it in memory; and what they differ in besides the tables.
 bool ReadSides(const Invocation& call, ToolIo& io, DiffSecond second, ImageTables (&sides)[2],
-               std::optional<PatchComparison>& patch) {
+               std::optional<PatchComparison>& patch, ByteReview& review) {
   const QString& other = call.operands[1];
   if (second == DiffSecond::Patch || (!IsStandardStream(other) && LooksLikePatchFile(other))) {
     const std::optional<ApplyOptions> options = IpsApplyOptions(io, call);
     if (!options) return false;
     patch = ComparePatch(io, call, *options);
     if (!patch) return false;
+    review = patch->review;
     sides[0].take(call.operands[0], patch->image);
     sides[1].take(other, patch->patched.bytes);
     return true;
   }
-  const bool readA = ReadImage(call, 0, io, sides[0]);
-  const bool readB = ReadImage(call, 1, io, sides[1]);
-  return readA && readB;
+  std::optional<QByteArray> a = ReadImageFile(io, call, 0);
+  std::optional<QByteArray> b = ReadImageFile(io, call, 1);
+  if (!a || !b) return false;
+  review = ReviewBytes(*a, *b);
+  sides[0].take(call.operands[0], std::move(*a));
+  sides[1].take(other, std::move(*b));
+  return true;
 }
 
 int RunDiff(const Invocation& call, ToolIo& io) { return CompareImages(call, io, DiffSecond::Detect); }
@@ -347,7 +365,8 @@ int CompareImages(const Invocation& call, ToolIo& io, DiffSecond second) {
   if (!SheetsNamed(call.operands.mid(2), io, call.command, sheets)) return kBadInput;
   ImageTables sides[2];
   std::optional<PatchComparison> patch;
-  if (!ReadSides(call, io, second, sides, patch)) return kBadInput;
+  ByteReview review;
+  if (!ReadSides(call, io, second, sides, patch, review)) return kBadInput;
   QList<SheetValues> before;
   QList<SheetValues> after;
   const bool wholeA = ReadValues(io, call.command, sides[0], sheets, before);
@@ -358,9 +377,8 @@ int CompareImages(const Invocation& call, ToolIo& io, DiffSecond second) {
     if (!patch) NoteRelease(io, call.command, sides[1]);
   }
   const QList<SheetChange> changes = Differences(sheets, before, after);
-  WriteDifferences(call, io, changes, patch ? &*patch : nullptr);
-  const bool same = changes.isEmpty() && (!patch || patch->outsideTables == 0);
-  return same ? kSuccess : kDifferent;
+  WriteDifferences(call, io, changes, review, patch ? &*patch : nullptr);
+  return Same(changes, review) ? kSuccess : kDifferent;
 }
 
 Command ExportCommand() {
@@ -452,26 +470,38 @@ Command DiffCommand() {
       "Compares the tables of IMAGE_A and IMAGE_B, all or those named, and\n"
       "prints a line for each field that differs, as import prints a change:\n"
       "  enemies 3 Gato hp: 1000 -> 1200\n"
-      "Bytes outside the tables are not compared.\n"
+      "Then the rest of the images in the game's terms: the internal checksum\n"
+      "when it changed (right when both words agree with the image's sum), and\n"
+      "the bytes that differ outside the tables: the copier header, the\n"
+      "internal header's fields, the 64 KiB banks of the rest ($C5 holds game\n"
+      "byte 0x050000). A table edit that kept the checksum right reads:\n"
+      "  internal checksum: 0x052E -> 0x057A (right)\n"
+      "  0 bytes changed outside the tables\n"
+      "and one that reaches further:\n"
+      "  3 bytes changed outside the tables:\n"
+      "    internal header: title\n"
+      "    2 banks of code, graphics or text: $C5, $D0\n"
       "\n"
       "When IMAGE_B is a BPS or IPS patch, it is applied to IMAGE_A in memory\n"
-      "(nothing is written) and the result compared: the same lines, then for\n"
-      "IPS which kind of image its offsets were read for, then one for the\n"
-      "bytes it changes outside the tables and the patch's metadata:\n"
+      "(nothing is written) and the result compared: the same lines, for IPS\n"
+      "after one that says which kind of image its offsets were read for, then\n"
+      "the patch's metadata:\n"
       "  IPS offsets read as file offsets of a headered image (0x200 is game byte 0)\n"
-      "  3,112 bytes changed outside the tables: code, graphics or text\n"
       "A patch that does not fit IMAGE_A is refused as patch apply refuses it;\n"
       "patch show PATCH IMAGE --headered (or --headerless) reads an IPS patch\n"
       "made for the other kind of image.\n"
       "\n"
       "With --json it prints one object instead: image_a, image_b, same (true\n"
       "or false) and changes, an array of {table, key, row, field, before,\n"
-      "after}, key holding the row's key columns ({\"index\": 3}); for a patch\n"
-      "also ips_offsets (\"headered\" or \"headerless\", IPS only),\n"
-      "bytes_outside_tables and metadata (null for none).\n"
+      "after}, key holding the row's key columns ({\"index\": 3}); checksum\n"
+      "{before, after, sum, right, right_before, changed} (null for an image\n"
+      "too short); outside_tables {bytes, copier_header, internal_header,\n"
+      "banks}; for a patch also ips_offsets (\"headered\" or \"headerless\",\n"
+      "IPS only), bytes_outside_tables and metadata (null for none).\n"
       "\n"
-      "Exits 0 when no field differs (nor, for a patch, any other byte), 1 when\n"
-      "some do and 2 on trouble, as diff does; --quiet prints nothing but the\n"
+      "Exits 0 when no byte differs (in the tables named, or outside every\n"
+      "table; a checksum right on both sides follows the rest), 1 when some\n"
+      "do and 2 on trouble, as diff does; --quiet prints nothing but the\n"
       "trouble.\n");
   c.operands = {QStringLiteral("IMAGE_A"), QStringLiteral("IMAGE_B")};
   c.optionalOperand = QStringLiteral("TABLE");

@@ -13,11 +13,15 @@
 #include "kill_points.h"
 #include "patch_view.h"
 #include "record_table.h"
+#include "rom_header.h"
 #include "synthetic_image.h"
 #include "table_sheets.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -550,14 +554,24 @@ class TestToolPatch : public QObject {
     const QString original = path(QStringLiteral("original.smc"));
     const QString modified = path(QStringLiteral("modified.smc"));
     WriteAll(original, Headered());
-    // 1,500 bytes where no table lies: diff of the images sees none of them.
+    // 1,500 bytes where no table lies, over the last 16 banks: no table
+    // line, the checksum left wrong, and the banks named.
     QByteArray outside = Headered();
     ScatterChanges(outside, 0x300200, 1500, 5, Scatter::Even);
     WriteAll(modified, outside);
     QCOMPARE(DiffOffsets(Headered(), outside).size(), 1500);
+    QStringList lastBanks;
+    for (qint64 bank = 0x30; bank < 0x40; ++bank) lastBanks << tool::BankOf(bank * 0x10000);
+    const auto outsideLines = [&](const QByteArray& image) {
+      return QStringList{
+          QStringLiteral("internal checksum: %1 -> %1 (wrong: the image sums to %2)")
+              .arg(HexNumber(RomHeaderOf(image).checksum, 4), HexNumber(ComputeRomChecksum(image), 4)),
+          QStringLiteral("1,500 bytes changed outside the tables:"),
+          QStringLiteral("  16 banks of code, graphics or text: ") + lastBanks.join(QStringLiteral(", "))};
+    };
     const Outcome none = Run({QStringLiteral("diff"), original, modified});
-    QCOMPARE(none.code, 0);
-    QCOMPARE(none.out, QString());
+    QCOMPARE(none.code, 1);
+    QCOMPARE(none.outLines(), outsideLines(outside));
     importChanges(modified);
 
     const QString patch = path(QStringLiteral("hack.bps"));
@@ -567,11 +581,10 @@ class TestToolPatch : public QObject {
              0);
     const Outcome images = Run({QStringLiteral("diff"), original, modified});
     QCOMPARE(images.code, 1);
-    QCOMPARE(images.outLines().size(), 5);  // hp and exp of two enemies, the money
-    const QStringList expected =
-        images.outLines() +
-        QStringList{QStringLiteral("1,500 bytes changed outside the tables: code, graphics or text"),
-                    QStringLiteral("metadata: Harder enemies"), QStringLiteral("  \\x1B[31mby me")};
+    QCOMPARE(images.outLines().size(), 5 + 3);  // hp and exp of two enemies, the money; the rest
+    QCOMPARE(images.outLines().mid(5), outsideLines(ReadAll(modified)));  // a wrong checksum stays wrong
+    const QStringList expected = images.outLines() + QStringList{QStringLiteral("metadata: Harder enemies"),
+                                                                 QStringLiteral("  \\x1B[31mby me")};
     const Outcome diff = Run({QStringLiteral("diff"), original, patch});
     QCOMPARE(diff.code, 1);
     QCOMPARE(diff.outLines(), expected);
@@ -637,11 +650,171 @@ class TestToolPatch : public QObject {
     QTest::newRow("both") << both << qint64(100);
     QTest::newRow("a bank longer") << both + NewBytes(0x8000, 4) << qint64(100 + 0x8000);
     QTest::newRow("a bank shorter") << both.left(both.size() - 0x8000) << qint64(100 + 0x8000);
+    // Game data against game data: a copier header only one has is no change.
+    QTest::newRow("no copier header, the same game data") << GameOf(image) << qint64(0);
+    QTest::newRow("no copier header, bytes of no table") << GameOf(both) << qint64(100);
   }
   void bytesOutsideTables() {
     QFETCH(QByteArray, after);
     QFETCH(qint64, outside);
     QCOMPARE(tool::BytesOutsideTables(Headered(), after), outside);
+  }
+
+  // What diff and patch show say besides the table lines, in the game's
+  // terms: the internal checksum the import keeps right, and where the
+  // other bytes lie. A table-only edit reads as one. The checksum line is
+  // built here from the images: "right" or "wrong" is the case's.
+  void reviewInGameTerms_data() {
+    QTest::addColumn<QByteArray>("enemies");   // an enemies.csv to import, or none
+    QTest::addColumn<QList<qint64>>("flips");  // file offsets whose bytes are inverted
+    QTest::addColumn<bool>("fix");             // checksum --fix afterwards
+    QTest::addColumn<bool>("patched");         // a patch carries the change
+    QTest::addColumn<QString>("checksum");     // "right", "wrong", "complement" (wrong) or no line
+    QTest::addColumn<QStringList>("outsideLines");
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<qint64>("copierHeader");
+    QTest::addColumn<QStringList>("internalHeader");
+    QTest::addColumn<QStringList>("banks");
+    const QList<qint64> none;
+    const QStringList nothing;
+    const qint64 c5 = 0x050200 + 0x1234;
+    QTest::newRow("an enemy's HP imported")
+        << QByteArray("index,hp\n3,1200\n") << none << false << true << QStringLiteral("right")
+        << QStringList{QStringLiteral("0 bytes changed outside the tables")} << qint64(0) << qint64(0)
+        << nothing << nothing;
+    QTest::newRow("a code byte in bank $C5, checksum fixed")
+        << QByteArray() << QList<qint64>{c5} << true << true << QStringLiteral("right")
+        << QStringList{QStringLiteral("1 byte changed outside the tables:"),
+                       QStringLiteral("  1 bank of code, graphics or text: $C5")}
+        << qint64(1) << qint64(0) << nothing << QStringList{QStringLiteral("$C5")};
+    QTest::newRow("code in three banks, checksum left wrong")
+        << QByteArray() << QList<qint64>{0x210210, c5, c5 + 1, 0x100200} << false << true
+        << QStringLiteral("wrong")
+        << QStringList{QStringLiteral("4 bytes changed outside the tables:"),
+                       QStringLiteral("  3 banks of code, graphics or text: $C5, $D0, $E1")}
+        << qint64(4) << qint64(0) << nothing
+        << QStringList{QStringLiteral("$C5"), QStringLiteral("$D0"), QStringLiteral("$E1")};
+    QTest::newRow("title, version and an enemy's HP")
+        << QByteArray("index,hp\n3,1200\n") << QList<qint64>{0x101CF, 0x101DB} << true << true
+        << QStringLiteral("right")
+        << QStringList{QStringLiteral("2 bytes changed outside the tables:"),
+                       QStringLiteral("  internal header: title, version")}
+        << qint64(2) << qint64(0) << QStringList{QStringLiteral("title"), QStringLiteral("version")}
+        << nothing;
+    // The checksum word still agrees with the sum: the complement is named.
+    QTest::newRow("the complement alone")
+        << QByteArray() << QList<qint64>{0x101DC} << false << true << QStringLiteral("complement")
+        << QStringList{QStringLiteral("0 bytes changed outside the tables")} << qint64(0) << qint64(0)
+        << nothing << nothing;
+    // No patch carries a copier header; the internal checksum never counts it.
+    QTest::newRow("a copier header byte")
+        << QByteArray() << QList<qint64>{0x1F0} << false << false << QString()
+        << QStringList{QStringLiteral("1 byte changed outside the tables:"),
+                       QStringLiteral("  copier header: 1 byte")}
+        << qint64(1) << qint64(1) << nothing << nothing;
+  }
+  void reviewInGameTerms() {
+    QFETCH(QByteArray, enemies);
+    QFETCH(QList<qint64>, flips);
+    QFETCH(bool, fix);
+    QFETCH(bool, patched);
+    QFETCH(QString, checksum);
+    QFETCH(QStringList, outsideLines);
+    QFETCH(qint64, bytes);
+    QFETCH(qint64, copierHeader);
+    QFETCH(QStringList, internalHeader);
+    QFETCH(QStringList, banks);
+    const SyntheticImage original;
+    SyntheticImage modified;
+    if (!enemies.isEmpty()) {
+      const QString csv = modified.folder() + QStringLiteral("/enemies.csv");
+      WriteAll(csv, enemies);
+      QCOMPARE(Run({QStringLiteral("import"), modified.path(), csv}).code, 0);
+    }
+    for (const qint64 at : flips) modified.poke(at, QByteArray(1, char(~modified.byteAt(at))));
+    // --force: a changed title is another release's.
+    if (fix) {
+      QCOMPARE(Run({QStringLiteral("checksum"), QStringLiteral("--fix"), QStringLiteral("--force"),
+                    modified.path()})
+                   .code,
+               0);
+    }
+
+    const QByteArray after = modified.contents();
+    QStringList review;
+    if (!checksum.isEmpty()) {
+      QString verdict = checksum;
+      if (checksum == QStringLiteral("wrong"))
+        verdict += QStringLiteral(": the image sums to ") + HexNumber(ComputeRomChecksum(after), 4);
+      if (checksum == QStringLiteral("complement")) {
+        verdict = QStringLiteral("wrong: its complement is %1, not %2")
+                      .arg(HexNumber(RomHeaderOf(after).complement, 4),
+                           HexNumber(ComputeRomChecksum(after) ^ 0xFFFF, 4));
+      }
+      review << QStringLiteral("internal checksum: %1 -> %2 (%3)")
+                    .arg(HexNumber(RomHeaderOf(original.original()).checksum, 4),
+                         HexNumber(RomHeaderOf(after).checksum, 4), verdict);
+    }
+    review += outsideLines;
+    const Outcome images = Run({QStringLiteral("diff"), original.path(), modified.path()});
+    QCOMPARE(images.code, 1);
+    const QStringList lines = images.outLines();
+    const qsizetype tableLines = enemies.isEmpty() ? 0 : 1;
+    QCOMPARE(lines.mid(tableLines), review);
+    if (tableLines > 0)
+      QVERIFY2(lines[0].startsWith(QStringLiteral("enemies 3 Gato hp: ")), qPrintable(lines[0]));
+
+    const QJsonObject expected{
+        {QStringLiteral("bytes"), bytes},
+        {QStringLiteral("copier_header"), copierHeader},
+        {QStringLiteral("internal_header"), QJsonArray::fromStringList(internalHeader)},
+        {QStringLiteral("banks"), QJsonArray::fromStringList(banks)}};
+    QStringList json{QStringLiteral("diff"), original.path(), modified.path(), QStringLiteral("--json")};
+    QStringList asText;
+    if (patched) {
+      const QString patch = modified.folder() + QStringLiteral("/balance.bps");
+      QCOMPARE(Run({QStringLiteral("patch"), QStringLiteral("create"), original.path(), modified.path(),
+                    QStringLiteral("-o"), patch})
+                   .code,
+               0);
+      const Outcome show = Run({QStringLiteral("patch"), QStringLiteral("show"), patch, original.path()});
+      QCOMPARE(show.code, 1);
+      QCOMPARE(show.out, images.out);
+      QCOMPARE(Run({QStringLiteral("diff"), original.path(), patch}).out, images.out);
+      json[2] = patch;
+    }
+    const Outcome asJson = Run(json);
+    QCOMPARE(asJson.code, 1);
+    const QJsonObject object = QJsonDocument::fromJson(asJson.out.toUtf8()).object();
+    QCOMPARE(object.value(QStringLiteral("same")).toBool(), false);
+    QCOMPARE(object.value(QStringLiteral("outside_tables")).toObject(), expected);
+    const QJsonObject sum = object.value(QStringLiteral("checksum")).toObject();
+    QCOMPARE(sum.value(QStringLiteral("before")).toInt(), RomHeaderOf(original.original()).checksum);
+    QCOMPARE(sum.value(QStringLiteral("after")).toInt(), RomHeaderOf(after).checksum);
+    QCOMPARE(sum.value(QStringLiteral("sum")).toInt(), ComputeRomChecksum(after));
+    QCOMPARE(sum.value(QStringLiteral("right")).toBool(),
+             checksum.isEmpty() || checksum == QStringLiteral("right"));
+    QCOMPARE(sum.value(QStringLiteral("right_before")).toBool(), true);
+    QCOMPARE(sum.value(QStringLiteral("changed")).toBool(), !checksum.isEmpty());
+    if (patched) QCOMPARE(object.value(QStringLiteral("bytes_outside_tables")).toInteger(), bytes);
+  }
+
+  // The bank the game reads a game offset in: HiROM from $C0, an expanded
+  // image's second 4 MiB from $40.
+  void bankOf_data() {
+    QTest::addColumn<qint64>("gameOffset");
+    QTest::addColumn<QString>("bank");
+    QTest::newRow("the first byte") << qint64(0) << QStringLiteral("$C0");
+    QTest::newRow("the internal header") << qint64(0xFFC0) << QStringLiteral("$C0");
+    QTest::newRow("a bank's first byte") << qint64(0x050000) << QStringLiteral("$C5");
+    QTest::newRow("a bank's last byte") << qint64(0x05FFFF) << QStringLiteral("$C5");
+    QTest::newRow("the last of 4 MiB") << qint64(0x3FFFFF) << QStringLiteral("$FF");
+    QTest::newRow("past 4 MiB") << qint64(0x400000) << QStringLiteral("$40");
+  }
+  void bankOf() {
+    QFETCH(qint64, gameOffset);
+    QFETCH(QString, bank);
+    QCOMPARE(tool::BankOf(gameOffset), bank);
   }
 
   void patchThatChangesNothing() {

@@ -114,7 +114,12 @@ class TestToolProcess : public QObject {
     QCOMPARE(image.changedOffsets(), (QList<qint64>{0x1B02A8, 0x1B02A9}));
     const Finished diff = RunTool({QStringLiteral("diff"), before.path(), image.path()});
     QCOMPARE(diff.code, 1);
-    QCOMPARE(diff.out, f.out.left(f.out.indexOf("checksum: ")));  // diff compares tables
+    // diff gives the same change and checksum, as the checksum of the image
+    // it reads, and finds nothing outside the tables.
+    QString review = f.out;
+    review.insert(review.indexOf("checksum: "), QStringLiteral("internal "))
+        .replace(QStringLiteral("(kept right)"), QStringLiteral("(right)"));
+    QCOMPARE(diff.out, review + QStringLiteral("0 bytes changed outside the tables\n"));
     QCOMPARE(RunTool({QStringLiteral("diff"), before.path(), before.path()}).code, 0);
 
     f = RunTool({QStringLiteral("import"), image.path(), dir.filePath(QStringLiteral("none.csv"))});

@@ -673,9 +673,19 @@ class TestToolTables : public QObject {
              QStringLiteral("checksum: %1 -> %2 (kept right)")
                  .arg(HexNumber(RomHeaderOf(image.original()).checksum, 4), HexNumber(header.checksum, 4)));
 
+    // diff says the same, and names the checksum it kept right: a table
+    // edit touches nothing else.
     const Outcome diff = Run({QStringLiteral("diff"), before, image.path()});
     QCOMPARE(diff.code, 1);
-    QCOMPARE(diff.outLines(), lines.mid(0, 8));
+    const QStringList review{
+        QStringLiteral("internal checksum: %1 -> %2 (right)")
+            .arg(HexNumber(RomHeaderOf(image.original()).checksum, 4), HexNumber(header.checksum, 4)),
+        QStringLiteral("0 bytes changed outside the tables")};
+    QCOMPARE(diff.outLines(), lines.mid(0, 8) + review);
+    // A checksum kept right follows the tables: one not imported is alike.
+    const Outcome strength = Run({QStringLiteral("diff"), before, image.path(), QStringLiteral("strength")});
+    QCOMPARE(strength.code, 0);
+    QCOMPARE(strength.out, QString());
   }
 
   void importAcceptsWhatSpreadsheetsWrite_data() {
@@ -1166,25 +1176,39 @@ class TestToolTables : public QObject {
     const int tech = a.byteAt(0xC6000 + 7 * 146 + 6);  // Gato's TECH
     b.poke(0xC0203 + 10, QByteArray(1, char(speed ^ 0x40)));
     b.poke(0xC6000 + 7 * 146 + 6, QByteArray(1, char(tech ^ 0x40)));
-    b.poke(0x101C0, QByteArray("CHRONO TRIGGER X"));  // no field: not compared, but noted
+    b.poke(0x101C0, QByteArray("CHRONO TRIGGER X"));  // no field: named, and noted
     const QString gatoTech = QStringLiteral("enemies 3 Gato tech: %1 -> %2").arg(tech).arg(tech ^ 0x40);
     const QString chronoSpeed =
         QStringLiteral("characters 0 Chrono speed: %1 -> %2").arg(speed + 1).arg((speed ^ 0x40) + 1);
+    // Bytes poked behind the checksum's back leave it wrong; the title's one
+    // changed byte is no table's.
+    const auto checksumLine = [](const QByteArray& before, const QByteArray& after) {
+      const bool right = ChecksumMatches(RomHeaderOf(after), ComputeRomChecksum(after));
+      return QStringLiteral("internal checksum: %1 -> %2 (%3)")
+          .arg(HexNumber(RomHeaderOf(before).checksum, 4), HexNumber(RomHeaderOf(after).checksum, 4),
+               right ? QStringLiteral("right")
+                     : QStringLiteral("wrong: the image sums to ") + HexNumber(ComputeRomChecksum(after), 4));
+    };
+    const QStringList title{QStringLiteral("1 byte changed outside the tables:"),
+                            QStringLiteral("  internal header: title")};
     Outcome o = Run({QStringLiteral("diff"), a.path(), b.path()});
     QCOMPARE(o.code, 1);
-    QCOMPARE(o.outLines(), (QStringList{gatoTech, chronoSpeed}));
+    QCOMPARE(o.outLines(),
+             (QStringList{gatoTech, chronoSpeed, checksumLine(a.contents(), b.contents())} + title));
     QVERIFY(o.err.contains(
         QStringLiteral("note: \"%1\" does not look like the North American release").arg(b.path())));
     o = Run(
         {QStringLiteral("diff"), b.path(), a.path(), QStringLiteral("characters"), QStringLiteral("shops")});
     QCOMPARE(o.code, 1);
-    QCOMPARE(
-        o.outLines(),
-        QStringList{
-            QStringLiteral("characters 0 Chrono speed: %1 -> %2").arg((speed ^ 0x40) + 1).arg(speed + 1)});
+    const QStringList speedBack{
+        QStringLiteral("characters 0 Chrono speed: %1 -> %2").arg((speed ^ 0x40) + 1).arg(speed + 1),
+        checksumLine(b.contents(), a.contents())};
+    QCOMPARE(o.outLines(), speedBack + title);
+    // No shop differs, but the images do.
     o = Run({QStringLiteral("diff"), a.path(), b.path(), QStringLiteral("shops")});
-    QCOMPARE(o.code, 0);
-    QVERIFY(o.out.isEmpty());
+    QCOMPARE(o.code, 1);
+    const QStringList checksumAndTitle = QStringList{checksumLine(a.contents(), b.contents())} + title;
+    QCOMPARE(o.outLines(), checksumAndTitle);
     QCOMPARE(a.contents(), a.original());
   }
 
@@ -1215,7 +1239,12 @@ class TestToolTables : public QObject {
     QJsonParseError error{};
     QJsonObject diff = QJsonDocument::fromJson(o.out.toUtf8(), &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
-    QCOMPARE(diff.keys(), (QStringList{"changes", "image_a", "image_b", "same"}));
+    QCOMPARE(diff.keys(),
+             (QStringList{"changes", "checksum", "image_a", "image_b", "outside_tables", "same"}));
+    QCOMPARE(diff.value("outside_tables").toObject(), (QJsonObject{{"bytes", 1},
+                                                                   {"copier_header", 0},
+                                                                   {"internal_header", QJsonArray{"title"}},
+                                                                   {"banks", QJsonArray()}}));
     QCOMPARE(diff.value("image_a").toString(), a.path());
     QCOMPARE(diff.value("image_b").toString(), b.path());
     QCOMPARE(diff.value("same").toBool(), false);
