@@ -171,6 +171,9 @@ class TestToolProcess : public QObject {
   // Metadata that is most of a patch costs no more memory than its bytes:
   // past its first 4 KiB it is counted, never copied or printed.
   void longMetadataCostsNoMoreThanItsBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer's own memory hides the tool's");
+#endif
     SyntheticImage image;
     const QString patch = image.folder() + QStringLiteral("/long.bps");
     {
