@@ -4,6 +4,7 @@
 
 #include "patch_files.h"
 #include "quoted_name.h"
+#include "tool_streams.h"
 
 namespace varnel::tool {
 
@@ -11,16 +12,16 @@ std::optional<PatchedImage> PatchInMemory(ToolIo& io, const Invocation& call, qs
                                           const QByteArray& image, ApplyOptions options) {
   const std::optional<QByteArray> bytes = ReadPatchFile(io, call, operand);
   if (!bytes) return std::nullopt;
+  const QString& path = call.operands[operand];
+  const QString name = IsStandardStream(path) ? StandardInputName() : ShownName(path);
   const Result<Patch> patch = ReadPatch(*bytes);
   if (!patch.ok()) {
-    Complain(io, call.command,
-             QStringLiteral("%1: %2").arg(ShownName(call.operands[operand]), patch.message()));
+    Complain(io, call.command, QStringLiteral("%1: %2").arg(name, patch.message()));
     return std::nullopt;
   }
   Result<PatchedImage> patched = ApplyPatch(*patch, image, options);
   if (!patched.ok()) {
-    Complain(io, call.command,
-             QStringLiteral("%1: %2").arg(ShownName(call.operands[operand]), patched.message()));
+    Complain(io, call.command, QStringLiteral("%1: %2").arg(name, patched.message()));
     return std::nullopt;
   }
   return std::move(*patched);

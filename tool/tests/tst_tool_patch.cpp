@@ -1118,6 +1118,13 @@ class TestToolPatch : public QObject {
     QCOMPARE(fromInput.code, fromFile.code);
     QCOMPARE(fromInput.out, fromFile.out);
     QVERIFY(!fromInput.out.isEmpty());
+
+    // A patch from standard input that cannot be read is named as such.
+    const Outcome broken = Run({QStringLiteral("patch"), QStringLiteral("show"), QStringLiteral("-"), clean},
+                               QByteArray("PATCH\x01\x02"));
+    QCOMPARE(broken.code, 2);
+    QVERIFY2(broken.err.startsWith(QStringLiteral("varnel-tool patch show: standard input: ")),
+             qPrintable(broken.err));
   }
 
   void standardInputRefusals_data() {
