@@ -107,7 +107,15 @@ Finished RunToolWithInput(const QStringList& arguments, Input input, const QByte
 }
 
 // What -o names, made in the row's own folder.
-enum class Special { CharDevice, Terminal, FifoWithReader, FifoWithoutReader, BlockDevice, Socket, Folder };
+enum class NonRegular {
+  CharDevice,
+  Terminal,
+  FifoWithReader,
+  FifoWithoutReader,
+  BlockDevice,
+  Socket,
+  Folder
+};
 
 // A character device with /dev/null's numbers: what reaches it is dropped.
 const dev_t kNullDevice = makedev(1, 3);
@@ -126,17 +134,17 @@ int MakeTerminal(const QByteArray& name, int& held) {
 
 // Makes `kind` at `path`, keeping in `held` what must stay open while it
 // is used; an empty text when done, or why not.
-QString MakeSpecial(Special kind, const QString& path, int& held) {
+QString MakeNonRegular(NonRegular kind, const QString& path, int& held) {
   const QByteArray name = QFile::encodeName(path);
   int made = 0;
   switch (kind) {
-    case Special::CharDevice: made = ::mknod(name.constData(), S_IFCHR | 0600, kNullDevice); break;
-    case Special::Terminal: made = MakeTerminal(name, held); break;
-    case Special::BlockDevice: made = ::mknod(name.constData(), S_IFBLK | 0600, kNoDisk); break;
-    case Special::FifoWithReader:
-    case Special::FifoWithoutReader: made = ::mkfifo(name.constData(), 0600); break;
-    case Special::Folder: made = ::mkdir(name.constData(), 0700); break;
-    case Special::Socket: {
+    case NonRegular::CharDevice: made = ::mknod(name.constData(), S_IFCHR | 0600, kNullDevice); break;
+    case NonRegular::Terminal: made = MakeTerminal(name, held); break;
+    case NonRegular::BlockDevice: made = ::mknod(name.constData(), S_IFBLK | 0600, kNoDisk); break;
+    case NonRegular::FifoWithReader:
+    case NonRegular::FifoWithoutReader: made = ::mkfifo(name.constData(), 0600); break;
+    case NonRegular::Folder: made = ::mkdir(name.constData(), 0700); break;
+    case NonRegular::Socket: {
       held = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
       sockaddr_un address{};
       address.sun_family = AF_UNIX;
@@ -148,23 +156,23 @@ QString MakeSpecial(Special kind, const QString& path, int& held) {
   return made == 0 ? QString() : QString::fromLocal8Bit(std::strerror(errno));
 }
 
-bool IsDevice(Special kind) { return kind == Special::CharDevice || kind == Special::BlockDevice; }
+bool IsDevice(NonRegular kind) { return kind == NonRegular::CharDevice || kind == NonRegular::BlockDevice; }
 
 // What a refusal of `kind` says it is.
-QByteArray RefusalWords(Special kind) {
+QByteArray RefusalWords(NonRegular kind) {
   switch (kind) {
-    case Special::Terminal: return "is a terminal";
-    case Special::FifoWithoutReader: return "is a FIFO that no program reads";
-    case Special::BlockDevice: return "is a block device";
-    case Special::Socket: return "is a socket";
-    case Special::Folder: return "is a folder";
-    case Special::CharDevice:
-    case Special::FifoWithReader: break;
+    case NonRegular::Terminal: return "is a terminal";
+    case NonRegular::FifoWithoutReader: return "is a FIFO that no program reads";
+    case NonRegular::BlockDevice: return "is a block device";
+    case NonRegular::Socket: return "is a socket";
+    case NonRegular::Folder: return "is a folder";
+    case NonRegular::CharDevice:
+    case NonRegular::FifoWithReader: break;
   }
   return "nothing: it is written";
 }
 
-// The type and device number a special file has, not following a link.
+// The type and device number a file that is not regular has, not following a link.
 struct Identity {
   mode_t type = 0;
   dev_t device = 0;
@@ -183,10 +191,10 @@ QStringList Entries(const QString& folder) {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Special)
+Q_DECLARE_METATYPE(NonRegular)
 Q_DECLARE_METATYPE(Input)
 
-class TestToolSpecialFiles : public QObject {
+class TestToolNonRegularFiles : public QObject {
   Q_OBJECT
 
   QTemporaryDir inputs_;
@@ -222,7 +230,7 @@ class TestToolSpecialFiles : public QObject {
     QCOMPARE(Entries(inputs_.path()), (QStringList{"game.smc", "hack.bps", "modified.smc", "plain.sfc"}));
   }
 
-  static void addCommands(const char* special, const QVariant& kind) {
+  static void addCommands(const char* what, const QVariant& kind) {
     const struct {
       const char* name;
       QStringList words;
@@ -235,8 +243,8 @@ class TestToolSpecialFiles : public QObject {
     };
     for (const auto& [name, words] : commands) {
       for (const bool link : {false, true}) {
-        QTest::addRow("%s, %s%s", name, special, link ? " through a link" : "")
-            << words << kind.value<Special>() << link;
+        QTest::addRow("%s, %s%s", name, what, link ? " through a link" : "")
+            << words << kind.value<NonRegular>() << link;
       }
     }
   }
@@ -258,61 +266,61 @@ class TestToolSpecialFiles : public QObject {
     QVERIFY2(made.code == 0, made.err.constData());
   }
 
-  void specialOutput_data() {
+  void nonRegularOutput_data() {
     QTest::addColumn<QStringList>("words");
-    QTest::addColumn<Special>("kind");
+    QTest::addColumn<NonRegular>("kind");
     QTest::addColumn<bool>("link");
-    addCommands("a character device", QVariant::fromValue(Special::CharDevice));
-    addCommands("a FIFO with a reader", QVariant::fromValue(Special::FifoWithReader));
-    addCommands("a FIFO without a reader", QVariant::fromValue(Special::FifoWithoutReader));
-    addCommands("a block device", QVariant::fromValue(Special::BlockDevice));
-    addCommands("a socket", QVariant::fromValue(Special::Socket));
-    addCommands("a terminal", QVariant::fromValue(Special::Terminal));
+    addCommands("a character device", QVariant::fromValue(NonRegular::CharDevice));
+    addCommands("a FIFO with a reader", QVariant::fromValue(NonRegular::FifoWithReader));
+    addCommands("a FIFO without a reader", QVariant::fromValue(NonRegular::FifoWithoutReader));
+    addCommands("a block device", QVariant::fromValue(NonRegular::BlockDevice));
+    addCommands("a socket", QVariant::fromValue(NonRegular::Socket));
+    addCommands("a terminal", QVariant::fromValue(NonRegular::Terminal));
     QTest::newRow("header --strip, a folder")
-        << QStringList{"header", "--strip", "game.smc", "-o", "@OUT"} << Special::Folder << false;
+        << QStringList{"header", "--strip", "game.smc", "-o", "@OUT"} << NonRegular::Folder << false;
     QTest::newRow("patch create, a folder through a link")
-        << QStringList{"patch", "create", "game.smc", "modified.smc", "-o", "@OUT"} << Special::Folder
+        << QStringList{"patch", "create", "game.smc", "modified.smc", "-o", "@OUT"} << NonRegular::Folder
         << true;
     QTest::newRow("patch apply, a folder")
-        << QStringList{"patch", "apply", "hack.bps", "game.smc", "-o", "@OUT"} << Special::Folder << false;
+        << QStringList{"patch", "apply", "hack.bps", "game.smc", "-o", "@OUT"} << NonRegular::Folder << false;
   }
 
   // A character device and a FIFO that a program reads are written into;
   // the rest is refused, one line, exit 2. Each stays what it was, and a
   // link to it stays that link.
-  void specialOutput() {
+  void nonRegularOutput() {
     QFETCH(QStringList, words);
-    QFETCH(Special, kind);
+    QFETCH(NonRegular, kind);
     QFETCH(bool, link);
     const QTemporaryDir dir;
-    const QString special = dir.filePath(QStringLiteral("special"));
+    const QString target = dir.filePath(QStringLiteral("target"));
     int held = -1;
-    const QString notMade = MakeSpecial(kind, special, held);
+    const QString notMade = MakeNonRegular(kind, target, held);
     if (!notMade.isEmpty() && IsDevice(kind))
       QSKIP(qPrintable(QStringLiteral("mknod is not permitted here: %1").arg(notMade)));
     QVERIFY2(notMade.isEmpty(), qPrintable(notMade));
     const QString linkPath = dir.filePath(QStringLiteral("link"));
-    if (link) QVERIFY(QFile::link(special, linkPath));
-    const Identity before = IdentityOf(special);
-    const QByteArray expected = kind == Special::FifoWithReader ? expectedBytes(words) : QByteArray();
+    if (link) QVERIFY(QFile::link(target, linkPath));
+    const Identity before = IdentityOf(target);
+    const QByteArray expected = kind == NonRegular::FifoWithReader ? expectedBytes(words) : QByteArray();
 
     std::optional<FifoReader> reader;
-    if (kind == Special::FifoWithReader) QVERIFY(reader.emplace(special).isOpen());
-    const Finished f = RunTool(commandLine(words, link ? linkPath : special));
+    if (kind == NonRegular::FifoWithReader) QVERIFY(reader.emplace(target).isOpen());
+    const Finished f = RunTool(commandLine(words, link ? linkPath : target));
     const QByteArray read = reader ? reader->finish() : QByteArray();
     if (held >= 0) ::close(held);
 
     QVERIFY2(f.code != -1, "the command did not end by its deadline");
     // Text may go to a terminal; an image or a patch not.
-    const bool written = kind == Special::CharDevice || kind == Special::FifoWithReader ||
-                         (kind == Special::Terminal && words.first() == u"export");
+    const bool written = kind == NonRegular::CharDevice || kind == NonRegular::FifoWithReader ||
+                         (kind == NonRegular::Terminal && words.first() == u"export");
     QVERIFY2(f.code == (written ? 0 : 2), f.err.constData());
     QCOMPARE(f.err.count('\n'), written ? 0 : 1);
     if (!written) QVERIFY2(f.err.contains(RefusalWords(kind)), f.err.constData());
-    if (kind == Special::FifoWithReader) QCOMPARE(read, expected);
-    QCOMPARE(IdentityOf(special), before);
-    if (link) QCOMPARE(QFileInfo(linkPath).symLinkTarget(), special);
-    QCOMPARE(Entries(dir.path()), link ? (QStringList{"link", "special"}) : QStringList{"special"});
+    if (kind == NonRegular::FifoWithReader) QCOMPARE(read, expected);
+    QCOMPARE(IdentityOf(target), before);
+    if (link) QCOMPARE(QFileInfo(linkPath).symLinkTarget(), target);
+    QCOMPARE(Entries(dir.path()), link ? (QStringList{"link", "target"}) : QStringList{"target"});
     checkInputsUntouched();
   }
 
@@ -378,39 +386,39 @@ class TestToolSpecialFiles : public QObject {
     checkInputsUntouched();
   }
 
-  void exportIntoAFolderWithSpecialFiles_data() {
+  void exportIntoAFolderWithNonRegularFiles_data() {
     QTest::addColumn<QStringList>("tables");
-    QTest::addColumn<Special>("kind");
+    QTest::addColumn<NonRegular>("kind");
     QTest::addColumn<int>("code");
     const QStringList all;
     const QStringList money{QStringLiteral("money")};
-    QTest::newRow("every table, a FIFO with a reader") << all << Special::FifoWithReader << 2;
-    QTest::newRow("every table, a character device") << all << Special::CharDevice << 2;
-    QTest::newRow("every table, a block device") << all << Special::BlockDevice << 2;
-    QTest::newRow("one table, a FIFO with a reader") << money << Special::FifoWithReader << 0;
-    QTest::newRow("one table, a FIFO without a reader") << money << Special::FifoWithoutReader << 2;
-    QTest::newRow("one table, a block device") << money << Special::BlockDevice << 2;
+    QTest::newRow("every table, a FIFO with a reader") << all << NonRegular::FifoWithReader << 2;
+    QTest::newRow("every table, a character device") << all << NonRegular::CharDevice << 2;
+    QTest::newRow("every table, a block device") << all << NonRegular::BlockDevice << 2;
+    QTest::newRow("one table, a FIFO with a reader") << money << NonRegular::FifoWithReader << 0;
+    QTest::newRow("one table, a FIFO without a reader") << money << NonRegular::FifoWithoutReader << 2;
+    QTest::newRow("one table, a block device") << money << NonRegular::BlockDevice << 2;
   }
 
-  // Several tables are written all or nothing, so a special file among
-  // them refuses the lot before any is opened; one table goes into a
-  // stream as -o FILE would.
-  void exportIntoAFolderWithSpecialFiles() {
+  // Several tables are written all or nothing, so one target that is not
+  // a regular file refuses the lot before any is opened; one table goes
+  // into a stream as -o FILE would.
+  void exportIntoAFolderWithNonRegularFiles() {
     QFETCH(QStringList, tables);
-    QFETCH(Special, kind);
+    QFETCH(NonRegular, kind);
     QFETCH(int, code);
     const QTemporaryDir dir;
-    const QString special = dir.filePath(QStringLiteral("money.csv"));
+    const QString target = dir.filePath(QStringLiteral("money.csv"));
     int held = -1;
-    const QString notMade = MakeSpecial(kind, special, held);
+    const QString notMade = MakeNonRegular(kind, target, held);
     if (!notMade.isEmpty() && IsDevice(kind))
       QSKIP(qPrintable(QStringLiteral("mknod is not permitted here: %1").arg(notMade)));
     QVERIFY2(notMade.isEmpty(), qPrintable(notMade));
-    const Identity before = IdentityOf(special);
+    const Identity before = IdentityOf(target);
     const QStringList words = QStringList{"export", "game.smc"} + tables + QStringList{"-o", "@OUT"};
 
     std::optional<FifoReader> reader;
-    if (kind == Special::FifoWithReader) QVERIFY(reader.emplace(special).isOpen());
+    if (kind == NonRegular::FifoWithReader) QVERIFY(reader.emplace(target).isOpen());
     const Finished f = RunTool(commandLine(words, dir.path()));
     const QByteArray read = reader ? reader->finish() : QByteArray();
 
@@ -418,7 +426,7 @@ class TestToolSpecialFiles : public QObject {
     QCOMPARE(f.err.count('\n'), code == 0 ? 0 : 1);
     if (code == 0) QCOMPARE(read, expectedBytes(words));
     if (code != 0) QVERIFY(read.isEmpty());
-    QCOMPARE(IdentityOf(special), before);
+    QCOMPARE(IdentityOf(target), before);
     QCOMPARE(Entries(dir.path()), QStringList{"money.csv"});
     checkInputsUntouched();
   }
@@ -514,5 +522,5 @@ class TestToolSpecialFiles : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestToolSpecialFiles)
-#include "tst_tool_special_files.moc"
+QTEST_GUILESS_MAIN(TestToolNonRegularFiles)
+#include "tst_tool_non_regular_files.moc"
