@@ -2,29 +2,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "patch_view.h"
 
+#include "patch_chain.h"
 #include "patch_files.h"
 #include "quoted_name.h"
-#include "tool_streams.h"
 
 namespace varnel::tool {
 
 std::optional<PatchedImage> PatchInMemory(ToolIo& io, const Invocation& call, qsizetype operand,
                                           const QByteArray& image, ApplyOptions options) {
-  const std::optional<QByteArray> bytes = ReadPatchFile(io, call, operand);
-  if (!bytes) return std::nullopt;
-  const QString& path = call.operands[operand];
-  const QString name = IsStandardStream(path) ? StandardInputName() : ShownName(path);
-  const Result<Patch> patch = ReadPatch(*bytes);
-  if (!patch.ok()) {
-    Complain(io, call.command, QStringLiteral("%1: %2").arg(name, patch.message()));
-    return std::nullopt;
-  }
-  Result<PatchedImage> patched = ApplyPatch(*patch, image, options);
-  if (!patched.ok()) {
-    Complain(io, call.command, QStringLiteral("%1: %2").arg(name, patched.message()));
-    return std::nullopt;
-  }
-  return std::move(*patched);
+  // One patch is a run of one: read, named and applied as every run is.
+  std::optional<PatchChain> chain =
+      ApplyPatchChain(io, call.command, {call.operands[operand]}, image, options);
+  if (!chain) return std::nullopt;
+  return std::move(chain->total);
 }
 
 std::optional<PatchComparison> ComparePatch(ToolIo& io, const Invocation& call, ApplyOptions options) {
