@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "csv.h"
 
+#include "text_columns.h"
+
 namespace varnel::tool {
 namespace {
 
@@ -24,18 +26,8 @@ class CsvReader {
   }
   bool atCellEnd() const { return i_ >= text_.size() || text_[i_] == separator_ || lineEndAt(i_) > 0; }
 
-  // The place of `at`, on the line being read: columns are counted on from
-  // the last place asked, so a long line costs its length once.
-  CsvPlace placeAt(qsizetype at) {
-    if (countedTo_ < lineStart_ || countedTo_ > at) {
-      countedTo_ = lineStart_;
-      column_ = 1;
-    }
-    for (; countedTo_ < at; ++countedTo_) {
-      if (!text_[countedTo_].isLowSurrogate()) ++column_;
-    }
-    return {line_, column_};
-  }
+  // The place of `at`, on the line being read.
+  CsvPlace placeAt(qsizetype at) { return {line_, columns_.at(text_, lineStart_, at)}; }
   void nextLine(qsizetype lineEnd) {
     i_ += lineEnd;
     ++line_;
@@ -116,8 +108,7 @@ class CsvReader {
   qsizetype i_ = 0;
   qsizetype line_ = 1;
   qsizetype lineStart_ = 0;  // where line_ begins
-  qsizetype countedTo_ = 0;  // placeAt's count: column_ is the column there
-  qsizetype column_ = 1;
+  ColumnCounter columns_;
   CsvText result_;
 };
 

@@ -3,6 +3,7 @@
 #include "json_reader.h"
 
 #include "quoted_name.h"
+#include "text_columns.h"
 #include "token_table.h"
 
 #include <QHash>
@@ -39,18 +40,7 @@ class JsonParser {
   bool atEnd() const { return i_ >= text_.size(); }
   bool at(QChar c) const { return !atEnd() && text_[i_] == c; }
   qsizetype column() { return columnAt(i_); }
-  // Characters from the line's start, a surrogate pair one; counted on from
-  // the last column asked, so a long line costs its length once.
-  qsizetype columnAt(qsizetype at) {
-    if (countedTo_ < lineStart_ || countedTo_ > at) {
-      countedTo_ = lineStart_;
-      column_ = 1;
-    }
-    for (; countedTo_ < at; ++countedTo_) {
-      if (!text_[countedTo_].isLowSurrogate()) ++column_;
-    }
-    return column_;
-  }
+  qsizetype columnAt(qsizetype at) { return columns_.at(text_, lineStart_, at); }
 
   bool fail(const QString& message) {
     problems_.append({line_, column(), message});
@@ -302,8 +292,7 @@ class JsonParser {
   qsizetype i_ = 0;
   qsizetype line_ = 1;
   qsizetype lineStart_ = 0;
-  qsizetype countedTo_ = 0;  // columnAt's count: column_ is the column there
-  qsizetype column_ = 1;
+  ColumnCounter columns_;
   QList<JsonProblem> problems_;
 };
 
