@@ -5,6 +5,7 @@
 #include "about_window.h"
 #include "dialogs.h"
 #include "edit_actions.h"
+#include "emulator_actions.h"
 #include "file_drop.h"
 #include "focus_ring.h"
 #include "guard_dialogs.h"
@@ -157,6 +158,13 @@ void ShopWindow::buildMenu() {
   mnusave->setObjectName(QStringLiteral("mnusave"));
   mnusave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   connect(mnusave, &QAction::triggered, this, &ShopWindow::save);
+
+  const EmulatorActions emulator = MakeEmulatorActions(
+      this, {.title = kTitle,
+             .settle = [this] { return settleBeforePlay(); },
+             .image = [this]() -> OpenImage* { return session_ ? &session_->image() : nullptr; }});
+  mnufile->addAction(emulator.play);
+  mnufile->addAction(emulator.setting);
 
   QAction* mnusep = mnufile->addSeparator();
   mnusep->setObjectName(QStringLiteral("mnusep"));
@@ -322,6 +330,12 @@ bool ShopWindow::settleUnsavedChoices() {
       {QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")}, 2);
   if (chosen == 0) return save();
   return chosen == 1;
+}
+
+bool ShopWindow::settleBeforePlay() {
+  if (!settleUnsavedChoices()) return false;
+  // Discarded: the window shows what the emulator will play.
+  return !hasUnsavedChoices() || loadAndShow(shownShop_);
 }
 
 void ShopWindow::closeEvent(QCloseEvent* event) {

@@ -68,6 +68,8 @@ class ShopWindow : public QMainWindow {
   // Before the shown shop's choices would be dropped: "Save the changes to
   // ...?" with Save, Discard and Cancel. True when the caller may go on.
   bool settleUnsavedChoices();
+  // Play in Emulator's question: the same, and Discard shows the file's shop.
+  bool settleBeforePlay();
   SlotInputs currentInputs() const;
   void scrollDispatch(int position);
   // Loads `shop` and shows it; false (and nothing changed) when the load failed.

@@ -3,6 +3,7 @@
 #include "record_window.h"
 
 #include "dialogs.h"
+#include "emulator_actions.h"
 #include "item_picker.h"
 #include "rom_chooser.h"
 #include "window_title.h"
@@ -54,6 +55,15 @@ void RecordWindow::wireImageServices() {
   open->setShortcutContext(Qt::WindowShortcut);
   connect(open, &QAction::triggered, this, &RecordWindow::openAnother);
   addAction(open);
+  const EmulatorActions emulator =
+      MakeEmulatorActions(this, {.title = title_,
+                                 .settle =
+                                     [this] {
+                                       hidePickers();
+                                       return commitShown();
+                                     },
+                                 .image = [this] { return &session_->image(); }});
+  addActions({emulator.play, emulator.setting});
   setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 

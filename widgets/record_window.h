@@ -47,7 +47,8 @@ class RecordWindow : public QWidget {
   void setCaption(const QString& caption);
 
   // Once the controls are made: undo and redo (which take the keys of the
-  // text fields made by then), the watch on the image, Ctrl+O.
+  // text fields made by then), the watch on the image, Ctrl+O, and Play in
+  // Emulator (F5) with its setting.
   void wireImageServices();
   void addPicker(ItemPicker* picker) { pickers_.push_back(picker); }
   void hidePickers();
