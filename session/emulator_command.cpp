@@ -14,52 +14,13 @@ namespace {
 const QString kKey = QStringLiteral("command");
 const QString kEnvironment = QStringLiteral("VARNEL_EMULATOR");
 
-// One argument with its field codes expanded; `usedImage` is set when one
-// stood for the image. The codes of an icon, a name or the entry's own
-// file have nothing to stand for here and go, as do the deprecated ones.
-QString ExpandArgument(const QString& argument, const QString& imagePath, bool& usedImage) {
-  QString out;
-  for (qsizetype i = 0; i < argument.size(); ++i) {
-    const QChar c = argument.at(i);
-    if (c != QLatin1Char('%') || i + 1 == argument.size()) {
-      out += c;
-      continue;
-    }
-    const char code = argument.at(++i).toLatin1();
-    switch (code) {
-      case 'f':
-      case 'F':
-      case 'u':
-      case 'U':
-        out += imagePath;
-        usedImage = true;
-        break;
-      case '%': out += QLatin1Char('%'); break;
-      case 'i':
-      case 'c':
-      case 'k':
-      case 'd':
-      case 'D':
-      case 'n':
-      case 'N':
-      case 'v':
-      case 'm': break;
-      default: out += c; out += argument.at(i);
-    }
-  }
-  return out;
-}
-
-Result<EmulatorCommand> FromLine(const QString& line, const QString& imagePath, const QString& source) {
-  Result<EmulatorCommand> command = CommandFromLine(line, imagePath);
-  if (!command.ok())
-    return Fail(QStringLiteral("\"%1\" (from %2) names no program to start.").arg(line, source));
-  command->source = source;
-  return command;
-}
+// The codes of an icon, a name or the entry's own file have nothing to
+// stand for here and go, as do the deprecated ones.
+bool CodeForNothing(QChar code) { return QStringView(u"ickdDnNvm").contains(code); }
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the line, then the image it is run on
 Result<EmulatorCommand> CommandFromLine(const QString& line, const QString& imagePath) {
   QStringList words = QProcess::splitCommand(line);
   // A field code is never the program (an empty quoted word is dropped,
@@ -70,7 +31,23 @@ Result<EmulatorCommand> CommandFromLine(const QString& line, const QString& imag
   command.program = words.takeFirst();
   bool usedImage = false;
   for (const QString& word : words) {
-    const QString expanded = ExpandArgument(word, imagePath, usedImage);
+    QString expanded;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+      if (word.at(i) != QLatin1Char('%') || i + 1 == word.size()) {
+        expanded += word.at(i);
+        continue;
+      }
+      const QChar code = word.at(++i);
+      if (QStringView(u"fFuU").contains(code)) {
+        expanded += imagePath;
+        usedImage = true;
+      } else if (code == QLatin1Char('%')) {
+        expanded += code;
+      } else if (!CodeForNothing(code)) {
+        expanded += QLatin1Char('%');
+        expanded += code;
+      }
+    }
     // A word that was only a code standing for nothing is no argument.
     if (expanded.isEmpty() && !word.isEmpty()) continue;
     command.arguments << expanded;
@@ -107,10 +84,18 @@ const QStringList& KnownEmulators() {
 }
 
 Result<EmulatorCommand> ResolveEmulator(const QString& imagePath, const EmulatorSetting& setting) {
+  // The user's own line: one that names no program is told, not passed over.
+  const auto usersLine = [&imagePath](const QString& line, const QString& source) -> Result<EmulatorCommand> {
+    Result<EmulatorCommand> command = CommandFromLine(line, imagePath);
+    if (!command.ok())
+      return Fail(QStringLiteral("\"%1\" (from %2) names no program to start.").arg(line, source));
+    command->source = source;
+    return command;
+  };
   if (const QString line = qEnvironmentVariable(qPrintable(kEnvironment)).trimmed(); !line.isEmpty())
-    return FromLine(line, imagePath, kEnvironment);
+    return usersLine(line, kEnvironment);
   if (const QString line = setting.commandLine(); !line.isEmpty())
-    return FromLine(line, imagePath, QStringLiteral("the Emulator setting"));
+    return usersLine(line, QStringLiteral("the Emulator setting"));
   for (const QString& type : ImageMimeTypes(imagePath)) {
     const std::optional<QString> id = DefaultApplicationId(type);
     // One of this suite's editors is no way to play.

@@ -25,6 +25,7 @@ struct EmulatorCommand {
 // and %U stand for the image, %% for a per cent sign, the other field codes
 // go; without a field code for the image, its path is the last argument.
 // Fails for a line with no program.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the line, then the image it is run on
 Result<EmulatorCommand> CommandFromLine(const QString& line, const QString& imagePath);
 
 // The Emulator... setting: a command line, kept in the suite's settings.

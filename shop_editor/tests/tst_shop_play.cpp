@@ -37,6 +37,8 @@ struct Shop {
   void open(const QString& path) {
     dialogs.openAnswers.append(path);
     get<QAction>(QStringLiteral("mnuopen"))->trigger();
+    if (dialogs.shown.size() != 1) qFatal("the image did not open quietly");
+    dialogs.shown.clear();
   }
   QComboBox* list(int slot) { return get<QComboBox>(QStringLiteral("Combo1(%1)").arg(slot - 1)); }
 

@@ -11,6 +11,9 @@ EmulatorScript::EmulatorScript(int sleepSeconds) : path_(dir_.filePath(QStringLi
   // one reads whole files.
   const QString script = QStringLiteral(
                              "#!/bin/sh\n"
+                             // Let go of the test's output, so its runner does not
+                             // wait for the sleep either.
+                             "exec >/dev/null 2>&1 </dev/null\n"
                              "dir='%1'\n"
                              "echo start >> \"$dir/starts\"\n"
                              ": > \"$dir/args.new\"\n"
