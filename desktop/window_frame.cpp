@@ -10,10 +10,16 @@ namespace varnel {
 
 namespace {
 
-QAction* AddKey(QWidget* window, const QString& text, const QString& name, const QKeySequence& key) {
-  auto* action = new QAction(text, window);
-  action->setObjectName(name);
-  action->setShortcut(key);
+struct KeyEntry {
+  QString name;  // the action's object name
+  QString text;
+  QKeySequence key;
+};
+
+QAction* AddKey(QWidget* window, const KeyEntry& entry) {
+  auto* action = new QAction(entry.text, window);
+  action->setObjectName(entry.name);
+  action->setShortcut(entry.key);
   // From any control of the window, whatever has the focus.
   action->setShortcutContext(Qt::WindowShortcut);
   window->addAction(action);
@@ -28,15 +34,17 @@ Qt::WindowFlags FixedWindowFlags() {
 }
 
 QAction* AddCloseWindowKey(QWidget* window) {
-  QAction* action = AddKey(window, QStringLiteral("&Close Window"), QStringLiteral("mnuclose"),
-                           QKeySequence(Qt::CTRL | Qt::Key_W));
+  QAction* action = AddKey(window, {.name = QStringLiteral("mnuclose"),
+                                    .text = QStringLiteral("&Close Window"),
+                                    .key = QKeySequence(Qt::CTRL | Qt::Key_W)});
   QObject::connect(action, &QAction::triggered, window, &QWidget::close);
   return action;
 }
 
 QAction* AddQuitKey(QWidget* window) {
-  QAction* action =
-      AddKey(window, QStringLiteral("&Quit"), QStringLiteral("mnuquit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+  QAction* action = AddKey(window, {.name = QStringLiteral("mnuquit"),
+                                    .text = QStringLiteral("&Quit"),
+                                    .key = QKeySequence(Qt::CTRL | Qt::Key_Q)});
   QObject::connect(action, &QAction::triggered, window, [window] { QuitFrom(window); });
   return action;
 }
