@@ -16,6 +16,7 @@
 #include "numeric_field.h"
 #include "picture_toggle.h"
 #include "portrait_view.h"
+#include "window_frame.h"
 #include "window_help.h"
 #include "window_key_filter.h"
 #include "window_style.h"
@@ -66,9 +67,7 @@ QString Indexed(const char* name, int index) {
 
 CharacterWindow::CharacterWindow(RomLocation location, QWidget* parent)
     : RecordWindow(std::move(location), MakeCharacterTables(), CharacterBoxTitle(), CharacterTable.imageEnd,
-                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                       Qt::MSWindowsFixedSizeDialogHint,
-                   parent) {
+                   FixedWindowFlags(), parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowIcon(CharacterEditorIcon());
   ShowKeyboardFocus();
@@ -84,6 +83,8 @@ CharacterWindow::CharacterWindow(RomLocation location, QWidget* parent)
                                 .imagePath = [this] { return this->location().imagePath(); },
                                 .tell = [](const QString& title,
                                            const QString& text) { CurrentDialogs().Message(title, text); }});
+  AddCloseWindowKey(this);
+  AddQuitKey(this);
   orderTabStops();
 
   // The window's load: Chrono first, then the list loses its id prefixes.

@@ -13,6 +13,7 @@
 #include "item_picker.h"
 #include "keyboard_scroll_bar.h"
 #include "numeric_field.h"
+#include "window_frame.h"
 #include "window_help.h"
 #include "window_key_filter.h"
 #include "window_style.h"
@@ -91,9 +92,7 @@ std::vector<int> LayoutOrder(const RecordEditor& records) {
 }  // namespace
 
 EnemyWindow::EnemyWindow(RomLocation location, QWidget* parent)
-    : RecordWindow(std::move(location), MakeEnemyTables(), kTitle, EnemyTable.imageEnd,
-                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                       Qt::WindowCloseButtonHint,
+    : RecordWindow(std::move(location), MakeEnemyTables(), kTitle, EnemyTable.imageEnd, FixedWindowFlags(),
                    parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowIcon(VarnelIcon());
@@ -116,6 +115,8 @@ EnemyWindow::EnemyWindow(RomLocation location, QWidget* parent)
                                 .imagePath = [this] { return this->location().imagePath(); },
                                 .tell = [](const QString& title,
                                            const QString& text) { CurrentDialogs().Message(title, text); }});
+  AddCloseWindowKey(this);
+  AddQuitKey(this);
 
   // Start-up, in this order.
   selectEnemy(3);

@@ -5,8 +5,8 @@
 # the programs with their manual pages, their lower-case commands and pages,
 # the desktop programs' valid desktop entries, metainfo and icons at every
 # size, the guide, the copyright file and the changelog, and nothing else;
-# then which program the desktop picks for SNES images when nothing else
-# handles them (xdg-mime), and that all three editors are offered.
+# then which program the desktop picks for SNES images (xdg-mime and gio):
+# an emulator when there is one, and that all three editors are offered.
 #   check_install.sh <build folder>
 #
 # To add a program: a desktop program goes into desktop_programs, a
@@ -113,30 +113,65 @@ report=$(appstreamcli validate-tree --no-net "$root" 2>&1) || fail "appstreamcli
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . \( -type f -o -type l \) -printf '%P\n' | sort) >&2 ||
   fail "the installed files differ from the expected list (< expected, > installed)"
 
-# The default program for SNES images, as xdg-mime finds it on a desktop with
-# nothing else installed for them: with the cache the package's trigger
-# (update-desktop-database) builds, and without one.
+# The default program for SNES images as xdg-mime and GLib's gio pick it
+# with no choice of the user's: on a desktop that also has an emulator, the
+# emulator, whose id sorts after ours; with none, xdg-mime names nothing and
+# gio the first editor by name. Both with the cache the package's trigger
+# (update-desktop-database) builds, xdg-mime also without one (gio reads
+# only the cache). Our entries name the type's alias alone: both rank a
+# program that names the type itself first, and still offer ours.
 type=application/vnd.nintendo.snes.rom
 desk=$root/desktop
-mkdir -p "$desk/home" "$desk/config" "$desk/data/applications"
-cp "$prefix"/share/applications/*.desktop "$desk/data/applications/"
+apps=$desk/data/applications
+mkdir -p "$desk/home" "$desk/config" "$apps" "$desk/bin"
+cp "$prefix"/share/applications/*.desktop "$apps/"
 # The system's MIME database (types and their aliases), nothing else of it.
 ln -s /usr/share/mime "$desk/data/mime"
 isolated=(env -u XDG_CURRENT_DESKTOP -u KDE_SESSION_VERSION -u GNOME_DESKTOP_SESSION_ID -u DESKTOP_SESSION
-  HOME="$desk/home" XDG_CONFIG_HOME="$desk/config" XDG_CONFIG_DIRS="$desk/config" XDG_DATA_HOME="$desk/home"
-  XDG_DATA_DIRS="$desk/data" PATH="$prefix/bin:$PATH")
-for cache in without with; do
-  [ $cache = with ] && update-desktop-database "$desk/data/applications"
-  default=$("${isolated[@]}" xdg-mime query default $type 2>&1)
-  [ "$default" = org.example.varnel.Varnel.desktop ] || fail "xdg-mime names '$default' as the default ($cache a cache)"
+  -u XDG_MENU_PREFIX HOME="$desk/home" XDG_CONFIG_HOME="$desk/config" XDG_CONFIG_DIRS="$desk/config"
+  XDG_DATA_HOME="$desk/home" XDG_DATA_DIRS="$desk/data" PATH="$desk/bin:$prefix/bin:$PATH")
+for prog in "${image_programs[@]}"; do
+  if grep -q "^MimeType=.*$type" "$apps/org.example.varnel.$prog.desktop"; then
+    fail "org.example.varnel.$prog.desktop names $type itself: it would rank before an emulator"
+  fi
 done
-# Open With: GLib's list of the programs for the type holds all three.
-offered=$("${isolated[@]}" gio mime $type 2>&1)
-for program in "${image_programs[@]}"; do
-  grep -q "^[[:space:]]*org.example.varnel.$program.desktop$" <<<"$offered" || fail "gio mime does not offer $program: $offered"
-done
+
+# expect_defaults <what> <xdg-mime's default> <gio's default>
+expect_defaults() {
+  local what=$1 want_xdg=$2 want_gio=$3 cache default offered
+  rm -f "$apps/mimeinfo.cache"
+  for cache in without with; do
+    [ $cache = with ] && update-desktop-database "$apps"
+    default=$("${isolated[@]}" xdg-mime query default $type 2>&1) || true
+    [ "$default" = "$want_xdg" ] || fail "$what: xdg-mime names '$default' as the default ($cache a cache)"
+  done
+  offered=$("${isolated[@]}" gio mime $type 2>&1) || true
+  default=$(sed -n 's/^Default application for .*: //p' <<<"$offered")
+  [ "$default" = "$want_gio" ] || fail "$what: gio mime names '$default' as the default: $offered"
+  # Open With: GLib's list of the programs for the type holds all three.
+  for prog in "${image_programs[@]}"; do
+    grep -q "^[[:space:]]*org.example.varnel.$prog.desktop$" <<<"$offered" ||
+      fail "$what: gio mime does not offer $prog: $offered"
+  done
+}
+
+expect_defaults "no emulator" "" org.example.varnel.Quillop.desktop
+
+# An emulator as Debian packages one: named after the program, both names of the type.
+printf '#!/bin/sh\n' >"$desk/bin/zsnes"
+chmod +x "$desk/bin/zsnes"
+cat >"$apps/zsnes.desktop" <<'ENTRY'
+[Desktop Entry]
+Type=Application
+Name=ZSNES
+Exec=zsnes %f
+Terminal=false
+Categories=Game;Emulator;
+MimeType=application/vnd.nintendo.snes.rom;application/x-snes-rom;
+ENTRY
+expect_defaults "with an emulator" zsnes.desktop zsnes.desktop
 
 [ "$failures" -eq 0 ] || exit 1
 echo "Install OK: ${#expected[@]} files; ${#desktop_programs[@]} desktop programs with valid entries, metainfo and" \
   "icons at ${icon_sizes[*]} px; $((${#desktop_programs[@]} + ${#command_programs[@]})) manual pages;" \
-  "lower-case commands ${aliases[*]}; Varnel the default for SNES images."
+  "lower-case commands ${aliases[*]}; an emulator the default for SNES images, the editors offered."

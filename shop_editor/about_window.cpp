@@ -7,10 +7,12 @@
 #include "focus_ring.h"
 #include "program_start.h"
 #include "url_opener.h"
+#include "window_frame.h"
 #include "window_help.h"
 #include "window_icons.h"
 #include "window_style.h"
 
+#include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QPalette>
@@ -69,6 +71,10 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
              .imagePath = {},
              .tell = [](const QString& title, const QString& text) { CurrentDialogs().Message(title, text); },
              .about = false});
+  // A box to read and put away: Escape closes it as Ctrl+W does.
+  QAction* close = AddCloseWindowKey(this);
+  close->setShortcuts({close->shortcut(), QKeySequence(Qt::Key_Escape)});
+  AddQuitKey(this);
 }
 
 void AboutWindow::setImagePath(const QString& path) {

@@ -15,6 +15,7 @@
 #include "recent_images.h"
 #include "shop_item_list.h"
 #include "shop_opening.h"
+#include "window_frame.h"
 #include "window_help.h"
 #include "window_icons.h"
 #include "window_style.h"
@@ -48,8 +49,7 @@ ShopWindow::ShopWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kCaption);
   setWindowIcon(ShopWindowIcon());
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint);
+  setWindowFlags(FixedWindowFlags());
   // Semi-condensed, so that captions fit the widths they were laid out for.
   setFont(SansFont(8, QFont::SemiCondensed));
   ShowKeyboardFocus();
@@ -172,7 +172,8 @@ void ShopWindow::buildMenu() {
   QAction* mnuexit = mnufile->addAction(QStringLiteral("&Exit"));
   mnuexit->setObjectName(QStringLiteral("mnuexit"));
   mnuexit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-  connect(mnuexit, &QAction::triggered, this, &QWidget::close);
+  connect(mnuexit, &QAction::triggered, this, [this] { QuitFrom(this); });
+  AddCloseWindowKey(this);
 
   buildEditMenu();
 
@@ -215,6 +216,7 @@ void ShopWindow::refreshFromFile() {
   }
   showShop(shownShop_, shown);
   shownSlots_ = baseline;
+  markUnsaved();
 }
 
 void ShopWindow::fillRecentMenu() {
@@ -264,7 +266,8 @@ void ShopWindow::openPath(const QString& chosen) {
   connect(session_.get(), &ImageSession::lostImage, this,
           [](const QString& why) { CurrentDialogs().Message(kTitle, why); });
   edit_->follow(session_.get());
-  setWindowTitle(WindowTitle(kCaption, image->path));
+  // "[*]": the title bar marks unsaved choices of the shown shop.
+  setWindowTitle(WindowTitle(kCaption, image->path) + QStringLiteral("[*]"));
   setWindowFilePath(image->path);
   moveScrollBar(1);
   showShop(1, slotBytes);
@@ -317,6 +320,7 @@ bool ShopWindow::save() {
   shownSlots_ = std::move(now);
   // Where the user kept a value another program wrote, show the file's.
   if (shownSlots_ != values.bytes) showShop(shownShop_, shownSlots_);
+  markUnsaved();
   return true;
 }
 
@@ -429,7 +433,10 @@ void ShopWindow::showShop(int shop, const ShopSlots& slotBytes) {
   for (int s = 1; s <= entry.slotCount; ++s) itemLists_[std::size_t(s - 1)]->setEnabled(true);
   shownShop_ = shop;
   shownSlots_ = slotBytes;
+  markUnsaved();
 }
+
+void ShopWindow::markUnsaved() { setWindowModified(hasUnsavedChoices()); }
 
 void ShopWindow::rewriteNumberBoxes() {
   for (int i = 0; i < kShopSlotLimit; ++i) {
@@ -443,6 +450,7 @@ void ShopWindow::rewriteNumberBoxes() {
 void ShopWindow::listSelected(int list) {
   if (itemLists_[std::size_t(list)]->currentIndex() >= 0) heldByte_[std::size_t(list)].reset();
   rewriteNumberBoxes();
+  markUnsaved();
 }
 
 void ShopWindow::listTyped(int list) {
@@ -451,7 +459,10 @@ void ShopWindow::listTyped(int list) {
   const auto at = std::size_t(list);
   QComboBox* combo = itemLists_[at];
   heldByte_[at].reset();
-  if (combo->currentIndex() < 0) return;
+  if (combo->currentIndex() < 0) {
+    markUnsaved();
+    return;
+  }
   // Dropping the selection clears the edit text: put back what the user sees,
   // with the cursor and any completion selection where they were.
   QLineEdit* edit = combo->lineEdit();
@@ -469,6 +480,7 @@ void ShopWindow::listTyped(int list) {
   } else {
     edit->setSelection(start, length);
   }
+  markUnsaved();
 }
 
 }  // namespace varnel

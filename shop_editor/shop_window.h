@@ -64,6 +64,8 @@ class ShopWindow : public QMainWindow {
   // After an outside change: the slots the user has not changed show the
   // file's items; a changed one keeps the choice, asked about at Save.
   void refreshFromFile();
+  // The title's "*": set while the shown shop has unsaved choices.
+  void markUnsaved();
 
   // Before the shown shop's choices would be dropped: "Save the changes to
   // ...?" with Save, Discard and Cancel. True when the caller may go on.

@@ -8,6 +8,7 @@
 #include "hex_bytes.h"
 #include "text_helper_icon.h"
 #include "token_view.h"
+#include "window_frame.h"
 #include "window_help.h"
 #include "window_style.h"
 
@@ -23,6 +24,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTextEdit>
 
 namespace varnel {
@@ -36,6 +39,8 @@ const char16_t kTextHelperHelp[] =
     u"know where to place the text :-)\r\n";
 
 namespace {
+
+const QString kStayOnTopKey = QStringLiteral("stayOnTop");
 
 QFont Styled(QFont font, bool bold, bool italic) {
   font.setBold(bold);
@@ -52,11 +57,14 @@ void SetBase(QWidget* widget, const QColor& colour) {
 
 }  // namespace
 
-TextHelperWindow::TextHelperWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint |
-                          Qt::WindowStaysOnTopHint) {
+TextHelperWindow::TextHelperWindow(QWidget* parent, const QString& settingsFile)
+    : QWidget(parent, FixedWindowFlags()),
+      settingsFile_(settingsFile.isEmpty() ? DefaultSettingsFile() : settingsFile) {
   setObjectName(QStringLiteral("Form1"));
+  // Beside the hex editor the bytes are typed into: on top unless the user
+  // said otherwise.
+  const bool onTop = QSettings(settingsFile_, QSettings::IniFormat).value(kStayOnTopKey, true).toBool();
+  setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
   setWindowTitle(QStringLiteral("0(0)"));
   setWindowIcon(TextHelperIcon());
   setFixedSize(521, 176);
@@ -99,8 +107,17 @@ TextHelperWindow::TextHelperWindow(QWidget* parent)
   separator_->setEnabled(false);
   separator_->setAccessibleName(QStringLiteral("Divider"));
 
+  stayOnTop_ = new QAction(QStringLiteral("Stay on &Top"), this);
+  stayOnTop_->setObjectName(QStringLiteral("stayOnTop"));
+  stayOnTop_->setCheckable(true);
+  stayOnTop_->setChecked(onTop);
+  connect(stayOnTop_, &QAction::toggled, this, &TextHelperWindow::setStayOnTop);
+  output_->addAction(stayOnTop_);
+
   buildSplash();
   buildHelp();
+  AddCloseWindowKey(this);
+  AddQuitKey(this);
 
   setTabOrder(output_, input_);
   setTabOrder(input_, separator_);
@@ -113,6 +130,26 @@ TextHelperWindow::TextHelperWindow(QWidget* parent)
 }
 
 void TextHelperWindow::setNotifier(Notifier notifier) { notifier_ = std::move(notifier); }
+
+QString TextHelperWindow::DefaultSettingsFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/varnel/text-helper.conf");
+}
+
+bool TextHelperWindow::staysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+void TextHelperWindow::setStayOnTop(bool on) {
+  QSettings(settingsFile_, QSettings::IniFormat).setValue(kStayOnTopKey, on);
+  if (stayOnTop_->isChecked() != on) stayOnTop_->setChecked(on);
+  if (staysOnTop() == on) return;
+  // A new flag hides the window: shown again where it was.
+  const bool shown = isVisible();
+  const QPoint at = pos();
+  setWindowFlag(Qt::WindowStaysOnTopHint, on);
+  if (!shown) return;
+  move(at);
+  show();
+}
 
 void TextHelperWindow::buildSplash() {
   splash_ = new EtchedGroup(QStringLiteral("Varnel_Text . . . (Chrono Trigger Text Helper)"), this);
@@ -161,6 +198,7 @@ void TextHelperWindow::buildHelp() {
   connect(input_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu* menu = input_->createStandardContextMenu();
     menu->addSeparator();
+    menu->addAction(stayOnTop_);
     menu->addAction(help_->guideAction());
     menu->addAction(help_->aboutAction());
     menu->setAttribute(Qt::WA_DeleteOnClose);

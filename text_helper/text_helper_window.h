@@ -6,7 +6,8 @@
 // A splash panel (Frame1) with help covers the window until clicked away
 // (or a key is pressed). "Copy as Hex Bytes" puts the encoded bytes on the
 // clipboard for a hex editor. F1 opens the user guide; the boxes' context
-// menus offer it and About.
+// menus offer it, About and "Stay on Top" (on unless the user turned it
+// off, remembered in the settings file).
 
 #include <QWidget>
 
@@ -30,7 +31,15 @@ extern const char16_t kTextHelperHelp[];
 class TextHelperWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit TextHelperWindow(QWidget* parent = nullptr);
+  // `settingsFile` empty: DefaultSettingsFile().
+  explicit TextHelperWindow(QWidget* parent = nullptr, const QString& settingsFile = QString());
+
+  // $XDG_CONFIG_HOME/varnel/text-helper.conf
+  static QString DefaultSettingsFile();
+
+  bool staysOnTop() const;
+  // "Stay on Top" ("stayOnTop"): the flag changed at once, kept for the next start.
+  void setStayOnTop(bool on);
 
   // How the window tells the user something (a modal message box unless
   // replaced; tests answer it without a person).
@@ -59,6 +68,8 @@ class TextHelperWindow : public QWidget {
   QPlainTextEdit* helpText_ = nullptr;
   QLabel* startLabel_ = nullptr;
   QAction* copyHexAction_ = nullptr;
+  QAction* stayOnTop_ = nullptr;
+  QString settingsFile_;
   WindowHelp* help_ = nullptr;
   Notifier notifier_;
   bool startLabelPressed_ = false;

@@ -7,6 +7,7 @@
 #include "focus_ring.h"
 #include "image_opening.h"
 #include "recent_images.h"
+#include "window_frame.h"
 #include "window_help.h"
 #include "window_style.h"
 #include "window_title.h"
@@ -43,7 +44,7 @@ bool IsEnter(const QEvent* event) {
 
 RomChooser::RomChooser(RomOffset romEnd, const QString& startFolder, QWidget* parent,
                        const QStringList& recent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, FixedWindowFlags()),
       dirList_(new QListWidget(this)),
       fileList_(new QListWidget(this)),
       cancel_(new QPushButton(QStringLiteral("CANCEL"), this)),
@@ -92,6 +93,9 @@ RomChooser::RomChooser(RomOffset romEnd, const QString& startFolder, QWidget* pa
                         .imagePath = [] { return QString(); },
                         .tell = [](const QString& title,
                                    const QString& text) { CurrentDialogs().Message(title, text); }});
+  // At start-up the chooser is the program's window: Ctrl+Q ends it there too.
+  AddCloseWindowKey(this);
+  AddQuitKey(this);
 
   buildRecentList(recent);
   showFolder(startFolder.isEmpty() ? QDir::currentPath() : startFolder);

@@ -102,9 +102,12 @@ bool WindowKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   const auto* key = static_cast<QKeyEvent*>(event);
   if (inPopup) {
     switch (key->key()) {
+      case Qt::Key_Escape:
+        // The list closes itself; the picker it drops from goes with it.
+        emit characterTyped();
+        return false;
       case Qt::Key_Return:
-      case Qt::Key_Enter:
-      case Qt::Key_Escape: return false;  // the list's own choose and close
+      case Qt::Key_Enter: return false;  // the list's own choose
       default: break;
     }
   }

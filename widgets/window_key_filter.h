@@ -18,7 +18,8 @@ namespace varnel {
 // keep their usual effect.
 //
 // The drop-down list of an open picker counts as part of the window; there
-// Enter, Escape and the navigation keys stay the list's own. Other windows
+// Enter, Escape and the navigation keys stay the list's own (Escape also
+// emits `characterTyped`, so the picker closes with its list). Other windows
 // (message and input boxes) are not filtered. Controls that choose with
 // Enter or Space (LetChooseKeysThrough) get those two keys, so the window
 // works without a mouse; they still hide the pickers.

@@ -465,6 +465,47 @@ class TstCharacterWindow : public QObject {
     QCOMPARE(f.image.byteAt(0xC0467), std::uint8_t(42));
   }
 
+  // Ctrl+W closes the window and Ctrl+Q quits, both as the close box does:
+  // the value typed is committed first, and nothing else in the file moves.
+  void keyboardClosesAfterCommitting_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W);
+    QTest::newRow("Ctrl+Q") << int(Qt::Key_Q);
+  }
+  void keyboardClosesAfterCommitting() {
+    QFETCH(int, key);
+    Fixture f;
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QVERIFY(TabTo(QStringLiteral("PROP(0)")));
+    PressKey(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4660"));
+    PressKey(key, Qt::ControlModifier);
+    QVERIFY(!f.window->isVisible());
+    QByteArray expected = f.image.original();
+    expected[0xC0203] = '\x34';  // Chrono's HP
+    expected[0xC0204] = '\x12';
+    QCOMPARE(f.image.changedOffsets(), DiffOffsets(f.image.original(), expected));
+    QVERIFY(f.dialogs.shown.isEmpty());
+  }
+
+  // Escape in an open item list puts the list and its picker away and gives
+  // the keys back to the field; it never closes the window.
+  void escapeClosesThePickerNotTheWindow() {
+    Fixture f;
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QVERIFY(TabTo(QStringLiteral("Command1(38)")));
+    PressKey(Qt::Key_Space);
+    auto* picker = f.find<ItemPicker>(QStringLiteral("ItemChanger(38)"));
+    QTRY_VERIFY(picker->view()->isVisible());
+    PressKey(Qt::Key_Escape);
+    QTRY_VERIFY(!picker->view()->isVisible());
+    QVERIFY(!picker->isVisible());
+    QCOMPARE(QApplication::focusWidget(), f.prop(38));
+    PressKey(Qt::Key_Escape);
+    QVERIFY(f.window->isVisible());
+    QCOMPARE(f.image.contents(), f.image.original());
+  }
+
   void theItemPaneLeavesTheTabOrderWhileItIsHidden() {
     Fixture f;
     QVERIFY(QTest::qWaitForWindowActive(f.window.get()));

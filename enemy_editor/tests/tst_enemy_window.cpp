@@ -502,6 +502,48 @@ class TstEnemyWindow : public QObject {
     QCOMPARE(QApplication::focusWidget(), f.field(QStringLiteral("PROP2(4)")));  // typing goes on there
   }
 
+  // Ctrl+W closes the window and Ctrl+Q quits, both as the close box does:
+  // the value typed is committed first, and nothing else in the file moves.
+  void keyboardClosesAfterCommitting_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W);
+    QTest::newRow("Ctrl+Q") << int(Qt::Key_Q);
+  }
+  void keyboardClosesAfterCommitting() {
+    QFETCH(int, key);
+    Fixture f;
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QVERIFY(TabTo(QStringLiteral("PROP(0)")));
+    PressKey(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4321"));
+    PressKey(key, Qt::ControlModifier);
+    QVERIFY(!f.window->isVisible());
+    const qint64 hp = StatsOffset(f.image, 3);
+    QByteArray expected = f.image.original();
+    expected[hp] = char(4321 & 0xFF);
+    expected[hp + 1] = char(4321 >> 8);
+    QCOMPARE(f.image.changedOffsets(), DiffOffsets(f.image.original(), expected));
+    QVERIFY(f.dialogs.shown.isEmpty());
+  }
+
+  // Escape in an open item list puts the list and its picker away and gives
+  // the keys back to the field; it never closes the window.
+  void escapeClosesThePickerNotTheWindow() {
+    Fixture f;
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QVERIFY(TabTo(QStringLiteral("Command1(4)")));
+    PressKey(Qt::Key_Space);
+    auto* picker = f.find<ItemPicker>(QStringLiteral("ItemChanger(4)"));
+    QTRY_VERIFY(picker->view()->isVisible());
+    PressKey(Qt::Key_Escape);
+    QTRY_VERIFY(!picker->view()->isVisible());
+    QVERIFY(!picker->isVisible());
+    QCOMPARE(QApplication::focusWidget(), f.field(QStringLiteral("PROP2(4)")));
+    PressKey(Qt::Key_Escape);
+    QVERIFY(f.window->isVisible());
+    QVERIFY(f.image.changedOffsets().isEmpty());
+  }
+
   void keyboardReachesTheSwitchTheGuideAndAbout() {
     Fixture f;
     QList<QUrl> opened;

@@ -71,8 +71,11 @@ QPixmap Framed(QWidget& window) {
   font.setBold(true);
   p.setFont(font);
   p.setPen(Qt::white);
+  // As a desktop shows the title: "[*]" is a "*" while the window is modified.
+  QString title = window.windowTitle();
+  title.replace(QStringLiteral("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
   p.drawText(QRect(textLeft, 0, framed.width() - textLeft - 4, kBar), Qt::AlignVCenter | Qt::AlignLeft,
-             window.windowTitle());
+             title);
   return framed;
 }
 

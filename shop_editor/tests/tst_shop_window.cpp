@@ -7,6 +7,7 @@
 #include "synthetic_image.h"
 #include "widget_helpers.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -173,7 +174,7 @@ class TstShopWindow : public QObject {
     SyntheticImage image;
     Shop w;
     w.open(dialogs, image.path());
-    QCOMPARE(w.form.windowTitle(), QStringLiteral("CT store Editor 232 — game.SMC"));
+    QCOMPARE(w.form.windowTitle(), QStringLiteral("CT store Editor 232 — game.SMC[*]"));
     QList<QByteArray> files{image.contents()};
     for (const int shop : {7, 2, 7}) {
       w.scroll()->setValue(shop);
@@ -698,8 +699,11 @@ class TstShopWindow : public QObject {
       QCOMPARE(w.list(1)->currentIndex(), chosen);
       QCOMPARE(w.form.currentRomPath(), image.path());
       QVERIFY(w.form.isVisible());
+      QVERIFY(w.form.isWindowModified());
       return;
     }
+    // Saved, or dropped for the shop or image shown next: nothing unsaved.
+    if (way != QLatin1String("close")) QVERIFY(!w.form.isWindowModified());
     if (way == QLatin1String("scroll")) QCOMPARE(w.form.shownShop(), 2);
     if (way == QLatin1String("open")) QCOMPARE(w.form.currentRomPath(), other.path());
     if (way == QLatin1String("close")) QVERIFY(!w.form.isVisible());
@@ -777,14 +781,84 @@ class TstShopWindow : public QObject {
     QCOMPARE(dialogs.count(QStringLiteral("question")), 0);
   }
 
-  void exitClosesOnlyTheMainWindow() {
+  // Ctrl+Q (File > Exit) ends the program, the About window too; Ctrl+W
+  // closes the main window alone, and About stays until closed itself.
+  void quitClosesEveryWindowCloseOnlyThisOne_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("aboutLeft");
+    QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << 0;
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W) << 1;
+  }
+  void quitClosesEveryWindowCloseOnlyThisOne() {
+    QFETCH(int, key);
+    QFETCH(int, aboutLeft);
     Shop w;
     w.form.show();
     w.trigger("mnuabout");
-    w.trigger("mnuexit");
+    w.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    PressKey(key, Qt::ControlModifier);
     QVERIFY(!w.form.isVisible());
-    QCOMPARE(VisibleAboutWindows().size(), 1);  // it stays until closed itself
-    VisibleAboutWindows()[0]->close();
+    QCOMPARE(VisibleAboutWindows().size(), aboutLeft);
+    for (QWidget* about : VisibleAboutWindows()) about->close();
+  }
+
+  // The About window is put away by Escape or Ctrl+W.
+  void escapeClosesAbout() {
+    Shop w;
+    w.trigger("mnuabout");
+    QWidget* about = VisibleAboutWindows().value(0);
+    QVERIFY(about);
+    about->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    PressKey(Qt::Key_Escape);
+    QTRY_VERIFY(VisibleAboutWindows().isEmpty());
+  }
+
+  // Without a mouse: a slot's choice marks the title "*" and Ctrl+S clears
+  // it; Escape closes a slot's open list, not the window; Ctrl+W asks about
+  // unsaved choices as the close box does.
+  void keyboardMarksUnsavedChoicesAndClosesAsTheCloseBox() {
+    ScriptedDialogs dialogs;
+    SyntheticImage image;
+    Shop w;
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    dialogs.openAnswers.append(image.path());
+    PressKey(Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(w.form.windowTitle().endsWith(QLatin1String("[*]")));
+    QVERIFY(!w.form.isWindowModified());
+    QVERIFY(TabTo(QStringLiteral("Combo1(0)")));
+    const bool atEnd = w.list(1)->currentIndex() == w.list(1)->count() - 1;
+    PressKey(atEnd ? Qt::Key_Up : Qt::Key_Down);
+    QVERIFY(w.form.isWindowModified());
+
+    PressKey(Qt::Key_Down, Qt::AltModifier);  // the slot's list drops
+    QTRY_VERIFY(w.list(1)->view()->isVisible());
+    const int shown = w.list(1)->currentIndex();
+    PressKey(Qt::Key_Escape);
+    QTRY_VERIFY(!w.list(1)->view()->isVisible());
+    PressKey(Qt::Key_Escape);
+    QVERIFY(w.form.isVisible());
+    QCOMPARE(w.list(1)->currentIndex(), shown);
+
+    dialogs.questionAnswers = {QStringLiteral("Cancel")};
+    PressKey(Qt::Key_W, Qt::ControlModifier);
+    QCOMPARE(dialogs.count(QStringLiteral("question")), 1);
+    QVERIFY(w.form.isVisible());
+    QCOMPARE(image.contents(), image.original());
+
+    PressKey(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!w.form.isWindowModified());
+    const qint64 slot = FindShop(1)->slotOffset(1);
+    QCOMPARE(image.changedOffsets(), QList<qint64>{slot});
+    PressKey(atEnd ? Qt::Key_Up : Qt::Key_Down);
+    QVERIFY(w.form.isWindowModified());
+    dialogs.questionAnswers = {QStringLiteral("Discard")};
+    PressKey(Qt::Key_W, Qt::ControlModifier);
+    QCOMPARE(dialogs.count(QStringLiteral("question")), 2);
+    QVERIFY(!w.form.isVisible());
+    QCOMPARE(image.changedOffsets(), QList<qint64>{slot});
   }
 };
 

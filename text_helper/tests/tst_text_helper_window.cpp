@@ -103,7 +103,7 @@ class TstTextHelperWindow : public QObject {
     QCOMPARE(window.size(), QSize(521, 176));
     QCOMPARE(window.minimumSize(), window.maximumSize());
     QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
-    QVERIFY(!(window.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(!window.windowIcon().isNull());
 
@@ -536,6 +536,29 @@ class TstTextHelperWindow : public QObject {
     QCOMPARE(QApplication::focusWidget(), real);
     QTest::keyClicks(real, QStringLiteral("the"));
     QCOMPARE(Control<TokenView>(window, "RomText")->toPlainText(), QStringLiteral("<21>"));
+  }
+
+  // Escape never closes the window; Ctrl+W closes it and Ctrl+Q ends the
+  // program, from either box.
+  void keyboardClosesTheWindow_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("inOutput");
+    QTest::newRow("Ctrl+W in the input") << int(Qt::Key_W) << false;
+    QTest::newRow("Ctrl+Q in the input") << int(Qt::Key_Q) << false;
+    QTest::newRow("Ctrl+W in the output") << int(Qt::Key_W) << true;
+  }
+  void keyboardClosesTheWindow() {
+    QFETCH(int, key);
+    QFETCH(bool, inOutput);
+    ShownWindow w;
+    QTest::keyClicks(w.input, QStringLiteral("the"));
+    QWidget* box = inOutput ? static_cast<QWidget*>(w.output) : w.input;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Escape);
+    QVERIFY(w.window.isVisible());
+    QCOMPARE(w.input->toPlainText(), QStringLiteral("the"));
+    QTest::keyClick(box, Qt::Key(key), Qt::ControlModifier);
+    QVERIFY(!w.window.isVisible());
   }
 
   void helpAndAboutReachTheUser() {

@@ -72,9 +72,11 @@ class TstRomChooser : public QObject {
     QCOMPARE(chooser.windowTitle(), QStringLiteral("Open"));
     QCOMPARE(chooser.size(), QSize(385, 275));
     QCOMPARE(chooser.minimumSize(), chooser.maximumSize());
-    QCOMPARE(chooser.windowType(), Qt::Tool);
+    // At start-up it is the program's window: one the desktop lists and minimises.
+    QCOMPARE(chooser.windowType(), Qt::Window);
     QVERIFY(chooser.windowFlags() & Qt::WindowCloseButtonHint);
-    QVERIFY(!(chooser.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(chooser.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(chooser.windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(chooser.palette().color(QPalette::Window), QColor(255, 128, 128));
 
     const QColor lightRed(255, 192, 192);
@@ -252,12 +254,29 @@ class TstRomChooser : public QObject {
     QCOMPARE(dialogs.shown.size(), 0);
   }
 
+  // The close box, Escape, Ctrl+W and Ctrl+Q all cancel.
+  void closeBoxIsCancel_data() {
+    QTest::addColumn<int>("key");  // 0: the close box
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("close box") << 0 << int(Qt::NoModifier);
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier);
+  }
   void closeBoxIsCancel() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
     SyntheticImage image;
     RomChooser chooser(kEnd, image.folder());
     QSignalSpy rejected(&chooser, &QDialog::rejected);
     chooser.show();
-    QVERIFY(chooser.close());
+    if (key == 0) {
+      QVERIFY(chooser.close());
+    } else {
+      QVERIFY(QTest::qWaitForWindowActive(&chooser));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    }
+    QVERIFY(!chooser.isVisible());
     QCOMPARE(rejected.count(), 1);
     QCOMPARE(chooser.result(), int(QDialog::Rejected));
     QVERIFY(chooser.location().isEmpty());
