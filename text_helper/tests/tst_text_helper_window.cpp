@@ -1,12 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogue_encoder.h"
+#include "paragraph_layout.h"
 #include "text_helper_window.h"
 #include "token_lines.h"
 #include "token_table.h"
 #include "token_view.h"
 #include "url_opener.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QClipboard>
 #include <QGroupBox>
@@ -16,7 +18,9 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QtTest>
 
 using namespace varnel;
@@ -436,6 +440,57 @@ class TstTextHelperWindow : public QObject {
     QCOMPARE(shown.output->cursorPosition(), all.back());
     QTest::keyClick(shown.output, Qt::Key_End, Qt::ShiftModifier);
     QCOMPARE(shown.output->selectedText(), tokens.mid(all.back()));
+  }
+
+  // The input box lays out the paragraphs in sight and those the caret
+  // meets, each as a whole text box would; the rest wait to be shown.
+  void inputBoxLaysOutParagraphsWhenShown() {
+    ShownWindow shown;
+    const QString text = QStringLiteral("Lucca: The Gate is open, \"go\" now!\n").repeated(4000) + "The end.";
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keySequence(shown.input, QKeySequence::Paste);
+    QApplication::processEvents();
+    QVERIFY2(Mismatch(shown.window).isEmpty(), qPrintable(Mismatch(shown.window)));
+    auto* layout = qobject_cast<ParagraphLayout*>(shown.input->document()->documentLayout());
+    QVERIFY(layout);
+    QVERIFY(layout->laidOutCount() < 100);
+    // The caret at the end is in sight, on the last line.
+    QVERIFY(shown.input->viewport()->rect().contains(shown.input->cursorRect()));
+
+    // A text box laid out by Qt alone, the same size: the same lines.
+    QTextEdit whole;
+    whole.setFont(shown.input->font());
+    whole.setGeometry(shown.input->geometry());
+    whole.show();
+    whole.setPlainText(text);
+    const auto lineStarts = [](const QTextBlock& block) {
+      QList<int> starts;
+      block.document()->documentLayout()->blockBoundingRect(block);
+      for (int i = 0; i < block.layout()->lineCount(); ++i) starts << block.layout()->lineAt(i).textStart();
+      return starts;
+    };
+    for (const int number : {0, 1999, 4000}) {
+      QCOMPARE(lineStarts(shown.input->document()->findBlockByNumber(number)),
+               lineStarts(whole.document()->findBlockByNumber(number)));
+    }
+    // Up and a click find the lines a whole layout has.
+    QTest::keyClick(shown.input, Qt::Key_Up);
+    whole.moveCursor(QTextCursor::End);
+    QTest::keyClick(&whole, Qt::Key_Up);
+    QCOMPARE(shown.input->textCursor().position(), whole.textCursor().position());
+    const QPoint lastLine =
+        shown.input->cursorRect().center() + QPoint(0, shown.input->cursorRect().height());
+    QTest::mouseClick(shown.input->viewport(), Qt::LeftButton, {}, lastLine);
+    QCOMPARE(shown.input->textCursor().block().blockNumber(), 4000);
+
+    // Typing in the middle lays out only the paragraph typed in, and what comes into sight.
+    const int before = layout->laidOutCount();
+    shown.placeCursor(text.size() / 2);
+    QTest::keyClicks(shown.input, "x");
+    QApplication::processEvents();
+    QVERIFY(layout->laidOutCount() < before + 50);
+    QVERIFY(shown.input->viewport()->rect().contains(shown.input->cursorRect()));
+    QVERIFY2(Mismatch(shown.window).isEmpty(), qPrintable(Mismatch(shown.window)));
   }
 
   void noOutputLineEndsInsideATokenAtAnyWidth() {
