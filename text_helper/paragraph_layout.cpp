@@ -80,6 +80,9 @@ void ParagraphLayout::layOut(const QTextBlock& block) const {
   QTextLayout* layout = block.layout();
   if (!paragraph.laidOut || layout->lineCount() == 0) {
     layout->setTextOption(document()->defaultTextOption());
+    // Kept after the layout: every caret placed and drawn would otherwise
+    // read, break and shape the whole paragraph again.
+    layout->setCacheEnabled(true);
     layout->beginLayout();
     qreal y = 0;
     for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
