@@ -6,6 +6,7 @@
 #include "etched_group.h"
 #include "focus_ring.h"
 #include "hex_bytes.h"
+#include "paragraph_layout.h"
 #include "text_helper_icon.h"
 #include "token_view.h"
 #include "window_frame.h"
@@ -73,6 +74,8 @@ TextHelperWindow::TextHelperWindow(QWidget* parent, const QString& settingsFile)
   // Created lowest first, so the stacking order follows.
   input_ = new QTextEdit(this);
   input_->setObjectName(QStringLiteral("RealText"));
+  // Paragraphs laid out as they come into sight: a large paste stays quick.
+  input_->document()->setDocumentLayout(new ParagraphLayout(input_->document()));
   input_->setGeometry(0, 0, 521, 89);
   input_->setFont(FixedFont(15));
   SetBase(input_, QColor(230, 242, 253));

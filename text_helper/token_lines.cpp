@@ -28,9 +28,10 @@ qreal UnitWidth(QStringView text, qsizetype at, qsizetype length, const CharAdva
 }
 
 // Lays out lines from the line start `start` (already in `lines`) to the
-// end of `text`; stops early when `stop(position)` holds for a new line start.
+// end of `text`; stops early when `stop(position)` holds for a new line
+// start. True when it reached the end.
 template <typename Stop>
-void WrapFrom(QStringView text, qsizetype start, const CharAdvances& advances, qreal width,
+bool WrapFrom(QStringView text, qsizetype start, const CharAdvances& advances, qreal width,
               std::vector<qsizetype>& lines, Stop stop) {
   const qsizetype n = text.size();
   qreal x = 0;
@@ -40,13 +41,14 @@ void WrapFrom(QStringView text, qsizetype start, const CharAdvances& advances, q
     const qreal w = UnitWidth(text, at, length, advances);
     if (!empty && x + w > width + kSlack) {
       lines.push_back(at);
-      if (stop(at)) return;
+      if (stop(at)) return false;
       x = 0;
     }
     x += w;
     empty = false;
     at += length;
   }
+  return true;
 }
 
 }  // namespace
@@ -70,35 +72,58 @@ qsizetype TokenUnitLength(QStringView text, qsizetype at) {
   return CharacterLength(text, at);
 }
 
+void WrapTokenLinesPast(QStringView text, qreal width, const CharAdvances& advances, TokenLines& lines,
+                        qsizetype until) {
+  if (lines.complete || lines.starts.back() > until) return;
+  lines.complete = WrapFrom(text, lines.starts.back(), advances, width, lines.starts,
+                            [&](qsizetype at) { return at > until; });
+}
+
 std::vector<qsizetype> WrapTokenLines(QStringView text, qreal width, const CharAdvances& advances) {
-  std::vector<qsizetype> lines{0};
-  WrapFrom(text, 0, advances, width, lines, [](qsizetype) { return false; });
+  TokenLines lines;
+  WrapTokenLinesPast(text, width, advances, lines, text.size());
+  return std::move(lines.starts);
+}
+
+TokenLines RewrapTokenLines(const TokenLines& before, QStringView after, Rewrap rewrap, qreal width,
+                            const CharAdvances& advances) {
+  // Where a line ends depends on the unit that starts the next line, and a
+  // unit reads up to 4 characters: a line stays when the next one starts
+  // 4 or more characters ahead of the first changed character.
+  const std::vector<qsizetype>& old = before.starts;
+  const TextChange change = rewrap.change;
+  const auto firstChanged = std::upper_bound(old.begin(), old.end(), change.prefix - 4);
+  TokenLines lines;
+  lines.starts.assign(old.begin(), std::max(firstChanged, old.begin() + 1));
+  if (firstChanged == old.end() && !before.complete) return lines;  // the change lies past the lines known
+  const qsizetype delta = after.size() - rewrap.beforeSize;
+  const qsizetype unchangedFrom = after.size() - change.suffix;  // in `after`
+  auto kept = old.end();
+  lines.complete = WrapFrom(after, lines.starts.back(), advances, width, lines.starts, [&](qsizetype at) {
+    if (at >= unchangedFrom) {
+      // From here on the text is the old one moved by `delta`: so are its lines.
+      const auto same = std::lower_bound(old.begin(), old.end(), at - delta);
+      if (same != old.end() && *same == at - delta) {
+        kept = same;
+        return true;
+      }
+    }
+    return at > rewrap.until;
+  });
+  if (kept != old.end()) {
+    for (auto it = kept + 1; it != old.end(); ++it) lines.starts.push_back(*it + delta);
+    lines.complete = before.complete;
+  }
   return lines;
 }
 
 std::vector<qsizetype> RewrapTokenLines(const std::vector<qsizetype>& before, qsizetype beforeSize,
                                         QStringView after, TextChange change, qreal width,
                                         const CharAdvances& advances) {
-  // Where a line ends depends on the unit that starts the next line, and a
-  // unit reads up to 4 characters: a line stays when the next one starts
-  // 4 or more characters ahead of the first changed character.
-  const auto firstChanged = std::upper_bound(before.begin(), before.end(), change.prefix - 4);
-  std::vector<qsizetype> lines(before.begin(), std::max(firstChanged, before.begin() + 1));
-  const qsizetype delta = after.size() - beforeSize;
-  const qsizetype unchangedFrom = after.size() - change.suffix;  // in `after`
-  auto kept = before.end();
-  WrapFrom(after, lines.back(), advances, width, lines, [&](qsizetype at) {
-    // From here on the text is the old one moved by `delta`: so are its lines.
-    if (at < unchangedFrom) return false;
-    const auto old = std::lower_bound(before.begin(), before.end(), at - delta);
-    if (old == before.end() || *old != at - delta) return false;
-    kept = old;
-    return true;
-  });
-  if (kept != before.end()) {
-    for (auto it = kept + 1; it != before.end(); ++it) lines.push_back(*it + delta);
-  }
-  return lines;
+  TokenLines all{.starts = before, .complete = true};
+  TokenLines lines = RewrapTokenLines(
+      all, after, {.beforeSize = beforeSize, .change = change, .until = after.size()}, width, advances);
+  return std::move(lines.starts);
 }
 
 }  // namespace varnel

@@ -25,6 +25,10 @@ namespace {
 // Room between the frame and the text, as a text box leaves it.
 constexpr qreal kMargin = 4;
 
+// Characters laid out past the last one wanted: a short text is laid out
+// whole at once, a long one a screenful at a time and the rest when shown.
+constexpr qsizetype kLookAhead = 16384;
+
 bool IsControl(char16_t c) { return c < 0x20 || c == 0x7F; }
 
 }  // namespace
@@ -55,7 +59,11 @@ void TokenView::setPlainText(QString text) {
     QAccessible::updateAccessibility(&update);
   }
   if (laidOutWidth_ == wrapWidth()) {
-    lines_ = RewrapTokenLines(lines_, text_.size(), text, change, laidOutWidth_, advances_);
+    lines_ = RewrapTokenLines(lines_, text,
+                              {.beforeSize = text_.size(),
+                               .change = change,
+                               .until = std::min(change.prefix, text.size()) + kLookAhead},
+                              laidOutWidth_, advances_);
     text_ = std::move(text);
   } else {
     text_ = std::move(text);
@@ -71,8 +79,14 @@ void TokenView::setPlainText(QString text) {
   if (hadSelection) emit selectionChanged();
 }
 
+const std::vector<qsizetype>& TokenView::lineStarts() const {
+  layOutPast(text_.size());
+  return lines_.starts;
+}
+
 QString TokenView::lineText(qsizetype line) const {
-  return text_.mid(lines_[std::size_t(line)], lineEnd(line) - lines_[std::size_t(line)]);
+  const qsizetype end = lineEnd(line);
+  return text_.mid(lines_.starts[std::size_t(line)], end - lines_.starts[std::size_t(line)]);
 }
 
 int TokenView::visibleLineCount() const {
@@ -117,14 +131,14 @@ void TokenView::paintEvent(QPaintEvent*) {
   const QPalette& colours = palette();
   const qreal top = verticalScrollBar()->value();
   const auto first = qsizetype(std::max<qreal>(0, (top - kMargin) / lineHeight_));
-  const auto last = std::min<qsizetype>(qsizetype(lines_.size()) - 1,
-                                        qsizetype((top + viewport()->height() - kMargin) / lineHeight_));
+  layOutLine(lastLineInSight());
+  const auto last = std::min<qsizetype>(qsizetype(lines_.starts.size()) - 1, lastLineInSight());
   const qsizetype selFrom = selectionStart();
   const qsizetype selTo = selectionEnd();
   for (qsizetype line = first; line <= last; ++line) {
     const qreal y = kMargin + qreal(line) * lineHeight_ - top;
     const qreal baseline = y + ascent_;
-    const qsizetype begin = lines_[std::size_t(line)];
+    const qsizetype begin = lines_.starts[std::size_t(line)];
     const qsizetype end = lineEnd(line);
     painter.setPen(colours.color(QPalette::Text));
     drawSpan(painter, {begin, end}, QPointF(kMargin, baseline));
@@ -204,7 +218,8 @@ std::optional<TokenView::Motion> TokenView::MotionOf(const QKeyEvent& event) {
 
 void TokenView::move(Motion motion, bool select) {
   const qsizetype line = caretLine();
-  const qsizetype lastLine = qsizetype(lines_.size()) - 1;
+  layOutLine(line + 1);
+  const qsizetype lastLine = qsizetype(lines_.starts.size()) - 1;
   switch (motion) {
     case Motion::NextChar: step(true, select, false); break;
     case Motion::PreviousChar: step(false, select, false); break;
@@ -214,7 +229,7 @@ void TokenView::move(Motion motion, bool select) {
     case Motion::PreviousLine: moveToLine(line - 1, select); break;
     case Motion::NextPage: moveToLine(line + visibleLineCount(), select); break;
     case Motion::PreviousPage: moveToLine(line - visibleLineCount(), select); break;
-    case Motion::LineStart: moveCursor(lines_[std::size_t(line)], select); break;
+    case Motion::LineStart: moveCursor(lines_.starts[std::size_t(line)], select); break;
     case Motion::LineEnd: moveCursor(lineEnd(line), select, line < lastLine); break;
     case Motion::DocumentStart: moveCursor(0, select); break;
     case Motion::DocumentEnd: moveCursor(text_.size(), select); break;
@@ -242,7 +257,8 @@ void TokenView::step(bool forward, bool select, bool byUnit) {
 
 void TokenView::moveToLine(qsizetype line, bool select) {
   const qreal x = preferredX_ >= 0 ? preferredX_ : xOf({caretLine(), cursor_});
-  const qsizetype target = std::clamp<qsizetype>(line, 0, qsizetype(lines_.size()) - 1);
+  layOutLine(line);
+  const qsizetype target = std::clamp<qsizetype>(line, 0, qsizetype(lines_.starts.size()) - 1);
   bool atEnd = false;
   const qsizetype position = positionAt(LinePoint{target, x}, &atEnd);
   moveCursor(position, select, atEnd);
@@ -281,7 +297,7 @@ void TokenView::mouseDoubleClickEvent(QMouseEvent* event) {
   bool atEnd = false;
   qsizetype position = positionAt(event->position().toPoint(), &atEnd);
   const qsizetype line = lineOf(position);
-  qsizetype at = lines_[std::size_t(line)];
+  qsizetype at = lines_.starts[std::size_t(line)];
   const qsizetype end = lineEnd(line);
   if (atEnd || position == end) position = std::max(at, end - 1);
   while (at + TokenUnitLength(text_, at) <= position && at < end) at += TokenUnitLength(text_, at);
@@ -289,6 +305,16 @@ void TokenView::mouseDoubleClickEvent(QMouseEvent* event) {
   moveCursor(std::min(at + TokenUnitLength(text_, at), text_.size()), true);
   mouseSelecting_ = false;
   offerSelection();
+}
+
+void TokenView::scrollContentsBy(int dx, int dy) {
+  // Lines come into sight: lay them out. At the very end the guess at the
+  // lines still ahead gives way to all of them, so the end shows right.
+  QScrollBar* bar = verticalScrollBar();
+  if (!lines_.complete && bar->value() >= bar->maximum()) layOutPast(text_.size());
+  layOutLine(lastLineInSight());
+  updateScrollBars();
+  QAbstractScrollArea::scrollContentsBy(dx, dy);
 }
 
 void TokenView::contextMenuEvent(QContextMenuEvent* event) {
@@ -321,12 +347,35 @@ void TokenView::measureFont() {
 
 void TokenView::wrapAll() {
   laidOutWidth_ = wrapWidth();
-  lines_ = WrapTokenLines(text_, laidOutWidth_, advances_);
+  lines_ = TokenLines{};
+  layOutPast(std::min(cursor_, text_.size()));
   viewport()->update();
 }
 
+void TokenView::layOutPast(qsizetype position) const {
+  if (lines_.complete || lines_.starts.back() > position) return;
+  WrapTokenLinesPast(text_, laidOutWidth_, advances_, lines_, position + kLookAhead);
+}
+
+void TokenView::layOutLine(qsizetype line) const {
+  while (!lines_.complete && qsizetype(lines_.starts.size()) <= line + 1) layOutPast(lines_.starts.back());
+}
+
+qsizetype TokenView::lineCountGuess() const {
+  const auto known = qsizetype(lines_.starts.size());
+  if (lines_.complete) return known;
+  // The rest at the characters per line of the lines laid out so far.
+  const qreal perLine = qreal(lines_.starts.back()) / qreal(std::max<qsizetype>(1, known - 1));
+  const qreal rest = qreal(text_.size() - lines_.starts.back());
+  return known - 1 + std::max<qsizetype>(1, qsizetype(std::ceil(rest / std::max<qreal>(1, perLine))));
+}
+
+qsizetype TokenView::lastLineInSight() const {
+  return qsizetype((verticalScrollBar()->value() + viewport()->height() - kMargin) / lineHeight_);
+}
+
 void TokenView::updateScrollBars() {
-  const qreal height = 2 * kMargin + qreal(lines_.size()) * lineHeight_;
+  const qreal height = 2 * kMargin + qreal(lineCountGuess()) * lineHeight_;
   QScrollBar* bar = verticalScrollBar();
   bar->setRange(0, std::max(0, int(std::ceil(height)) - viewport()->height()));
   bar->setPageStep(viewport()->height());
@@ -336,16 +385,19 @@ void TokenView::updateScrollBars() {
 qreal TokenView::wrapWidth() const { return std::max<qreal>(1, viewport()->width() - 2 * kMargin); }
 
 qsizetype TokenView::lineOf(qsizetype position) const {
-  return qsizetype(std::upper_bound(lines_.begin(), lines_.end(), position) - lines_.begin()) - 1;
+  layOutPast(position);
+  const std::vector<qsizetype>& starts = lines_.starts;
+  return qsizetype(std::upper_bound(starts.begin(), starts.end(), position) - starts.begin()) - 1;
 }
 
 qsizetype TokenView::lineEnd(qsizetype line) const {
-  return line + 1 < qsizetype(lines_.size()) ? lines_[std::size_t(line + 1)] : text_.size();
+  layOutLine(line);
+  return line + 1 < qsizetype(lines_.starts.size()) ? lines_.starts[std::size_t(line + 1)] : text_.size();
 }
 
 qsizetype TokenView::caretLine() const {
   const qsizetype line = lineOf(cursor_);
-  return cursorAtLineEnd_ && line > 0 && lines_[std::size_t(line)] == cursor_ ? line - 1 : line;
+  return cursorAtLineEnd_ && line > 0 && lines_.starts[std::size_t(line)] == cursor_ ? line - 1 : line;
 }
 
 qreal TokenView::advanceAt(qsizetype at, qsizetype* next) const {
@@ -361,7 +413,7 @@ qreal TokenView::advanceAt(qsizetype at, qsizetype* next) const {
 
 qreal TokenView::xOf(LinePlace place) const {
   qreal x = 0;
-  for (qsizetype at = lines_[std::size_t(place.line)]; at < place.position;) x += advanceAt(at, &at);
+  for (qsizetype at = lines_.starts[std::size_t(place.line)]; at < place.position;) x += advanceAt(at, &at);
   return x;
 }
 
@@ -370,7 +422,7 @@ qsizetype TokenView::positionAt(LinePoint point, bool* atLineEnd) const {
   const qreal x = point.x;
   const qsizetype end = lineEnd(line);
   qreal left = 0;
-  for (qsizetype at = lines_[std::size_t(line)]; at < end;) {
+  for (qsizetype at = lines_.starts[std::size_t(line)]; at < end;) {
     qsizetype next = at;
     const qreal width = advanceAt(at, &next);
     if (x < left + width / 2) {
@@ -380,20 +432,21 @@ qsizetype TokenView::positionAt(LinePoint point, bool* atLineEnd) const {
     left += width;
     at = next;
   }
-  *atLineEnd = line + 1 < qsizetype(lines_.size());
+  *atLineEnd = line + 1 < qsizetype(lines_.starts.size());
   return end;
 }
 
 qsizetype TokenView::positionAt(const QPoint& point, bool* atLineEnd) const {
   const qreal y = point.y() + verticalScrollBar()->value() - kMargin;
-  const auto line =
-      std::clamp<qsizetype>(qsizetype(std::floor(y / lineHeight_)), 0, qsizetype(lines_.size()) - 1);
+  const auto wanted = std::max<qsizetype>(0, qsizetype(std::floor(y / lineHeight_)));
+  layOutLine(wanted);
+  const auto line = std::min<qsizetype>(wanted, qsizetype(lines_.starts.size()) - 1);
   return positionAt(LinePoint{line, point.x() - kMargin}, atLineEnd);
 }
 
 qsizetype TokenView::unitStartAtOrBefore(qsizetype position) const {
   if (position >= text_.size()) return text_.size();
-  qsizetype at = lines_[std::size_t(lineOf(position))];
+  qsizetype at = lines_.starts[std::size_t(lineOf(position))];
   for (qsizetype next = at; next <= position && next < text_.size(); next += TokenUnitLength(text_, next))
     at = next;
   return at;
@@ -448,6 +501,8 @@ void TokenView::scrollToPosition(qsizetype position) {
 }
 
 void TokenView::ensureCaretVisible() {
+  layOutPast(cursor_);
+  updateScrollBars();  // the guess at the lines is better now
   QScrollBar* bar = verticalScrollBar();
   const qreal top = kMargin + qreal(caretLine()) * lineHeight_;
   const qreal bottom = top + lineHeight_;

@@ -3,8 +3,9 @@
 #pragma once
 // A read-only, selectable view of a token string that wraps only between
 // tokens. It holds the string exactly (no break is added to it), lays out
-// again only from the first changed character, and paints only the lines
-// in sight, so a change of a few tokens costs little at any length.
+// again only from the first changed character and only as far as is shown
+// (the rest when scrolled to), and paints only the lines in sight, so a
+// change of a few tokens or a paste of a million costs little.
 
 #include "token_lines.h"
 
@@ -31,8 +32,10 @@ class TokenView : public QAbstractScrollArea {
   // first changed character when it is out of sight.
   void setPlainText(QString text);
 
-  // The start of each wrapped line; the first is 0.
-  const std::vector<qsizetype>& lineStarts() const { return lines_; }
+  // The start of each wrapped line; the first is 0. Lays out every line.
+  const std::vector<qsizetype>& lineStarts() const;
+  // The lines laid out so far, and whether they reach the end.
+  const TokenLines& linesLaidOut() const { return lines_; }
   QString lineText(qsizetype line) const;
   // Lines at the current width that fit in sight.
   int visibleLineCount() const;
@@ -74,12 +77,22 @@ class TokenView : public QAbstractScrollArea {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void measureFont();
   void wrapAll();
+  // Lines laid out until one starts past `position` (or the text ends), and
+  // a stretch beyond it, so a short text is laid out whole at once.
+  void layOutPast(qsizetype position) const;
+  // Lines laid out until line `line` exists and its end is known.
+  void layOutLine(qsizetype line) const;
+  // Lines of the whole text: those laid out, and a guess at the rest.
+  qsizetype lineCountGuess() const;
+  // The last line (maybe not laid out yet) that the viewport shows.
+  qsizetype lastLineInSight() const;
   void updateScrollBars();
   qreal wrapWidth() const;
   qsizetype lineOf(qsizetype position) const;
@@ -135,7 +148,7 @@ class TokenView : public QAbstractScrollArea {
   void drawSpan(QPainter& painter, Span span, QPointF origin) const;
 
   QString text_;
-  std::vector<qsizetype> lines_{0};
+  mutable TokenLines lines_;  // laid out on demand
   CharAdvances advances_;
   mutable QHash<char32_t, qreal> otherAdvances_;
   qreal lineHeight_ = 1;

@@ -1,12 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogue_encoder.h"
+#include "paragraph_layout.h"
 #include "text_helper_window.h"
 #include "token_lines.h"
 #include "token_table.h"
 #include "token_view.h"
 #include "url_opener.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QClipboard>
 #include <QGroupBox>
@@ -16,7 +18,9 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QtTest>
 
 using namespace varnel;
@@ -363,6 +367,130 @@ class TstTextHelperWindow : public QObject {
         QVERIFY2(inside.isEmpty(), qPrintable(inside));
       }
     }
+  }
+
+  // A long text is laid out only as far as the output shows it; after
+  // every kind of edit the lines laid out are those of a whole layout, and
+  // at the end of the text, scrolled to, the last line is shown and hit.
+  void lazyLayoutEqualsWholeLayout_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("edit");
+    const QString paragraph =
+        QStringLiteral("Chrono and \"Frog\" went to the fair in 1000 A.D. ").repeated(600);
+    const QString lines = QStringLiteral("Marle: Hi, Lucca!\n").repeated(1500);
+    QTest::newRow("type at the start of a long paragraph") << paragraph << "start";
+    QTest::newRow("type in the middle of a long paragraph") << paragraph << "middle";
+    QTest::newRow("type at the end of a long paragraph") << paragraph << "end";
+    QTest::newRow("a large paste") << QString() << "paste";
+    QTest::newRow("delete across paragraphs") << lines << "cut";
+    QTest::newRow("type in the middle of many lines") << lines << "middle";
+  }
+  void lazyLayoutEqualsWholeLayout() {
+    QFETCH(QString, start);
+    QFETCH(QString, edit);
+    ShownWindow shown;
+    shown.input->setPlainText(start);
+    QScrollBar* bar = shown.output->verticalScrollBar();
+    bar->setValue(0);
+    const qsizetype middle = start.size() / 2;
+    if (edit == "start") {
+      shown.placeCursor(0);
+      QTest::keyClicks(shown.input, "Oh, ");
+    } else if (edit == "middle") {
+      shown.placeCursor(middle);
+      QTest::keyClicks(shown.input, "\"5");
+    } else if (edit == "end") {
+      shown.input->moveCursor(QTextCursor::End);
+      QTest::keyClicks(shown.input, " Bye.");
+    } else if (edit == "paste") {
+      QGuiApplication::clipboard()->setText(
+          QStringLiteral("Robo: \"Ready!\" <5 in 2300 A.D.\n").repeated(3000));
+      QTest::keySequence(shown.input, QKeySequence::Paste);
+    } else if (edit == "cut") {
+      shown.select(middle - 700, middle + 700);
+      QTest::keyClick(shown.input, Qt::Key_Backspace);
+    }
+    QVERIFY2(Mismatch(shown.window).isEmpty(), qPrintable(Mismatch(shown.window)));
+    const QString tokens = shown.output->toPlainText();
+    QVERIFY(tokens.size() > 50000);
+
+    TokenView whole;
+    whole.setFont(shown.output->font());
+    whole.resize(shown.output->size());
+    whole.show();
+    whole.setPlainText(tokens);
+    const std::vector<qsizetype>& all = whole.lineStarts();
+    // Laid out so far: a part (all of it when the change is at the end, in
+    // sight), and the same lines as the whole layout.
+    const TokenLines& some = shown.output->linesLaidOut();
+    QCOMPARE(some.complete, edit == "end");
+    QVERIFY(some.starts.size() <= all.size());
+    QVERIFY(std::equal(some.starts.begin(), some.starts.end(), all.begin()));
+
+    // The end, scrolled to: every line laid out, the last one in sight.
+    bar->setValue(bar->maximum());
+    QVERIFY(shown.output->linesLaidOut().complete);
+    QVERIFY(shown.output->linesLaidOut().starts == all);
+    const QFontMetricsF metrics(shown.output->font());
+    const int height = shown.output->viewport()->height();
+    QCOMPARE(bar->maximum(), int(std::ceil(8 + qreal(all.size()) * metrics.lineSpacing())) - height);
+    // A click on the last line and Shift+End take that line.
+    const int lastLineMiddle = height - 4 - int(metrics.lineSpacing() / 2);
+    QTest::mouseClick(shown.output->viewport(), Qt::LeftButton, {}, QPoint(5, lastLineMiddle));
+    QCOMPARE(shown.output->cursorPosition(), all.back());
+    QTest::keyClick(shown.output, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(shown.output->selectedText(), tokens.mid(all.back()));
+  }
+
+  // The input box lays out the paragraphs in sight and those the caret
+  // meets, each as a whole text box would; the rest wait to be shown.
+  void inputBoxLaysOutParagraphsWhenShown() {
+    ShownWindow shown;
+    const QString text = QStringLiteral("Lucca: The Gate is open, \"go\" now!\n").repeated(4000) + "The end.";
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keySequence(shown.input, QKeySequence::Paste);
+    QApplication::processEvents();
+    QVERIFY2(Mismatch(shown.window).isEmpty(), qPrintable(Mismatch(shown.window)));
+    auto* layout = qobject_cast<ParagraphLayout*>(shown.input->document()->documentLayout());
+    QVERIFY(layout);
+    QVERIFY(layout->laidOutCount() < 100);
+    // The caret at the end is in sight, on the last line.
+    QVERIFY(shown.input->viewport()->rect().contains(shown.input->cursorRect()));
+
+    // A text box laid out by Qt alone, the same size: the same lines.
+    QTextEdit whole;
+    whole.setFont(shown.input->font());
+    whole.setGeometry(shown.input->geometry());
+    whole.show();
+    whole.setPlainText(text);
+    const auto lineStarts = [](const QTextBlock& block) {
+      QList<int> starts;
+      block.document()->documentLayout()->blockBoundingRect(block);
+      for (int i = 0; i < block.layout()->lineCount(); ++i) starts << block.layout()->lineAt(i).textStart();
+      return starts;
+    };
+    for (const int number : {0, 1999, 4000}) {
+      QCOMPARE(lineStarts(shown.input->document()->findBlockByNumber(number)),
+               lineStarts(whole.document()->findBlockByNumber(number)));
+    }
+    // Up and a click find the lines a whole layout has.
+    QTest::keyClick(shown.input, Qt::Key_Up);
+    whole.moveCursor(QTextCursor::End);
+    QTest::keyClick(&whole, Qt::Key_Up);
+    QCOMPARE(shown.input->textCursor().position(), whole.textCursor().position());
+    const QPoint lastLine =
+        shown.input->cursorRect().center() + QPoint(0, shown.input->cursorRect().height());
+    QTest::mouseClick(shown.input->viewport(), Qt::LeftButton, {}, lastLine);
+    QCOMPARE(shown.input->textCursor().block().blockNumber(), 4000);
+
+    // Typing in the middle lays out only the paragraph typed in, and what comes into sight.
+    const int before = layout->laidOutCount();
+    shown.placeCursor(text.size() / 2);
+    QTest::keyClicks(shown.input, "x");
+    QApplication::processEvents();
+    QVERIFY(layout->laidOutCount() < before + 50);
+    QVERIFY(shown.input->viewport()->rect().contains(shown.input->cursorRect()));
+    QVERIFY2(Mismatch(shown.window).isEmpty(), qPrintable(Mismatch(shown.window)));
   }
 
   void noOutputLineEndsInsideATokenAtAnyWidth() {

@@ -216,6 +216,39 @@ class TstTokenLines : public QObject {
       }
     }
   }
+
+  // Laid out only as far as wanted, from a part laid out before: always the
+  // first lines of the whole layout, and all of them once they reach the end.
+  void lazyRewrapIsAPrefixOfWrap() {
+    QRandomGenerator random(11);
+    const CharAdvances advances = Uneven();
+    for (const qreal width : {40.0, 180.0}) {
+      QString text = Tokens(random, 60);
+      TokenLines lines;
+      for (int edit = 0; edit < 200; ++edit) {
+        QString next = text;
+        const qsizetype at = random.bounded(next.size() + 1);
+        const qsizetype cut = std::min<qsizetype>(random.bounded(30), next.size() - at);
+        next.replace(at, cut, Tokens(random, random.bounded(0, 4)));
+        if (next.size() > 6000) next = Tokens(random, 20);
+        const Rewrap rewrap{.beforeSize = text.size(),
+                            .change = CompareTexts(text, next),
+                            .until = qsizetype(random.bounded(next.size() + 1))};
+        lines = RewrapTokenLines(lines, next, rewrap, width, advances);
+        if (random.bounded(3) == 0)
+          WrapTokenLinesPast(next, width, advances, lines, random.bounded(next.size() + 1));
+        const std::vector<qsizetype> whole = WrapTokenLines(next, width, advances);
+        const QString where = QStringLiteral("edit %1 at width %2").arg(edit).arg(width);
+        QVERIFY2(lines.starts.size() <= whole.size(), qPrintable(where));
+        QVERIFY2(std::equal(lines.starts.begin(), lines.starts.end(), whole.begin()), qPrintable(where));
+        QVERIFY2(!lines.complete || lines.starts == whole, qPrintable(where));
+        text = next;
+      }
+      WrapTokenLinesPast(text, width, advances, lines, text.size());
+      QVERIFY(lines.complete);
+      QCOMPARE(lines.starts, WrapTokenLines(text, width, advances));
+    }
+  }
 };
 
 QTEST_GUILESS_MAIN(TstTokenLines)
