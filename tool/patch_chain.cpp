@@ -49,7 +49,10 @@ std::optional<PatchChain> ApplyPatchChain(ToolIo& io, const QString& command, co
       Complain(io, command, QStringLiteral("%1: %2").arg(shown, patched.message()));
       return std::nullopt;
     }
-    chain.steps.push_back({path, patched->resized, patched->bytes.size(), patched->changedCount()});
+    // A run of one says its count once, from the total: the count is a
+    // compare of two whole images.
+    const qint64 changed = count > 1 ? patched->changedCount() : 0;
+    chain.steps.push_back({path, patched->resized, patched->bytes.size(), changed});
     current = patched->bytes;
     chain.total = std::move(*patched);
   }
@@ -64,9 +67,10 @@ QStringList StepLines(const PatchChain& chain) {
   const auto count = qsizetype(chain.steps.size());
   for (qsizetype i = 0; i < count; ++i) {
     const ChainStep& step = chain.steps[std::size_t(i)];
+    const qint64 changed = count == 1 ? chain.total.changedCount() : step.changed;
     lines << QStringLiteral("%1: %2").arg(Label(ShownPatch(step.path), i, count),
                                           step.resized ? Bytes(step.size) + QStringLiteral(" long now")
-                                                       : Bytes(step.changed) + QStringLiteral(" changed"));
+                                                       : Bytes(changed) + QStringLiteral(" changed"));
   }
   return lines;
 }
