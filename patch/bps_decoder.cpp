@@ -174,10 +174,11 @@ namespace {
 // One pass over a patch's actions, writing the target from the front.
 class TargetWriter {
  public:
-  TargetWriter(const BpsPatch& patch, QByteArrayView source, char* target)
+  TargetWriter(const BpsPatch& patch, QByteArrayView source, char* target, std::vector<ByteSpan>* written)
       : patch_(patch),
         source_(source),
         out_(target),
+        spans_(written),
         targetSize_(qint64(patch.targetSize)),
         numbers_(patch.bytes, patch.actionsAt) {}
 
@@ -199,7 +200,10 @@ class TargetWriter {
       case BpsAction::SourceCopy: step = sourceCopy(n); break;
       case BpsAction::TargetCopy: step = targetCopy(n); break;
     }
-    if (step.ok()) written_ += n;
+    if (!step.ok()) return step;
+    if (spans_ && BpsAction(*number & 3) != BpsAction::SourceRead)
+      AppendSpan(*spans_, written_, written_ + n);
+    written_ += n;
     return step;
   }
 
@@ -254,6 +258,7 @@ class TargetWriter {
   const BpsPatch& patch_;
   QByteArrayView source_;
   char* out_;
+  std::vector<ByteSpan>* spans_;  // where anything but a same-offset source read wrote, when asked
   qint64 targetSize_;
   qint64 written_ = 0;
   qsizetype actionAt_ = 0;  // where the action being read begins, for messages
@@ -264,11 +269,13 @@ class TargetWriter {
 
 }  // namespace
 
-Result<QByteArray> BuildBpsTarget(const BpsPatch& patch, QByteArrayView source, QByteArrayView before) {
+Result<QByteArray> BuildBpsTarget(const BpsPatch& patch, QByteArrayView source, QByteArrayView before,
+                                  std::vector<ByteSpan>* written) {
   const auto targetSize = qsizetype(patch.targetSize);
   QByteArray result = LargeByteArray(before.size() + targetSize);
   if (!before.isEmpty()) std::memcpy(result.data(), before.data(), std::size_t(before.size()));
-  TargetWriter writer(patch, source, result.data() + before.size());
+  if (written) written->clear();
+  TargetWriter writer(patch, source, result.data() + before.size(), written);
   while (!writer.done()) {
     const Status step = writer.nextAction();
     if (!step.ok()) return Fault{step.message()};

@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+#include <span>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -11,9 +13,9 @@
 namespace varnel {
 namespace {
 
-std::uint32_t TableCrc32(const std::uint8_t* bytes, std::size_t length, std::uint32_t crc) {
+std::uint32_t TableCrc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
   // crc32_z takes the length as a size_t, so an image of any size goes in one call.
-  return std::uint32_t(crc32_z(crc, bytes, length));
+  return std::uint32_t(crc32_z(crc, bytes.data(), bytes.size()));
 }
 
 #if defined(__x86_64__)
@@ -27,6 +29,7 @@ std::uint32_t TableCrc32(const std::uint8_t* bytes, std::size_t length, std::uin
 constexpr std::size_t kFoldBlock = 64;
 constexpr std::size_t kFoldStep = 16;
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the folded value, then what joins it
 __attribute__((target("pclmul,sse4.1"))) __m128i FoldOnce(__m128i value, __m128i next, __m128i k) {
   const __m128i low = _mm_clmulepi64_si128(value, k, 0x00);
   const __m128i high = _mm_clmulepi64_si128(value, k, 0x11);
@@ -35,10 +38,12 @@ __attribute__((target("pclmul,sse4.1"))) __m128i FoldOnce(__m128i value, __m128i
 
 __m128i Load(const std::uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
 
-// The CRC of `length` bytes, at least kFoldBlock and a multiple of
+// The CRC of `block`, at least kFoldBlock bytes and a multiple of
 // kFoldStep, continuing `crc` (inverted, as zlib keeps it inside).
-__attribute__((target("pclmul,sse4.1"))) std::uint32_t FoldedCrc32(const std::uint8_t* bytes,
-                                                                   std::size_t length, std::uint32_t crc) {
+__attribute__((target("pclmul,sse4.1"))) std::uint32_t FoldedCrc32(std::span<const std::uint8_t> block,
+                                                                   std::uint32_t crc) {
+  const std::uint8_t* bytes = block.data();
+  const std::size_t length = block.size();
   const __m128i k1k2 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
   const __m128i k3k4 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
   const __m128i k5 = _mm_set_epi64x(0, 0x0163cd6124);
@@ -81,18 +86,17 @@ bool CanFold() {
 std::uint32_t Crc32(QByteArrayView bytes, std::uint32_t crc) {
   // zlib gives its initial value, not `crc`, for a null buffer, which an empty view may have.
   if (bytes.isEmpty()) return crc;
-  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  auto length = std::size_t(bytes.size());
+  std::span<const std::uint8_t> rest(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                     std::size_t(bytes.size()));
 #if defined(__x86_64__)
-  if (length >= kFoldBlock && CanFold()) {
-    const std::size_t folded = length & ~(kFoldStep - 1);
-    crc = ~FoldedCrc32(data, folded, ~crc);
-    data += folded;
-    length -= folded;
-    if (length == 0) return crc;
+  if (rest.size() >= kFoldBlock && CanFold()) {
+    const std::size_t folded = rest.size() & ~(kFoldStep - 1);
+    crc = ~FoldedCrc32(rest.first(folded), ~crc);
+    rest = rest.subspan(folded);
+    if (rest.empty()) return crc;
   }
 #endif
-  return TableCrc32(data, length, crc);
+  return TableCrc32(rest, crc);
 }
 
 }  // namespace varnel
