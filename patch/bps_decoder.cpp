@@ -276,16 +276,24 @@ Result<QByteArray> BuildBpsTarget(const BpsPatch& patch, QByteArrayView source, 
   if (!before.isEmpty()) std::memcpy(result.data(), before.data(), std::size_t(before.size()));
   if (written) written->clear();
   TargetWriter writer(patch, source, result.data() + before.size(), written);
+  // The CRC-32 taken a piece at a time as the target grows, while each
+  // piece is still in the cache: written bytes never change again.
+  constexpr qint64 kCrcPiece = 0x10000;
+  const QByteArrayView target = QByteArrayView(result).sliced(before.size());
+  std::uint32_t crc = 0;
+  qint64 summed = 0;
   while (!writer.done()) {
     const Status step = writer.nextAction();
     if (!step.ok()) return Fault{step.message()};
+    for (; writer.written() - summed >= kCrcPiece; summed += kCrcPiece)
+      crc = Crc32(target.sliced(summed, kCrcPiece), crc);
   }
   if (writer.written() != targetSize) {
     return Fail(QStringLiteral("The patch is damaged: its actions make %1 of the target's %2 bytes.")
                     .arg(writer.written())
                     .arg(targetSize));
   }
-  const std::uint32_t crc = Crc32(QByteArrayView(result).sliced(before.size()));
+  crc = Crc32(target.sliced(summed), crc);
   if (crc != patch.targetCrc) {
     return Fail(QStringLiteral("The patched image's CRC32 is %1, not the %2 the patch expects.")
                     .arg(CrcText(crc), CrcText(patch.targetCrc)));
