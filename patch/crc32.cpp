@@ -7,6 +7,7 @@
 #include <span>
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -74,8 +75,17 @@ __attribute__((target("pclmul,sse4.1"))) std::uint32_t FoldedCrc32(std::span<con
   return std::uint32_t(_mm_extract_epi32(_mm_xor_si128(x1, q), 1));
 }
 
+// Asked on the first CRC, not at every start: the compiler's own feature
+// check runs CPUID many times when the program starts, and on a virtual
+// machine each is a trip to the host.
 bool CanFold() {
-  static const bool can = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+  static const bool can = [] {
+    unsigned eax = 0;
+    unsigned ebx = 0;
+    unsigned ecx = 0;
+    unsigned edx = 0;
+    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_PCLMUL) != 0 && (ecx & bit_SSE4_1) != 0;
+  }();
   return can;
 }
 
