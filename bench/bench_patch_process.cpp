@@ -28,6 +28,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -99,11 +100,6 @@ struct Results {
   std::string failure;
 };
 
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 std::string toolPath;  // --tool, or the one built beside this program
 
 std::vector<Job> Jobs(const std::string& bin, const QDir& folder) {
@@ -111,10 +107,15 @@ std::vector<Job> Jobs(const std::string& bin, const QDir& folder) {
   const std::string floor = bin + "/read_image_floor";
   const QString target = folder.filePath(QStringLiteral("target.smc"));
   const QString original = folder.filePath(QStringLiteral("original.smc"));
-  // Each run applies the patch to the original as the user has it.
+  // Each run applies the patch to the original as the user has it: on
+  // the disk already, so the command's flushes carry only its own writes.
   auto restore = [target, original] {
     QFile from(original);
-    if (from.open(QIODevice::ReadOnly)) WriteFile(target, from.readAll());
+    QFile to(target);
+    if (!from.open(QIODevice::ReadOnly) || !to.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    to.write(from.readAll());
+    to.flush();
+    ::fsync(to.handle());
   };
   return {
       {"floor_read_one", {floor, "original.smc", "hack.bps"}, 0, {}, {}},
