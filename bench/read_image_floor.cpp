@@ -1,19 +1,26 @@
 // SPDX-FileCopyrightText: 2026 The Varnel contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for varnel-tool's whole-process times: a Qt Core program that
-// starts as the tool does and reads the same image whole, nothing more. The
-// tool's commands should stay within twice its time, for example:
-//   hyperfine -N --warmup 5 'build-rel/bin/read_image_floor game.smc'
-//     'build-rel/bin/varnel-tool export game.smc enemies'
+// starts as the tool does and reads the files it is given whole, nothing
+// more (bench/bench_patch_process.cpp runs it beside the tool's commands,
+// with the same image or images and patch). For example:
+//   build-rel/bin/read_image_floor original.smc modified.smc
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
 
 int main(int argc, char* argv[]) {
   const QCoreApplication app(argc, argv);
-  QFile image(QCoreApplication::arguments().value(1));
-  if (!image.open(QIODevice::ReadOnly)) return 2;
-  const QByteArray bytes = image.readAll();
-  QTextStream(stdout) << bytes.size() << '\n';
-  return image.error() == QFileDevice::NoError ? 0 : 2;
+  const QStringList paths = QCoreApplication::arguments().mid(1);
+  if (paths.isEmpty()) return 2;
+  qint64 total = 0;
+  for (const QString& path : paths) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 2;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return 2;
+    total += bytes.size();
+  }
+  QTextStream(stdout) << total << '\n';
+  return 0;
 }

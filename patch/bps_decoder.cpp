@@ -174,10 +174,11 @@ namespace {
 // One pass over a patch's actions, writing the target from the front.
 class TargetWriter {
  public:
-  TargetWriter(const BpsPatch& patch, QByteArrayView source, char* target)
+  TargetWriter(const BpsPatch& patch, QByteArrayView source, char* target, std::vector<ByteSpan>* written)
       : patch_(patch),
         source_(source),
         out_(target),
+        spans_(written),
         targetSize_(qint64(patch.targetSize)),
         numbers_(patch.bytes, patch.actionsAt) {}
 
@@ -199,7 +200,10 @@ class TargetWriter {
       case BpsAction::SourceCopy: step = sourceCopy(n); break;
       case BpsAction::TargetCopy: step = targetCopy(n); break;
     }
-    if (step.ok()) written_ += n;
+    if (!step.ok()) return step;
+    if (spans_ && BpsAction(*number & 3) != BpsAction::SourceRead)
+      AppendSpan(*spans_, written_, written_ + n);
+    written_ += n;
     return step;
   }
 
@@ -254,6 +258,7 @@ class TargetWriter {
   const BpsPatch& patch_;
   QByteArrayView source_;
   char* out_;
+  std::vector<ByteSpan>* spans_;  // where anything but a same-offset source read wrote, when asked
   qint64 targetSize_;
   qint64 written_ = 0;
   qsizetype actionAt_ = 0;  // where the action being read begins, for messages
@@ -264,21 +269,31 @@ class TargetWriter {
 
 }  // namespace
 
-Result<QByteArray> BuildBpsTarget(const BpsPatch& patch, QByteArrayView source, QByteArrayView before) {
+Result<QByteArray> BuildBpsTarget(const BpsPatch& patch, QByteArrayView source, QByteArrayView before,
+                                  std::vector<ByteSpan>* written) {
   const auto targetSize = qsizetype(patch.targetSize);
   QByteArray result = LargeByteArray(before.size() + targetSize);
   if (!before.isEmpty()) std::memcpy(result.data(), before.data(), std::size_t(before.size()));
-  TargetWriter writer(patch, source, result.data() + before.size());
+  if (written) written->clear();
+  TargetWriter writer(patch, source, result.data() + before.size(), written);
+  // The CRC-32 taken a piece at a time as the target grows, while each
+  // piece is still in the cache: written bytes never change again.
+  constexpr qint64 kCrcPiece = 0x10000;
+  const QByteArrayView target = QByteArrayView(result).sliced(before.size());
+  std::uint32_t crc = 0;
+  qint64 summed = 0;
   while (!writer.done()) {
     const Status step = writer.nextAction();
     if (!step.ok()) return Fault{step.message()};
+    for (; writer.written() - summed >= kCrcPiece; summed += kCrcPiece)
+      crc = Crc32(target.sliced(summed, kCrcPiece), crc);
   }
   if (writer.written() != targetSize) {
     return Fail(QStringLiteral("The patch is damaged: its actions make %1 of the target's %2 bytes.")
                     .arg(writer.written())
                     .arg(targetSize));
   }
-  const std::uint32_t crc = Crc32(QByteArrayView(result).sliced(before.size()));
+  crc = Crc32(target.sliced(summed), crc);
   if (crc != patch.targetCrc) {
     return Fail(QStringLiteral("The patched image's CRC32 is %1, not the %2 the patch expects.")
                     .arg(CrcText(crc), CrcText(patch.targetCrc)));

@@ -5,6 +5,7 @@
 // grow past the target it describes, and that is refused above
 // kLargestImage; every refusal is one line saying what is wrong.
 
+#include "byte_span.h"
 #include "result.h"
 
 #include <QByteArray>
@@ -46,8 +47,11 @@ QString BpsSourceMismatch(const BpsPatch& patch, QByteArrayView source, std::uin
 // to the patch (BpsSourceMismatch), behind the bytes `before` (a copier
 // header) in one buffer. Refuses an action that reaches outside the source
 // or the target, actions that leave the target short, and a target whose
-// CRC-32 is not the patch's.
-Result<QByteArray> BuildBpsTarget(const BpsPatch& patch, QByteArrayView source, QByteArrayView before = {});
+// CRC-32 is not the patch's. `written`, when given, gets the stretches of
+// the target (offsets after `before`) made by any action but a read of the
+// source at the same offset: the only ones that can differ from it.
+Result<QByteArray> BuildBpsTarget(const BpsPatch& patch, QByteArrayView source, QByteArrayView before = {},
+                                  std::vector<ByteSpan>* written = nullptr);
 
 // BpsSourceMismatch, then BuildBpsTarget.
 Result<QByteArray> ApplyBps(const BpsPatch& patch, QByteArrayView source);

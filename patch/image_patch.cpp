@@ -12,6 +12,8 @@
 #include "ips_encoder.h"
 #include "patch_text.h"
 
+#include <bit>
+
 namespace varnel {
 namespace {
 
@@ -26,7 +28,7 @@ Status SameKind(qsizetype imageSize, qsizetype resultSize) {
 }
 
 Result<PatchedImage> Finish(PatchFormat format, const QByteArray& image, QByteArray result, QString metadata,
-                            qint64 metadataLeftOut = 0) {
+                            std::vector<ByteSpan> touched, qint64 metadataLeftOut = 0) {
   const Status kind = SameKind(image.size(), result.size());
   if (!kind) return Fault{kind.message()};
   PatchedImage patched;
@@ -37,6 +39,7 @@ Result<PatchedImage> Finish(PatchFormat format, const QByteArray& image, QByteAr
   patched.image = image;
   patched.metadata = std::move(metadata);
   patched.metadataLeftOut = metadataLeftOut;
+  if (!patched.resized) patched.touched = std::move(touched);
   return patched;
 }
 
@@ -49,19 +52,27 @@ Result<PatchedImage> ApplyBpsToImage(const BpsPatch& patch, const QByteArray& im
     const QString mismatch = BpsSourceMismatch(patch, *game, gameCrc);
     if (!mismatch.isEmpty()) return Fail(mismatch);
     // The target is built behind the image's own header, in one buffer.
-    Result<QByteArray> target =
-        BuildBpsTarget(patch, *game, HeaderBefore(image, qsizetype(patch.targetSize)));
+    const QByteArray header = HeaderBefore(image, qsizetype(patch.targetSize));
+    std::vector<ByteSpan> written;
+    Result<QByteArray> target = BuildBpsTarget(patch, *game, header, &written);
     if (!target) return Fault{target.message()};
-    return Finish(PatchFormat::Bps, image, std::move(*target), patch.metadata, patch.metadataLeftOut);
+    // The header counts as written: its size field may have changed.
+    for (ByteSpan& span : written) span = {span.begin + header.size(), span.end + header.size()};
+    written.insert(written.begin(), ByteSpan{0, header.size()});
+    MergeSpans(written);
+    return Finish(PatchFormat::Bps, image, std::move(*target), patch.metadata, std::move(written),
+                  patch.metadataLeftOut);
   }
   const bool headered = game->size() != image.size();
   const std::uint32_t fileCrc = headered ? Crc32(image) : gameCrc;
   if (headered && fileCrc == patch.sourceCrc) {
     const QString mismatch = BpsSourceMismatch(patch, image, fileCrc);
     if (!mismatch.isEmpty()) return Fail(mismatch);
-    Result<QByteArray> target = BuildBpsTarget(patch, image);
+    std::vector<ByteSpan> written;
+    Result<QByteArray> target = BuildBpsTarget(patch, image, {}, &written);
     if (!target) return Fault{target.message()};
-    return Finish(PatchFormat::Bps, image, std::move(*target), patch.metadata, patch.metadataLeftOut);
+    return Finish(PatchFormat::Bps, image, std::move(*target), patch.metadata, std::move(written),
+                  patch.metadataLeftOut);
   }
   if (gameCrc == patch.targetCrc || (headered && fileCrc == patch.targetCrc)) {
     return Fail(
@@ -79,7 +90,8 @@ Result<PatchedImage> ApplyIpsToImage(const IpsPatch& patch, const QByteArray& im
                                      const ApplyOptions& options) {
   Result<IpsApplied> applied = ApplyIpsToFile(patch, image, options.ipsMadeFor, options.grow);
   if (!applied) return Fault{applied.message()};
-  Result<PatchedImage> patched = Finish(PatchFormat::Ips, image, std::move(applied->bytes), {});
+  Result<PatchedImage> patched =
+      Finish(PatchFormat::Ips, image, std::move(applied->bytes), {}, std::move(applied->touched));
   if (patched) patched->ipsMadeFor = applied->madeFor;
   return patched;
 }
@@ -114,10 +126,14 @@ Result<QByteArray> CreatePatch(QByteArrayView original, QByteArrayView modified,
   return EncodeIps(*from, *to, original.size() - from->size());
 }
 
-std::vector<ByteRun> ChangedRuns(QByteArrayView before, QByteArrayView after, HeaderKind kind) {
-  std::vector<ByteRun> runs;
+namespace {
+
+// The runs of ChangedRuns from `before` and `after`, which start at file
+// offset `from` of their images, added to `runs`.
+void AddChangedRuns(std::vector<ByteRun>& runs, QByteArrayView before, QByteArrayView after, HeaderKind kind,
+                    qsizetype startsAt) {
   const qsizetype size = qMin(before.size(), after.size());
-  const std::uint32_t shift = kind == HeaderKind::None ? kCopierHeaderSize : 0;
+  const std::uint32_t shift = (kind == HeaderKind::None ? kCopierHeaderSize : 0) + std::uint32_t(startsAt);
   const auto* from = reinterpret_cast<const std::uint8_t*>(before.data());
   const auto* to = reinterpret_cast<const std::uint8_t*>(after.data());
   qsizetype at = 0;
@@ -129,24 +145,62 @@ std::vector<ByteRun> ChangedRuns(QByteArrayView before, QByteArrayView after, He
     runs.push_back({RomOffset(std::uint32_t(at) + shift), {from + at, from + end}, {to + at, to + end}});
     at = end;
   }
+}
+
+}  // namespace
+
+std::vector<ByteRun> ChangedRuns(QByteArrayView before, QByteArrayView after, HeaderKind kind) {
+  std::vector<ByteRun> runs;
+  AddChangedRuns(runs, before, after, kind, 0);
   return runs;
 }
 
 qint64 ChangedByteCount(QByteArrayView before, QByteArrayView after) {
+  // Changes come in clusters: past an agreeing stretch, the next 64 bytes
+  // are counted a word at a time, each word's differing bytes at once.
+  constexpr qsizetype kCounted = 64;
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
   const qsizetype size = qMin(before.size(), after.size());
   qint64 count = 0;
-  for (qsizetype at = 0;; ++at, ++count) {
+  qsizetype at = 0;
+  for (;;) {
     at += CommonLength(before.data() + at, after.data() + at, size - at);
     if (at >= size) return count;
+    const qsizetype end = qMin(size, at + kCounted);
+    for (; at + 8 <= end; at += 8) {
+      const std::uint64_t diff = LoadEightBytes(before.data() + at) ^ LoadEightBytes(after.data() + at);
+      // The top bit of each byte that is not zero.
+      count += std::popcount((((diff & kLow7) + kLow7) | diff) & ~kLow7);
+    }
+    for (; at < end; ++at) count += before[at] != after[at] ? 1 : 0;
   }
 }
 
 std::vector<ByteRun> PatchedImage::runs() const {
   if (resized) return {};
-  return ChangedRuns(image, bytes, header);
+  if (!touched) return ChangedRuns(image, bytes, header);
+  std::vector<ByteRun> runs;
+  for (const ByteSpan& span : *touched) {
+    const qsizetype length = qMin(span.end, bytes.size()) - span.begin;
+    if (length <= 0) continue;
+    AddChangedRuns(runs, QByteArrayView(image).sliced(span.begin, length),
+                   QByteArrayView(bytes).sliced(span.begin, length), header, span.begin);
+  }
+  return runs;
 }
 
-qint64 PatchedImage::changedCount() const { return resized ? 0 : ChangedByteCount(image, bytes); }
+qint64 PatchedImage::changedCount() const {
+  if (resized) return 0;
+  if (!touched) return ChangedByteCount(image, bytes);
+  qint64 count = 0;
+  for (const ByteSpan& span : *touched) {
+    const qsizetype length = qMin(span.end, bytes.size()) - span.begin;
+    if (length > 0)
+      count += ChangedByteCount(QByteArrayView(image).sliced(span.begin, length),
+                                QByteArrayView(bytes).sliced(span.begin, length));
+  }
+  return count;
+}
 
 QString Patch::metadata() const {
   const auto* bps = std::get_if<BpsPatch>(&contents);

@@ -8,6 +8,7 @@
 // the other. The result keeps the patched image's kind.
 
 #include "bps_decoder.h"
+#include "byte_span.h"
 #include "ips_decoder.h"
 #include "result.h"
 #include "rom_image.h"
@@ -81,6 +82,10 @@ struct PatchedImage {
   qint64 metadataLeftOut = 0;  // its bytes past those kept
   // IPS: the kind of image its offsets were read for.
   std::optional<HeaderKind> ipsMadeFor;
+  // Where `bytes` may differ from `image` (file offsets, merged), when the
+  // patch says: every other byte is the image's own. Unknown (compare
+  // everything) for a result of another size.
+  std::optional<std::vector<ByteSpan>> touched;
 
   // What to write in place (empty when resized). Made when asked for: only
   // a write in place needs them, and they can hold every byte.

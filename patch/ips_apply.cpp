@@ -126,7 +126,14 @@ Result<IpsApplied> ApplyIpsToFile(const IpsPatch& patch, const QByteArray& image
                        "%2: apply it with %3.")
             .arg(OffsetsOf(kind), OffsetsOf(other.kind), OptionFor(other.kind)));
   }
-  return IpsApplied{std::move(result), kind};
+  std::vector<ByteSpan> touched;
+  touched.reserve(patch.records.size());
+  for (const IpsRecord& record : patch.records) {
+    const qsizetype at = qsizetype(place.base) + qsizetype(record.offset);
+    touched.push_back({at, at + qsizetype(record.length)});
+  }
+  MergeSpans(touched);
+  return IpsApplied{std::move(result), kind, std::move(touched)};
 }
 
 }  // namespace varnel

@@ -5,6 +5,7 @@
 // as every patcher writes and reads them, of an image of one header kind:
 // an image of the other kind has its game data 0x200 bytes away.
 
+#include "byte_span.h"
 #include "ips_decoder.h"
 #include "result.h"
 #include "rom_image.h"
@@ -12,12 +13,14 @@
 #include <QByteArray>
 
 #include <optional>
+#include <vector>
 
 namespace varnel {
 
 struct IpsApplied {
   QByteArray bytes;  // the new image, in the image's own kind
   HeaderKind madeFor = HeaderKind::None;
+  std::vector<ByteSpan> touched;  // the records' stretches, file offsets, merged
 };
 
 // Applies `patch` to `image`, its offsets read for an image of `madeFor`,

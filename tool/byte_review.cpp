@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <vector>
 
 namespace varnel::tool {
@@ -37,6 +38,10 @@ constexpr std::array<HeaderField, 3> kHeaderFields = {{
 struct BytePair {
   QByteArrayView before;
   QByteArrayView after;
+  // The only stretches that may differ, in offsets `shift` bytes ahead of
+  // these views'; none: anywhere.
+  const std::vector<ByteSpan>* touched = nullptr;
+  qint64 shift = 0;
 
   qint64 shorter() const { return std::min(before.size(), after.size()); }
   qint64 longer() const { return std::max(before.size(), after.size()); }
@@ -46,10 +51,26 @@ struct BytePair {
   }
   // Changed bytes in [from, to).
   qint64 changedIn(qint64 from, qint64 to) const {
+    if (touched && before.size() == after.size()) return changedWhereTouched({from, std::min(to, shorter())});
     const qint64 common = std::clamp(shorter(), from, to);
     const qint64 past = std::max<qint64>(0, std::min(to, longer()) - std::max(from, shorter()));
     if (common == from) return past;
     return ChangedByteCount(before.sliced(from, common - from), after.sliced(from, common - from)) + past;
+  }
+
+ private:
+  // Changed bytes in `range`, looked for only where the patch wrote.
+  qint64 changedWhereTouched(ByteSpan range) const {
+    const auto first = std::upper_bound(touched->begin(), touched->end(), range.begin + shift,
+                                        [](qint64 at, const ByteSpan& span) { return at < span.end; });
+    qint64 count = 0;
+    for (auto span = first; span != touched->end() && span->begin - shift < range.end; ++span) {
+      const qint64 begin = std::max(range.begin, span->begin - shift);
+      const qint64 end = std::min(range.end, span->end - shift);
+      if (end > begin)
+        count += ChangedByteCount(before.sliced(begin, end - begin), after.sliced(begin, end - begin));
+    }
+    return count;
   }
 };
 
@@ -92,17 +113,44 @@ void ReviewInternalHeader(const BytePair& bytes, ByteReview& review, std::vector
 }
 
 // The internal checksum of two whole images.
+// The second image's sum from the first's `sumBefore`, for two images of
+// one size that differ only where `images.touched` says: each changed byte
+// moves it by new minus old, as often as the sum counts that byte (once,
+// in game data of a power-of-two size, but for the checksum words).
+std::uint16_t SumAfter(const BytePair& images, std::uint16_t sumBefore) {
+  const QByteArrayView after = images.after;
+  const qint64 skipped = CopierHeaderLength(after.size());
+  const bool countedOnce = std::has_single_bit(std::uint64_t(after.size() - skipped));
+  const auto weight = [&](qint64 at) -> std::uint64_t {
+    if (!countedOnce) return ChecksumWeight(after, at);
+    const qint64 game = at - skipped;
+    return game >= 0 && !(game >= qint64(kComplementAt) && game < qint64(kInternalHeaderEnd)) ? 1 : 0;
+  };
+  std::uint64_t sum = sumBefore;
+  const auto* was = reinterpret_cast<const std::uint8_t*>(images.before.data());
+  const auto* now = reinterpret_cast<const std::uint8_t*>(after.data());
+  for (const ByteSpan& span : *images.touched) {
+    for (qint64 at = span.begin; at < span.end; ++at) {
+      // Unsigned arithmetic wraps, and the sum keeps only its low 16 bits.
+      if (was[at] != now[at]) sum += weight(at) * (std::uint64_t(now[at]) - std::uint64_t(was[at]));
+    }
+  }
+  return std::uint16_t(sum & 0xFFFF);
+}
+
 std::optional<ChecksumReview> ReviewChecksum(const BytePair& images) {
   const BytePair bytes{GameData(images.before), GameData(images.after)};
   const RomHeader was = RomHeaderOf(images.before);
   const RomHeader now = RomHeaderOf(images.after);
   if (!was.present || !now.present) return std::nullopt;
+  const std::uint16_t sumBefore = ComputeRomChecksum(images.before);
+  const bool patched = images.touched && images.before.size() == images.after.size();
   ChecksumReview review{.before = was.checksum,
                         .after = now.checksum,
                         .complement = now.complement,
-                        .sum = ComputeRomChecksum(images.after)};
+                        .sum = patched ? SumAfter(images, sumBefore) : ComputeRomChecksum(images.after)};
   review.right = ChecksumMatches(now, review.sum);
-  review.rightBefore = ChecksumMatches(was, ComputeRomChecksum(images.before));
+  review.rightBefore = ChecksumMatches(was, sumBefore);
   review.changed = review.rightBefore != review.right;
   for (std::uint32_t at = kComplementAt; at < kInternalHeaderEnd; ++at) review.changed |= bytes.differs(at);
   return review;
@@ -114,10 +162,10 @@ QString Counted(qint64 n, const QString& one, const QString& many) {
 
 }  // namespace
 
-ByteReview ReviewBytes(QByteArrayView before, QByteArrayView after) {
-  const BytePair bytes{GameData(before), GameData(after)};
+ByteReview ReviewBytes(QByteArrayView before, QByteArrayView after, const std::vector<ByteSpan>* touched) {
+  const BytePair bytes{GameData(before), GameData(after), touched, before.size() - GameData(before).size()};
   ByteReview review;
-  review.checksum = ReviewChecksum({before, after});
+  review.checksum = ReviewChecksum({before, after, touched});
   if (CopierHeaderLength(before.size()) > 0 && CopierHeaderLength(after.size()) > 0) {
     review.outside.copierHeader =
         ChangedByteCount(before.first(kCopierHeaderSize), after.first(kCopierHeaderSize));

@@ -6,6 +6,7 @@
 // internal header's named fields, and the 64 KiB banks the rest lies in.
 // A balance patch then reads as one, not as a patch of the code.
 
+#include "byte_span.h"
 #include "json_writer.h"
 
 #include <QByteArrayView>
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace varnel::tool {
 
@@ -48,8 +50,11 @@ struct ByteReview {
 
 // Compares two whole images, of either header kind, on their game data and,
 // when both have one, their copier headers; a byte one has past the other's
-// end counts as changed.
-ByteReview ReviewBytes(QByteArrayView before, QByteArrayView after);
+// end counts as changed. `touched`, for two images of one size, holds the
+// only stretches where they may differ (file offsets, merged, as a patch
+// gives them), so only those are compared.
+ByteReview ReviewBytes(QByteArrayView before, QByteArrayView after,
+                       const std::vector<ByteSpan>* touched = nullptr);
 
 // How many bytes ReviewBytes finds outside the tables.
 qint64 BytesOutsideTables(QByteArrayView before, QByteArrayView after);

@@ -30,6 +30,8 @@ std::optional<PatchChain> ApplyPatchChain(ToolIo& io, const QString& command, co
                                           const QByteArray& image, const ApplyOptions& options) {
   PatchChain chain;
   QByteArray current = image;  // shared, not copied
+  // Where any step wrote, while every step says so and keeps the size.
+  std::optional<std::vector<ByteSpan>> touched(std::in_place);
   const qsizetype count = paths.size();
   for (qsizetype i = 0; i < count; ++i) {
     const QString& path = paths[i];
@@ -49,13 +51,22 @@ std::optional<PatchChain> ApplyPatchChain(ToolIo& io, const QString& command, co
       Complain(io, command, QStringLiteral("%1: %2").arg(shown, patched.message()));
       return std::nullopt;
     }
-    chain.steps.push_back({path, patched->resized, patched->bytes.size(), patched->changedCount()});
+    // A run of one says its count once, from the total: the count is a
+    // compare of two whole images.
+    const qint64 changed = count > 1 ? patched->changedCount() : 0;
+    chain.steps.push_back({path, patched->resized, patched->bytes.size(), changed});
+    if (touched && patched->touched)
+      touched->insert(touched->end(), patched->touched->begin(), patched->touched->end());
+    else
+      touched.reset();
     current = patched->bytes;
     chain.total = std::move(*patched);
   }
+  if (touched) MergeSpans(*touched);
   // Measured from the image as read, so the run writes in place as one patch would.
   chain.total.image = image;
   chain.total.resized = chain.total.bytes.size() != image.size();
+  chain.total.touched = chain.total.resized ? std::nullopt : std::move(touched);
   return chain;
 }
 
@@ -64,9 +75,10 @@ QStringList StepLines(const PatchChain& chain) {
   const auto count = qsizetype(chain.steps.size());
   for (qsizetype i = 0; i < count; ++i) {
     const ChainStep& step = chain.steps[std::size_t(i)];
+    const qint64 changed = count == 1 ? chain.total.changedCount() : step.changed;
     lines << QStringLiteral("%1: %2").arg(Label(ShownPatch(step.path), i, count),
                                           step.resized ? Bytes(step.size) + QStringLiteral(" long now")
-                                                       : Bytes(step.changed) + QStringLiteral(" changed"));
+                                                       : Bytes(changed) + QStringLiteral(" changed"));
   }
   return lines;
 }

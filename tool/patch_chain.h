@@ -22,7 +22,7 @@ struct ChainStep {
   QString path;
   bool resized = false;
   qint64 size = 0;     // the image's size after it
-  qint64 changed = 0;  // bytes it changed, when not resized
+  qint64 changed = 0;  // bytes it changed, when not resized and not the only step
 };
 
 struct PatchChain {

@@ -23,7 +23,9 @@ std::optional<PatchComparison> ComparePatch(ToolIo& io, const Invocation& call, 
   std::optional<PatchedImage> patched = PatchInMemory(io, call, 1, *image, options);
   if (!patched) return std::nullopt;
   PatchComparison comparison{std::move(*image), std::move(*patched), {}};
-  comparison.review = ReviewBytes(comparison.image, comparison.patched.bytes);
+  // Only where the patch wrote can the two differ.
+  const std::optional<std::vector<ByteSpan>>& touched = comparison.patched.touched;
+  comparison.review = ReviewBytes(comparison.image, comparison.patched.bytes, touched ? &*touched : nullptr);
   return comparison;
 }
 

@@ -386,26 +386,26 @@ Command ExportCommand() {
   c.name = QStringLiteral("export");
   c.summary = QStringLiteral("the image's tables as CSV or JSON");
   c.description = QStringLiteral(
-                      "Writes the tables of IMAGE as text: enemies, characters, money,\n"
-                      "strength and shops, or those named. Values are the numbers the editors\n"
-                      "show (a character's SPEED as shown, one above the stored byte); name,\n"
-                      "page, location and item_name are there to be read and import ignores\n"
-                      "them. An enemy without a rewards record has empty reward cells; shops\n"
-                      "have a row per slot, strength a row per item from 0 to 147.\n"
-                      "\n"
-                      "CSV (the default): one table per file, a header row, UTF-8. One table\n"
-                      "goes to standard output (also with -o -) or to -o FILE; several need\n"
-                      "-o FOLDER and become <table>.csv there.\n"
-                      "\n"
-                      "JSON: one object with an array of row objects per table, empty reward\n"
-                      "cells as null, to standard output (also with -o -) or to -o FILE.\n"
-                      "\n"
-                      "--offsets adds a last column, offset: where the record that holds the\n"
-                      "row's first value starts in this file (0xC4900), header kind and all;\n"
-                      "import passes over it.\n"
-                      "\n"
-                      "Tables and columns:\n") +
-                  TableList();
+      "Writes the tables of IMAGE as text: enemies, characters, money,\n"
+      "strength and shops, or those named. Values are the numbers the editors\n"
+      "show (a character's SPEED as shown, one above the stored byte); name,\n"
+      "page, location and item_name are there to be read and import ignores\n"
+      "them. An enemy without a rewards record has empty reward cells; shops\n"
+      "have a row per slot, strength a row per item from 0 to 147.\n"
+      "\n"
+      "CSV (the default): one table per file, a header row, UTF-8. One table\n"
+      "goes to standard output (also with -o -) or to -o FILE; several need\n"
+      "-o FOLDER and become <table>.csv there.\n"
+      "\n"
+      "JSON: one object with an array of row objects per table, empty reward\n"
+      "cells as null, to standard output (also with -o -) or to -o FILE.\n"
+      "\n"
+      "--offsets adds a last column, offset: where the record that holds the\n"
+      "row's first value starts in this file (0xC4900), header kind and all;\n"
+      "import passes over it.\n"
+      "\n"
+      "Tables and columns:\n");
+  c.descriptionTail = TableList;
   c.operands = {QStringLiteral("IMAGE")};
   c.optionalOperand = QStringLiteral("TABLE");
   c.optionalRepeats = true;

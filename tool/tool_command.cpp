@@ -53,8 +53,9 @@ void WriteOverview(QTextStream& out) {
 }
 
 void WriteCommandHelp(QTextStream& out, const Command& command) {
-  out << "Usage: " << Program() << ' ' << command.synopsis() << "\n\n" << command.description;
-  if (!command.description.endsWith(u'\n')) out << '\n';
+  const QString description = command.fullDescription();
+  out << "Usage: " << Program() << ' ' << command.synopsis() << "\n\n" << description;
+  if (!description.endsWith(u'\n')) out << '\n';
   QList<std::pair<QString, QString>> rows;
   for (const OptionSpec& option : command.options) rows.append({OptionLabel(option), option.help});
   rows.append({OptionLabel(kHelpOption), kHelpOption.help});
@@ -112,6 +113,10 @@ int WriteGroupHelp(QTextStream& out, const QString& first) {
 QString Invocation::value(const QString& name) const {
   const QStringList given = options.value(name);
   return given.isEmpty() ? QString() : given.back();
+}
+
+QString Command::fullDescription() const {
+  return descriptionTail ? description + descriptionTail() : description;
 }
 
 QString Command::synopsis() const {

@@ -58,8 +58,11 @@ struct Invocation {
 
 struct Command {
   QString name;
-  QString summary;               // one line for the overview
-  QString description;           // the body of `--help`, lines wrapped by hand
+  QString summary;      // one line for the overview
+  QString description;  // the body of `--help`, lines wrapped by hand
+  // The rest of it when it is read from tables: made for `--help` only, so
+  // that no other run of the tool pays for building them.
+  std::function<QString()> descriptionTail;
   QStringList operands;          // required, in order: "IMAGE"
   QString optionalOperand;       // "TEXT", or empty
   bool optionalRepeats = false;  // it, or else the last required operand, repeats: TABLE..., FILE...
@@ -68,7 +71,8 @@ struct Command {
   QList<OptionSpec> options;     // --help is always there
   std::function<int(const Invocation&, ToolIo&)> run;
 
-  QString synopsis() const;  // "checksum IMAGE [--fix]"
+  QString synopsis() const;         // "checksum IMAGE [--fix]"
+  QString fullDescription() const;  // description and its tail
 };
 
 // Every command, in the order the overview lists them (command_registry.cpp).

@@ -59,6 +59,16 @@ bool Uses(const QByteArray& patch, int kind, qsizetype atLeast) {
   return false;
 }
 
+// The CRC-32 bit by bit, as its definition reads: slow, and plainly right.
+std::uint32_t BitwiseCrc32(QByteArrayView bytes, std::uint32_t crc = 0) {
+  crc = ~crc;
+  for (const char c : bytes) {
+    crc ^= std::uint8_t(c);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ ((crc & 1) != 0 ? 0xEDB88320u : 0u);
+  }
+  return ~crc;
+}
+
 // What a patch costs at least: magic, three sizes, three CRC-32s.
 qsizetype FrameSize(const QByteArray& source, const QByteArray& target) {
   return 4 + Number(source.size()).size() + Number(target.size()).size() + 1 + 12;
@@ -84,6 +94,24 @@ class TestBps : public QObject {
     // Continued over two pieces, with an empty one between.
     const qsizetype half = text.size() / 2;
     QCOMPARE(Crc32(text.mid(half), Crc32(QByteArray(), Crc32(text.left(half)))), crc);
+  }
+
+  // The folded CRC takes blocks of 64 and 16 bytes and leaves the rest to
+  // the table: every length around those, from any alignment, continued.
+  void crc32AgreesBitByBitAtEveryLength() {
+    const QByteArray bytes = PatternBytes(4096 + 64);
+    for (qsizetype length = 0; length <= 300; ++length) {
+      for (qsizetype at = 0; at < 4; ++at) {
+        const QByteArrayView piece = QByteArrayView(bytes).sliced(at, length);
+        QCOMPARE(Crc32(piece), BitwiseCrc32(piece));
+        QCOMPARE(Crc32(piece, 0x12345678), BitwiseCrc32(piece, 0x12345678));
+      }
+    }
+    const QByteArrayView whole = QByteArrayView(bytes).sliced(3, 4096 + 29);
+    const std::uint32_t expected = BitwiseCrc32(whole);
+    QCOMPARE(Crc32(whole), expected);
+    for (const qsizetype cut : {1, 17, 64, 65, 1000, 4096})
+      QCOMPARE(Crc32(whole.sliced(cut), Crc32(whole.first(cut))), expected);
   }
 
   void numbersAsThePublishedEncodingSpellsThem_data() {

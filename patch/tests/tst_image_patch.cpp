@@ -104,7 +104,9 @@ class TestImagePatch : public QObject {
       QCOMPARE(patched.header, kind);
       QVERIFY(patched.bytes == OfKind(modifiedGame, kind));
       QVERIFY(!patched.resized);
-      // The changes to write in place are exactly the bytes that differ.
+      // The changes to write in place are exactly the bytes that differ,
+      // found only where the patch wrote.
+      QVERIFY(patched.touched.has_value());
       const QList<qint64> differ = DiffOffsets(image, patched.bytes);
       QList<qint64> inRuns;
       for (const ByteRun& run : patched.runs()) {
@@ -141,7 +143,11 @@ class TestImagePatch : public QObject {
     const QByteArray original = OfKind(OriginalGame(), HeaderKind::Copier);
     const QByteArray modified = OfKind(ModifiedGame(), HeaderKind::Copier);
     const QByteArray patch = *EncodeBps(original, modified);
-    QVERIFY(Applied(patch, original).bytes == modified);
+    const PatchedImage patched = Applied(patch, original);
+    QVERIFY(patched.bytes == modified);
+    QVERIFY(patched.touched.has_value());
+    QCOMPARE(patched.changedCount(), qint64(DiffOffsets(original, modified).size()));
+    QCOMPARE(patched.runs().size(), ChangedRuns(original, modified, HeaderKind::Copier).size());
     const Result<PatchedImage> headerless = Apply(patch, OriginalGame());
     QVERIFY(!headerless.ok());
     QVERIFY2(headerless.message().contains(CrcText(Crc32(original))), qPrintable(headerless.message()));

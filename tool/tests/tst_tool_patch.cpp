@@ -33,6 +33,7 @@ using namespace varnel;
 using namespace varnel::testing;
 
 Q_DECLARE_METATYPE(varnel::HeaderKind)
+Q_DECLARE_METATYPE(varnel::PatchFormat)
 
 namespace {
 
@@ -815,6 +816,45 @@ class TestToolPatch : public QObject {
     QFETCH(qint64, gameOffset);
     QFETCH(QString, bank);
     QCOMPARE(tool::BankOf(gameOffset), bank);
+  }
+
+  // What a patch changes is looked for only where it wrote, and the sum
+  // moved by those bytes alone: the review reads as that of the two whole
+  // images, for an image whose sum counts each byte once and one whose
+  // size repeats part of it.
+  void reviewWhereThePatchWroteIsTheWholeReview_data() {
+    QTest::addColumn<PatchFormat>("format");
+    QTest::addColumn<qsizetype>("size");
+    for (const PatchFormat format : {PatchFormat::Bps, PatchFormat::Ips}) {
+      const char* name = format == PatchFormat::Bps ? "BPS" : "IPS";
+      QTest::addRow("%s, 4 MiB and a copier header", name) << format << qsizetype(kSyntheticImageSize);
+      QTest::addRow("%s, 6 MiB without, its last 2 MiB counted twice", name) << format << qsizetype(0x600000);
+    }
+  }
+  void reviewWhereThePatchWroteIsTheWholeReview() {
+    QFETCH(PatchFormat, format);
+    QFETCH(qsizetype, size);
+    const QByteArray original = PatternBytes(size);
+    QByteArray modified = original;
+    ScatterChanges(modified, CopierHeaderLength(size), 700, 13);
+    ChangeBlocks(modified, 14);
+    modified[0xFFDE + size % 0x8000] = char(~modified[0xFFDE + size % 0x8000]);  // the checksum word
+    const Result<QByteArray> patch = CreatePatch(original, modified, format);
+    QVERIFY(patch.ok());
+    const Result<PatchedImage> patched = ApplyPatch(*ReadPatch(*patch), original);
+    QVERIFY2(patched.ok(), qPrintable(patched.message()));
+    QVERIFY(patched->bytes == modified);
+    QVERIFY(patched->touched.has_value());
+    const tool::ByteReview whole = tool::ReviewBytes(original, modified);
+    const tool::ByteReview where = tool::ReviewBytes(original, modified, &*patched->touched);
+    QVERIFY(whole.checksum && where.checksum);
+    QCOMPARE(where.checksum->sum, whole.checksum->sum);
+    QCOMPARE(where.checksum->right, whole.checksum->right);
+    QCOMPARE(where.checksum->changed, whole.checksum->changed);
+    QCOMPARE(where.outside.bytes, whole.outside.bytes);
+    QCOMPARE(where.outside.banks, whole.outside.banks);
+    QCOMPARE(where.outside.internalHeader, whole.outside.internalHeader);
+    QCOMPARE(whole.checksum->sum, ComputeRomChecksum(modified));
   }
 
   void patchThatChangesNothing() {
