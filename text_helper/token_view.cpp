@@ -55,7 +55,7 @@ void TokenView::setPlainText(QString text) {
     QAccessible::updateAccessibility(&update);
   }
   if (laidOutWidth_ == wrapWidth()) {
-    lines_ = RewrapTokenLines(lines_, text_.size(), text, change, laidOutWidth_, advances_);
+    lines_ = RewrapTokenLines(lines_, text_.size(), text, change, laidOutWidth_, measuredAdvances());
     text_ = std::move(text);
   } else {
     text_ = std::move(text);
@@ -309,9 +309,9 @@ void TokenView::focusOutEvent(QFocusEvent* event) {
 
 void TokenView::measureFont() {
   const QFontMetricsF metrics(font());
-  for (char16_t c = 0; c < 128; ++c) {
-    advances_.ascii[c] = IsControl(c) ? metrics.horizontalAdvance(u' ') : metrics.horizontalAdvance(QChar(c));
-  }
+  // The widths wait until a text needs them: each costs the font a glyph
+  // load, and a window starts with the box empty.
+  asciiMeasured_ = false;
   otherAdvances_.clear();
   lineHeight_ = std::max<qreal>(1, metrics.lineSpacing());
   ascent_ = metrics.ascent();
@@ -319,9 +319,22 @@ void TokenView::measureFont() {
   updateScrollBars();
 }
 
+const CharAdvances& TokenView::measuredAdvances() const {
+  if (!asciiMeasured_) {
+    const QFontMetricsF metrics(font());
+    for (char16_t c = 0; c < 128; ++c) {
+      advances_.ascii[c] =
+          IsControl(c) ? metrics.horizontalAdvance(u' ') : metrics.horizontalAdvance(QChar(c));
+    }
+    asciiMeasured_ = true;
+  }
+  return advances_;
+}
+
 void TokenView::wrapAll() {
   laidOutWidth_ = wrapWidth();
-  lines_ = WrapTokenLines(text_, laidOutWidth_, advances_);
+  lines_ =
+      text_.isEmpty() ? std::vector<qsizetype>{0} : WrapTokenLines(text_, laidOutWidth_, measuredAdvances());
   viewport()->update();
 }
 
@@ -352,7 +365,7 @@ qreal TokenView::advanceAt(qsizetype at, qsizetype* next) const {
   const QChar c = text_[at];
   if (c.unicode() < 128) {
     *next = at + 1;
-    return advances_.ascii[c.unicode()];
+    return measuredAdvances().ascii[c.unicode()];
   }
   const qsizetype length = CharacterLength(text_, at);
   *next = at + length;

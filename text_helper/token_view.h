@@ -79,6 +79,7 @@ class TokenView : public QAbstractScrollArea {
 
  private:
   void measureFont();
+  const CharAdvances& measuredAdvances() const;
   void wrapAll();
   void updateScrollBars();
   qreal wrapWidth() const;
@@ -136,7 +137,9 @@ class TokenView : public QAbstractScrollArea {
 
   QString text_;
   std::vector<qsizetype> lines_{0};
-  CharAdvances advances_;
+  // The ASCII widths, measured when first asked for (measuredAdvances).
+  mutable CharAdvances advances_;
+  mutable bool asciiMeasured_ = false;
   mutable QHash<char32_t, qreal> otherAdvances_;
   qreal lineHeight_ = 1;
   qreal ascent_ = 0;
