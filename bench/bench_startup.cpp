@@ -4,7 +4,7 @@
 // FILE where it takes one), until its first window is painted, beside a
 // one-label Qt window started in the same iteration. Counters, as medians
 // over the iterations: the program's time and the label's, the ratio of
-// the two, the same ratio of processor time (steadier than the clock on a
+// the two, the same three for processor time (steadier than the clock on a
 // busy machine), and both peak memories (maximum resident set).
 #include "synthetic_image.h"
 
@@ -146,6 +146,8 @@ void BM_StartUp(benchmark::State& state, const char* program, bool withFile) {
   state.counters["ms"] = median * 1000;
   state.counters["label_ms"] = labelMedian * 1000;
   state.counters["x_label"] = median / labelMedian;
+  state.counters["cpu_ms"] = Median(cpu) * 1000;
+  state.counters["label_cpu_ms"] = Median(labelCpu) * 1000;
   state.counters["x_label_cpu"] = Median(cpu) / Median(labelCpu);
   state.counters["peak_MiB"] = peak;
   state.counters["label_peak_MiB"] = labelPeak;

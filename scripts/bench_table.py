@@ -4,7 +4,8 @@
 """The one table of scripts/bench.sh: every figure the suite is held to,
 with its floor or peer, the ratio and the goal, read from the JSON that
 the benchmark programs wrote (--benchmark_out). A benchmark that no
-program reported is shown as missing and the table goes on.
+program reported is shown as missing, one that stopped with an error as
+error, and the table goes on.
 
     bench_table.py [--load-before L] [--load-after L] [--busy] FILE.json...
 """
@@ -37,8 +38,11 @@ class Row:
     time_goal: Optional[float] = None   # now at most this many seconds
 
 
-def StartUp(what, name):
+def StartUp(what, name, cpu=False):
     bench = 'BM_StartUp/' + name
+    if cpu:
+        return Row('  the same, processor time', Figure(bench, 'cpu_ms', 1e-3), Figure(bench, 'label_cpu_ms', 1e-3),
+                   'one-label Qt window', ratio_goal=1.35)
     return Row('start to first paint: ' + what, Figure(bench, 'ms', 1e-3), Figure(bench, 'label_ms', 1e-3),
                'one-label Qt window', ratio_goal=1.35)
 
@@ -50,10 +54,15 @@ def Patch(what, name, floor):
 # Every figure of the table, in one place.
 ROWS = [
     StartUp('Varnel with FILE', 'Varnel_with_FILE'),
+    StartUp('Varnel with FILE', 'Varnel_with_FILE', cpu=True),
     StartUp('Quillop with FILE', 'Quillop_with_FILE'),
+    StartUp('Quillop with FILE', 'Quillop_with_FILE', cpu=True),
     StartUp('Varnel_Char with FILE', 'Varnel_Char_with_FILE'),
+    StartUp('Varnel_Char with FILE', 'Varnel_Char_with_FILE', cpu=True),
     StartUp('Varnel_Text', 'Varnel_Text'),
+    StartUp('Varnel_Text', 'Varnel_Text', cpu=True),
     StartUp('Varnel chooser', 'Varnel_chooser'),
+    StartUp('Varnel chooser', 'Varnel_chooser', cpu=True),
     Row('committing click, one field (wall)', Figure('BM_CommitKeepingChecksum'), Figure('BM_JournalFloor'),
         'BM_JournalFloor (least flushes)', ratio_goal=1.2),
     Row('committing click, one field (CPU)', Figure('BM_CommitKeepingChecksum', 'cpu'), time_goal=1e-3),
@@ -89,10 +98,11 @@ def Load(files):
             print(f'note: {path} could not be read ({e})', file=sys.stderr)
             continue
         for b in data.get('benchmarks', []):
+            entry = runs.setdefault(BaseName(b.get('run_name', b['name'])),
+                                    {'runs': [], 'median': None, 'error': None})
             if b.get('error_occurred'):
-                continue
-            entry = runs.setdefault(BaseName(b.get('run_name', b['name'])), {'runs': [], 'median': None})
-            if b.get('run_type') == 'aggregate':
+                entry['error'] = b.get('error_message', 'error')
+            elif b.get('run_type') == 'aggregate':
                 if b.get('aggregate_name') == 'median':
                     entry['median'] = b
             else:
@@ -109,6 +119,12 @@ def Value(run, figure):
     return value * figure.counter_scale if figure.counter_scale else value
 
 
+def Failed(runs, figure):
+    """Whether the figure's benchmark stopped with an error and gave nothing."""
+    entry = runs.get(BaseName(figure.benchmark)) if figure else None
+    return bool(entry and entry['error'] and not entry['runs'] and not entry['median'])
+
+
 def Measure(runs, figure):
     entry = runs.get(BaseName(figure.benchmark))
     if not entry:
@@ -119,9 +135,9 @@ def Measure(runs, figure):
     return statistics.median(values) if values else None
 
 
-def Shown(seconds):
+def Shown(seconds, failed=False):
     if seconds is None:
-        return 'missing'
+        return 'error' if failed else 'missing'
     for unit, scale in (('s', 1.0), ('ms', 1e-3), ('µs', 1e-6)):
         if seconds >= scale:
             return f'{seconds / scale:.3g} {unit}'
@@ -131,7 +147,7 @@ def Shown(seconds):
 def TableRow(row, runs):
     now = Measure(runs, row.now)
     floor = Measure(runs, row.floor) if row.floor else None
-    floor_text = '—' if not row.floor else f'{row.floor_name}: {Shown(floor)}'
+    floor_text = '—' if not row.floor else f'{row.floor_name}: {Shown(floor, Failed(runs, row.floor))}'
     ratio = now / floor if now is not None and floor else None
     if row.ratio_goal is not None:
         goal = f'≤ {row.ratio_goal:g}×'
@@ -140,8 +156,9 @@ def TableRow(row, runs):
         goal = f'≤ {Shown(row.time_goal)}'
         met = None if now is None else now <= row.time_goal
     ratio_text = f'{ratio:.2f}×' if ratio is not None else ('missing' if row.floor else '—')
-    met_text = 'missing' if met is None else ('yes' if met else 'NO')
-    return [row.what, Shown(now), floor_text, ratio_text, goal, met_text]
+    failed = Failed(runs, row.now) or Failed(runs, row.floor)
+    met_text = ('error' if failed else 'missing') if met is None else ('yes' if met else 'NO')
+    return [row.what, Shown(now, Failed(runs, row.now)), floor_text, ratio_text, goal, met_text]
 
 
 def main():
