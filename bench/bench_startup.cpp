@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-process start-up: each program, started as a user starts it (with a
 // FILE where it takes one), until its first window is painted, beside a
-// one-label Qt window started in the same iteration. Counters: the label's
-// time, the ratio of the two, the same ratio of processor time (steadier
-// than the clock on a busy machine), and both peak memories (maximum
-// resident set).
+// one-label Qt window started in the same iteration. Counters, as medians
+// over the iterations: the program's time and the label's, the ratio of
+// the two, the same three for processor time (steadier than the clock on a
+// busy machine), and both peak memories (maximum resident set).
 #include "synthetic_image.h"
 
 #include <QCoreApplication>
@@ -18,6 +18,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -95,6 +96,14 @@ Run RunOnce(const std::string& program, const std::vector<std::string>& argument
           Seconds(usage.ru_utime) + Seconds(usage.ru_stime), double(usage.ru_maxrss) / 1024.0};
 }
 
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  if (values.size() % 2) return *middle;
+  return (*middle + *std::max_element(values.begin(), middle)) / 2;
+}
+
 void BM_StartUp(benchmark::State& state, const char* program, bool withFile) {
   static const varnel::testing::SyntheticImage image;
   const std::string folder = ProgramFolder();
@@ -102,29 +111,44 @@ void BM_StartUp(benchmark::State& state, const char* program, bool withFile) {
   const std::string exe = folder + "/" + program;
   std::vector<std::string> arguments;
   if (withFile) arguments.push_back(image.path().toStdString());
-  Run total;
-  Run labels;
+  std::vector<double> seconds, cpu, labelSeconds, labelCpu;
   double peak = 0;
   double labelPeak = 0;
+  bool labelFirst = true;
   for (auto _ : state) {
-    const Run yardstick = RunOnce(label, {});
-    const Run run = RunOnce(exe, arguments);
+    // Which of the two starts first alternates, so neither always finds the
+    // caches as the other left them.
+    Run yardstick;
+    Run run;
+    if (labelFirst) {
+      yardstick = RunOnce(label, {});
+      run = RunOnce(exe, arguments);
+    } else {
+      run = RunOnce(exe, arguments);
+      yardstick = RunOnce(label, {});
+    }
+    labelFirst = !labelFirst;
     if (run.seconds <= 0 || yardstick.seconds <= 0) {
       state.SkipWithError("a program did not reach its first painted window");
       return;
     }
     state.SetIterationTime(run.seconds);
-    total.seconds += run.seconds;
-    total.cpuSeconds += run.cpuSeconds;
-    labels.seconds += yardstick.seconds;
-    labels.cpuSeconds += yardstick.cpuSeconds;
+    seconds.push_back(run.seconds);
+    cpu.push_back(run.cpuSeconds);
+    labelSeconds.push_back(yardstick.seconds);
+    labelCpu.push_back(yardstick.cpuSeconds);
     peak = std::max(peak, run.peakMiB);
     labelPeak = std::max(labelPeak, yardstick.peakMiB);
   }
-  const double n = double(state.iterations());
-  state.counters["label_ms"] = labels.seconds / n * 1000;
-  state.counters["x_label"] = total.seconds / labels.seconds;
-  state.counters["x_label_cpu"] = total.cpuSeconds / labels.cpuSeconds;
+  // Medians: a start that a busy machine held up does not move them.
+  const double median = Median(seconds);
+  const double labelMedian = Median(labelSeconds);
+  state.counters["ms"] = median * 1000;
+  state.counters["label_ms"] = labelMedian * 1000;
+  state.counters["x_label"] = median / labelMedian;
+  state.counters["cpu_ms"] = Median(cpu) * 1000;
+  state.counters["label_cpu_ms"] = Median(labelCpu) * 1000;
+  state.counters["x_label_cpu"] = Median(cpu) / Median(labelCpu);
   state.counters["peak_MiB"] = peak;
   state.counters["label_peak_MiB"] = labelPeak;
 }

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRawFont>
 #include <QtMath>
 
 namespace varnel {
@@ -139,8 +140,12 @@ QPixmap CharacterPortrait(int character) {
   font.setBold(true);
   font.setPixelSize(26);
   const QString initial = QString::fromLatin1(CharacterNames[std::size_t(character)]).left(1);
+  // One Latin letter needs no text layout: its outline straight from the
+  // font, with the baseline where QPainterPath::addText would put it.
+  const QRawFont raw = QRawFont::fromFont(font);
   QPainterPath letter;
-  letter.addText(QPointF(70, 92), font, initial);
+  for (const quint32 glyph : raw.glyphIndexesForString(initial)) letter.addPath(raw.pathForGlyph(glyph));
+  letter.translate(70, 92);
   p.setPen(QPen(Qt::black, 3));
   p.drawPath(letter);
   p.fillPath(letter, Qt::white);

@@ -63,7 +63,7 @@ void TokenView::setPlainText(QString text) {
                               {.beforeSize = text_.size(),
                                .change = change,
                                .until = std::min(change.prefix, text.size()) + kLookAhead},
-                              laidOutWidth_, advances_);
+                              laidOutWidth_, measuredAdvances());
     text_ = std::move(text);
   } else {
     text_ = std::move(text);
@@ -335,14 +335,26 @@ void TokenView::focusOutEvent(QFocusEvent* event) {
 
 void TokenView::measureFont() {
   const QFontMetricsF metrics(font());
-  for (char16_t c = 0; c < 128; ++c) {
-    advances_.ascii[c] = IsControl(c) ? metrics.horizontalAdvance(u' ') : metrics.horizontalAdvance(QChar(c));
-  }
+  // The widths wait until a text needs them: each costs the font a glyph
+  // load, and a window starts with the box empty.
+  asciiMeasured_ = false;
   otherAdvances_.clear();
   lineHeight_ = std::max<qreal>(1, metrics.lineSpacing());
   ascent_ = metrics.ascent();
   wrapAll();
   updateScrollBars();
+}
+
+const CharAdvances& TokenView::measuredAdvances() const {
+  if (!asciiMeasured_) {
+    const QFontMetricsF metrics(font());
+    for (char16_t c = 0; c < 128; ++c) {
+      advances_.ascii[c] =
+          IsControl(c) ? metrics.horizontalAdvance(u' ') : metrics.horizontalAdvance(QChar(c));
+    }
+    asciiMeasured_ = true;
+  }
+  return advances_;
 }
 
 void TokenView::wrapAll() {
@@ -354,7 +366,12 @@ void TokenView::wrapAll() {
 
 void TokenView::layOutPast(qsizetype position) const {
   if (lines_.complete || lines_.starts.back() > position) return;
-  WrapTokenLinesPast(text_, laidOutWidth_, advances_, lines_, position + kLookAhead);
+  if (text_.isEmpty()) {
+    // One empty line, and no width measured for it.
+    lines_.complete = true;
+    return;
+  }
+  WrapTokenLinesPast(text_, laidOutWidth_, measuredAdvances(), lines_, position + kLookAhead);
 }
 
 void TokenView::layOutLine(qsizetype line) const {
@@ -404,7 +421,7 @@ qreal TokenView::advanceAt(qsizetype at, qsizetype* next) const {
   const QChar c = text_[at];
   if (c.unicode() < 128) {
     *next = at + 1;
-    return advances_.ascii[c.unicode()];
+    return measuredAdvances().ascii[c.unicode()];
   }
   const qsizetype length = CharacterLength(text_, at);
   *next = at + length;

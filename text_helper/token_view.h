@@ -83,6 +83,7 @@ class TokenView : public QAbstractScrollArea {
 
  private:
   void measureFont();
+  const CharAdvances& measuredAdvances() const;
   void wrapAll();
   // Lines laid out until one starts past `position` (or the text ends), and
   // a stretch beyond it, so a short text is laid out whole at once.
@@ -149,7 +150,9 @@ class TokenView : public QAbstractScrollArea {
 
   QString text_;
   mutable TokenLines lines_;  // laid out on demand
-  CharAdvances advances_;
+  // The ASCII widths, measured when first asked for (measuredAdvances).
+  mutable CharAdvances advances_;
+  mutable bool asciiMeasured_ = false;
   mutable QHash<char32_t, qreal> otherAdvances_;
   qreal lineHeight_ = 1;
   qreal ascent_ = 0;
