@@ -30,6 +30,7 @@ class Dialogs {
   virtual QString OpenFile(const QString& title, const QString& filter) = 0;
   // The same, opened in `folder` (the seams that cannot start elsewhere
   // start where they always do).
+  // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): as OpenFile, then where
   virtual QString OpenFileIn(const QString& title, const QString& filter, const QString& folder) {
     Q_UNUSED(folder);
     return OpenFile(title, filter);

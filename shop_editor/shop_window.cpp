@@ -12,6 +12,7 @@
 #include "keyboard_scroll_bar.h"
 #include "quoted_name.h"
 #include "recent_images.h"
+#include "shop_compare.h"
 #include "shop_item_list.h"
 #include "shop_opening.h"
 #include "window_help.h"
@@ -157,6 +158,17 @@ void ShopWindow::buildMenu() {
   mnusave->setObjectName(QStringLiteral("mnusave"));
   mnusave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   connect(mnusave, &QAction::triggered, this, &ShopWindow::save);
+  compare_ = new ShopCompare(this, mnufile,
+                             {.title = kTitle,
+                              .settle = [this] { return settleUnsavedChoices(); },
+                              .show =
+                                  [this](int shop) {
+                                    if (loadAndShow(shop)) moveScrollBar(shop);
+                                  },
+                              .shownShop = [this] { return session_ ? shownShop_ : 0; },
+                              .shownSlots = [this] { return shownSlots_; },
+                              .numberBoxes = numberBoxes_,
+                              .shopName = locationLabel_});
 
   QAction* mnusep = mnufile->addSeparator();
   mnusep->setObjectName(QStringLiteral("mnusep"));
@@ -256,6 +268,7 @@ void ShopWindow::openPath(const QString& chosen) {
   connect(session_.get(), &ImageSession::lostImage, this,
           [](const QString& why) { CurrentDialogs().Message(kTitle, why); });
   edit_->follow(session_.get());
+  compare_->follow(session_.get());
   setWindowTitle(WindowTitle(kCaption, image->path));
   setWindowFilePath(image->path);
   moveScrollBar(1);
@@ -415,6 +428,7 @@ void ShopWindow::showShop(int shop, const ShopSlots& slotBytes) {
   for (int s = 1; s <= entry.slotCount; ++s) itemLists_[std::size_t(s - 1)]->setEnabled(true);
   shownShop_ = shop;
   shownSlots_ = slotBytes;
+  compare_->refresh();
 }
 
 void ShopWindow::rewriteNumberBoxes() {

@@ -33,6 +33,7 @@ void RecordWindow::useImage(const ImageFile& file) {
   });
   fields_.setImageLost(false);
   if (edit_) edit_->follow(session_.get());
+  if (compare_) compare_->follow(session_.get());
   setCaption(caption_);
 }
 
@@ -55,6 +56,18 @@ void RecordWindow::wireImageServices() {
   connect(open, &QAction::triggered, this, &RecordWindow::openAnother);
   addAction(open);
   setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void RecordWindow::wireCompare(const QString& entryRevert, std::function<QWidget*(int entry)> picture,
+                               decltype(RecordCompare::Setup::summary) summary) {
+  compare_ = new RecordCompare(this, fields_,
+                               {.title = title_,
+                                .entryRevert = entryRevert,
+                                .picture = std::move(picture),
+                                .settle = [this] { return commitShown(); },
+                                .show = [this](int entry) { selectQuietly(entry); },
+                                .summary = std::move(summary)});
+  compare_->follow(session_.get());
 }
 
 void RecordWindow::hidePickers() {

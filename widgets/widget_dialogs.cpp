@@ -27,6 +27,7 @@ QString WidgetDialogs::OpenFile(const QString& title, const QString& filter) {
   return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filter);
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): as OpenFile, then where
 QString WidgetDialogs::OpenFileIn(const QString& title, const QString& filter, const QString& folder) {
   return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
 }
