@@ -7,6 +7,7 @@
 
 namespace varnel {
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): where to look, what to open, what to compare with
 std::unique_ptr<CharacterWindow> StartCharacterEditor(const QString& startFolder, const QString& file,
                                                       const QString& original) {
   const std::optional<RomLocation> location = ChooseImage(file, CharacterTable.imageEnd, startFolder);

@@ -18,7 +18,7 @@ namespace varnel {
 
 ShopCompare::ShopCompare(QWidget* window, QMenu* fileMenu, Setup setup)
     : QObject(window), window_(window), setup_(std::move(setup)) {
-  fileMenu->addSeparator();
+  fileMenu->addSeparator()->setObjectName(QStringLiteral("mnusepcompare"));
   compare_ = fileMenu->addAction(QStringLiteral("Compare with the &Original..."), this, [this] {
     if (session_) ChooseOriginal(*session_, setup_.title);
   });

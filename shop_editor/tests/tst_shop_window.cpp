@@ -147,7 +147,8 @@ class TstShopWindow : public QObject {
     QCOMPARE(file->title(), QStringLiteral("&File"));
     QStringList names;
     for (QAction* a : file->actions()) names.append(a->objectName());
-    QCOMPARE(names, QStringList({"mnuopen", "mnurecent", "mnusave", "mnusep", "mnuexit"}));
+    QCOMPARE(names, QStringList({"mnuopen", "mnurecent", "mnusave", "mnusepcompare", "compareOriginal",
+                                 "revertShopOriginal", "originalStatus", "mnusep", "mnuexit"}));
     QVERIFY(w.get<QAction>(QStringLiteral("mnusep"))->isSeparator());
     QCOMPARE(w.get<QAction>(QStringLiteral("mnuopen"))->text(), QStringLiteral("&Open"));
     QCOMPARE(w.get<QAction>(QStringLiteral("mnusave"))->text(), QStringLiteral("&Save"));
