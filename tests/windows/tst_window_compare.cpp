@@ -9,6 +9,7 @@
 #include "enemy_records.h"
 #include "enemy_window.h"
 #include "image_change.h"
+#include "numeric_field.h"
 #include "original_choice.h"
 #include "original_mark.h"
 #include "scripted_dialogs.h"
@@ -211,6 +212,36 @@ class TstWindowCompare : public QObject {
     QCoreApplication::processEvents();
     QCOMPARE(DiffOffsets(hacked, hack.contents()), QList<qint64>{});
     QVERIFY(HasOriginalMark(control));
+    QCOMPARE(dialogs.shown.size(), 0);
+  }
+
+  // The marks follow a commit and another program's change of the file.
+  void marksFollowCommitsAndOutsideChanges() {
+    ScriptedDialogs dialogs;
+    SyntheticImage hack;
+    MakeWindow(QStringLiteral("enemy"), hack)->close();
+    hack.reopen();
+    RememberOriginal(hack.path(), WriteClean(hack, hack.contents()));
+    EnemyWindow window(RomLocation::FromChosenFile(hack.path()));
+    window.show();
+    QCoreApplication::processEvents();
+    auto* hp = window.findChild<NumericField*>(QStringLiteral("PROP(0)"));
+    auto* offense = window.findChild<NumericField*>(QStringLiteral("PROP(14)"));
+    QVERIFY(!HasOriginalMark(hp));
+    QVERIFY(!HasOriginalMark(window.findChild<QWidget*>(QStringLiteral("Image1(3)"))));
+    const QString was = hp->text();
+    hp->setText(QStringLiteral("1234"));
+    window.selectEnemy(4);
+    QCoreApplication::processEvents();
+    QVERIFY(HasOriginalMark(window.findChild<QWidget*>(QStringLiteral("Image1(3)"))));
+    window.selectEnemy(3);
+    QVERIFY(HasOriginalMark(hp));
+    QCOMPARE(hp->toolTip(), QStringLiteral("Original: ") + was);
+
+    const FieldSpec& spec = EnemyTable.field(EnemyTable.fieldWithId(QStringLiteral("offense")));
+    const qint64 at = EnemyTable.fieldStart(spec, 3)->value;
+    hack.poke(at, QByteArray(1, char(hack.byteAt(at) ^ 0x01)));
+    QTRY_VERIFY(HasOriginalMark(offense));
     QCOMPARE(dialogs.shown.size(), 0);
   }
 
