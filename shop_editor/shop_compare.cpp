@@ -84,7 +84,7 @@ void ShopCompare::refreshStatus() {
 }
 
 void ShopCompare::revertShop() {
-  if (!session_ || !session_->original() || !setup_.settle()) return;
+  if (!session_ || !session_->original() || session_->lost() || !setup_.settle()) return;
   const int shop = setup_.shownShop();
   TableValues now;
   if (!RunGuarded(setup_.title, [&] { return TakeValue(LoadTable(ShopSlotTable, session_->image()), now); }))

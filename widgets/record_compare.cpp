@@ -117,6 +117,7 @@ void RecordCompare::refreshStatus() {
 }
 
 void RecordCompare::writeRow(int table, int row, const std::vector<std::uint16_t>& wanted, int entry) {
+  if (session_->lost()) return;  // the file is written no more; that was told once
   const RecordEditor& records = fields_.records();
   const std::span<const std::uint16_t> loaded = records.values(table).row(row);
   ImageChanges changes;
