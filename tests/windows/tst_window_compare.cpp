@@ -238,8 +238,8 @@ class TstWindowCompare : public QObject {
     QVERIFY(HasOriginalMark(hp));
     QCOMPARE(hp->toolTip(), QStringLiteral("Original: ") + was);
 
-    const FieldSpec& spec = EnemyTable.field(EnemyTable.fieldWithId(QStringLiteral("offense")));
-    const qint64 at = EnemyTable.fieldStart(spec, 3)->value;
+    const FieldSpec& offenseField = EnemyTable.field(EnemyTable.fieldWithId(QStringLiteral("offense")));
+    const qint64 at = EnemyTable.fieldStart(offenseField, 3)->value;
     hack.poke(at, QByteArray(1, char(hack.byteAt(at) ^ 0x01)));
     QTRY_VERIFY(HasOriginalMark(offense));
     QCOMPARE(dialogs.shown.size(), 0);
