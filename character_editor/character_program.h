@@ -14,8 +14,10 @@ namespace varnel {
 // Shows the chooser (or opens `file`, the command line's FILE, without it:
 // ChooseImage); when a file was chosen, shows
 // Form1 on it (which loads Chrono) and returns it. Null when nothing was
-// chosen: the program then ends without touching any file.
+// chosen: the program then ends without touching any file. `original`
+// (--original) is kept as the original of the image chosen.
 std::unique_ptr<CharacterWindow> StartCharacterEditor(const QString& startFolder = QString(),
-                                                      const QString& file = QString());
+                                                      const QString& file = QString(),
+                                                      const QString& original = QString());
 
 }  // namespace varnel

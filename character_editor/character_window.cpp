@@ -14,6 +14,7 @@
 #include "item_strength.h"
 #include "item_strength_dialog.h"
 #include "numeric_field.h"
+#include "original_summary.h"
 #include "picture_toggle.h"
 #include "portrait_view.h"
 #include "window_frame.h"
@@ -79,6 +80,9 @@ CharacterWindow::CharacterWindow(RomLocation location, QWidget* parent)
   auto* keys = new WindowKeyFilter(this);
   connect(keys, &WindowKeyFilter::characterTyped, this, &CharacterWindow::hidePickers);
   wireImageServices();
+  wireCompare(
+      QStringLiteral("Revert Character to Original"),
+      [this](int c) -> QWidget* { return portraits_.value(c); }, OriginalSummary);
   help_ = new WindowHelp(this, {.program = QStringLiteral("Varnel_Char"),
                                 .imagePath = [this] { return this->location().imagePath(); },
                                 .tell = [](const QString& title,

@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
   varnel::InstallDialogs(&dialogs);
 
   const std::unique_ptr<varnel::CharacterWindow> window =
-      varnel::StartCharacterEditor(QString(), command.file);
+      varnel::StartCharacterEditor(QString(), command.file, command.original);
   if (!window) return 0;
   return QApplication::exec();
 }

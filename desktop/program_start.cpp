@@ -133,6 +133,12 @@ CommandLine ParseCommandLine(const ProgramInfo& program, const QStringList& argu
                        "cannot be opened, you choose one in the window."),
         QStringLiteral("[FILE]"));
   }
+  const QCommandLineOption original(
+      QStringLiteral("original"),
+      QStringLiteral("Compare the image with ORIGINAL, a clean image of the game, "
+                     "and remember it for this image."),
+      QStringLiteral("ORIGINAL"));
+  if (program.takesFile) parser.addOption(original);
 
   CommandLine result;
   const bool parsed = parser.parse(arguments);
@@ -166,6 +172,7 @@ CommandLine ParseCommandLine(const ProgramInfo& program, const QStringList& argu
     return result;
   }
   if (!positional.isEmpty()) result.file = positional.first();
+  if (program.takesFile) result.original = parser.value(original);
   return result;
 }
 

@@ -34,6 +34,8 @@ struct CommandLine {
   std::optional<int> exitCode;
   // The FILE argument as given; empty when there is none.
   QString file;
+  // --original FILE: the clean image to compare the image with; empty when none.
+  QString original;
 };
 
 // Reads `arguments` (the program path first). --help and --version print to

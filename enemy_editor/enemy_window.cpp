@@ -14,6 +14,7 @@
 #include "keyboard_scroll_bar.h"
 #include "numeric_field.h"
 #include "window_frame.h"
+#include "original_summary.h"
 #include "window_help.h"
 #include "window_key_filter.h"
 #include "window_style.h"
@@ -111,6 +112,9 @@ EnemyWindow::EnemyWindow(RomLocation location, QWidget* parent)
   auto* keys = new WindowKeyFilter(this);
   connect(keys, &WindowKeyFilter::characterTyped, this, &EnemyWindow::hidePickers);
   wireImageServices();
+  wireCompare(
+      QStringLiteral("Revert Enemy to Original"), [this](int e) -> QWidget* { return pictures_.value(e); },
+      OriginalSummary);
   help_ = new WindowHelp(this, {.program = kTitle,
                                 .imagePath = [this] { return this->location().imagePath(); },
                                 .tell = [](const QString& title,

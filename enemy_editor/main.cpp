@@ -4,6 +4,7 @@
 #include "enemy_portraits.h"
 #include "enemy_records.h"
 #include "enemy_window.h"
+#include "original_choice.h"
 #include "program_start.h"
 #include "rom_chooser.h"
 #include "widget_dialogs.h"
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
   const std::optional<varnel::RomLocation> chosen =
       varnel::ChooseImage(command.file, varnel::EnemyTable.imageEnd);
   if (!chosen) return 0;
+  if (!command.original.isEmpty()) varnel::RememberOriginal(chosen->imagePath(), command.original);
 
   varnel::EnemyWindow window(*chosen);
   window.show();

@@ -28,6 +28,13 @@ class Dialogs {
   // A file-open dialog; an empty text when cancelled. `filter` uses Qt's
   // "Description (*.a *.b)" form.
   virtual QString OpenFile(const QString& title, const QString& filter) = 0;
+  // The same, opened in `folder` (the seams that cannot start elsewhere
+  // start where they always do).
+  // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): as OpenFile, then where
+  virtual QString OpenFileIn(const QString& title, const QString& filter, const QString& folder) {
+    Q_UNUSED(folder);
+    return OpenFile(title, filter);
+  }
   // A modal question with the given buttons; Enter chooses
   // `defaultButton`, which callers make the answer that writes nothing.
   // Gives the index of the button chosen, or -1 when the box was closed

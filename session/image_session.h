@@ -8,9 +8,12 @@
 
 #include "image_watch.h"
 #include "open_image.h"
+#include "original_image.h"
 
 #include <QObject>
 #include <QString>
+
+#include <memory>
 
 namespace varnel {
 
@@ -26,6 +29,14 @@ class ImageSession : public QObject {
   // The file was removed or replaced: nothing more may be written to it.
   bool lost() const { return watch_->lost(); }
 
+  // The clean image this one is compared with (original_choice.h keeps
+  // which); null when none. One kept for the image is opened with the
+  // session; a refusal is told under the title and it is forgotten.
+  const OriginalImage* original() const { return original_.get(); }
+  // Opens `path` as the original (OriginalImage::Open); refused, nothing
+  // changes and the reason is given.
+  Status setOriginal(const QString& path);
+
  signals:
   // Another program changed the file; reported once its writes settle.
   void changedOutside();
@@ -33,10 +44,13 @@ class ImageSession : public QObject {
   void lostImage(const QString& why);
   // A write, undo or redo changed what the history can step.
   void historyChanged();
+  // Another original was taken.
+  void originalChanged();
 
  private:
   OpenImage image_;
   ImageWatch* watch_;
+  std::unique_ptr<OriginalImage> original_;
 };
 
 }  // namespace varnel

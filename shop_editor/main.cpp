@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Quillop: the shop editor.
 
+#include "original_choice.h"
 #include "program_start.h"
 #include "shop_window.h"
 #include "widget_dialogs.h"
@@ -24,6 +25,8 @@ int main(int argc, char* argv[]) {
   varnel::ShopWindow window;
   window.show();
   // As File > Open with that file; a refused one leaves the window empty.
+  if (!command.file.isEmpty() && !command.original.isEmpty())
+    varnel::RememberOriginal(command.file, command.original);
   if (!command.file.isEmpty()) window.openPath(QFileInfo(command.file).absoluteFilePath());
   // The program ends when the last window, main or About, is closed.
   const int code = QApplication::exec();

@@ -13,6 +13,7 @@
 #include "keyboard_scroll_bar.h"
 #include "quoted_name.h"
 #include "recent_images.h"
+#include "shop_compare.h"
 #include "shop_item_list.h"
 #include "shop_opening.h"
 #include "window_frame.h"
@@ -158,13 +159,25 @@ void ShopWindow::buildMenu() {
   mnusave->setObjectName(QStringLiteral("mnusave"));
   mnusave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   connect(mnusave, &QAction::triggered, this, &ShopWindow::save);
-
   const EmulatorActions emulator = MakeEmulatorActions(
       this, {.title = kTitle,
              .settle = [this] { return settleBeforePlay(); },
              .image = [this]() -> OpenImage* { return session_ ? &session_->image() : nullptr; }});
   mnufile->addAction(emulator.play);
   mnufile->addAction(emulator.setting);
+
+
+  compare_ = new ShopCompare(this, mnufile,
+                             {.title = kTitle,
+                              .settle = [this] { return settleUnsavedChoices(); },
+                              .show =
+                                  [this](int shop) {
+                                    if (loadAndShow(shop)) moveScrollBar(shop);
+                                  },
+                              .shownShop = [this] { return session_ ? shownShop_ : 0; },
+                              .shownSlots = [this] { return shownSlots_; },
+                              .numberBoxes = numberBoxes_,
+                              .shopName = locationLabel_});
 
   QAction* mnusep = mnufile->addSeparator();
   mnusep->setObjectName(QStringLiteral("mnusep"));
@@ -266,6 +279,7 @@ void ShopWindow::openPath(const QString& chosen) {
   connect(session_.get(), &ImageSession::lostImage, this,
           [](const QString& why) { CurrentDialogs().Message(kTitle, why); });
   edit_->follow(session_.get());
+  compare_->follow(session_.get());
   // "[*]": the title bar marks unsaved choices of the shown shop.
   setWindowTitle(WindowTitle(kCaption, image->path) + QStringLiteral("[*]"));
   setWindowFilePath(image->path);
@@ -434,6 +448,7 @@ void ShopWindow::showShop(int shop, const ShopSlots& slotBytes) {
   shownShop_ = shop;
   shownSlots_ = slotBytes;
   markUnsaved();
+  compare_->refresh();
 }
 
 void ShopWindow::markUnsaved() { setWindowModified(hasUnsavedChoices()); }

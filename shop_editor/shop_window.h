@@ -25,6 +25,7 @@ namespace varnel {
 class AboutWindow;
 class EditActions;
 class ImageSession;
+class ShopCompare;
 
 class ShopWindow : public QMainWindow {
   Q_OBJECT
@@ -101,6 +102,7 @@ class ShopWindow : public QMainWindow {
   QPointer<AboutWindow> about_;
   EditActions* edit_ = nullptr;
   QMenu* recentMenu_ = nullptr;
+  ShopCompare* compare_ = nullptr;
 };
 
 }  // namespace varnel

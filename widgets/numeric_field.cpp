@@ -127,6 +127,7 @@ void NumericField::contextMenuEvent(QContextMenuEvent* event) {
     disconnect(paste, &QAction::triggered, nullptr, nullptr);
     connect(paste, &QAction::triggered, this, &NumericField::pasteDigits);
   }
+  if (extendMenu_) extendMenu_(*menu);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(event->globalPos());
 }

@@ -9,8 +9,10 @@
 #include <QLineEdit>
 
 #include <cstdint>
+#include <functional>
 
 class QInputMethodEvent;
+class QMenu;
 class QMimeData;
 
 namespace varnel {
@@ -40,6 +42,9 @@ class NumericField : public QLineEdit {
   // read-only or disabled field takes nothing.
   void insertDigits(const QString& text);
 
+  // Adds the window's own entries to the field's context menu.
+  void setMenuExtension(std::function<void(QMenu& menu)> extend) { extendMenu_ = std::move(extend); }
+
  public slots:
   // Inserts the digits of the clipboard text at the cursor, up to the length.
   void pasteDigits();
@@ -61,6 +66,7 @@ class NumericField : public QLineEdit {
   bool hpBand_;
   FieldColour colour_ = FieldColour::White;
   bool painted_ = false;
+  std::function<void(QMenu& menu)> extendMenu_;
 };
 
 }  // namespace varnel

@@ -34,6 +34,7 @@ void RecordWindow::useImage(const ImageFile& file) {
   });
   fields_.setImageLost(false);
   if (edit_) edit_->follow(session_.get());
+  if (compare_) compare_->follow(session_.get());
   setCaption(caption_);
 }
 
@@ -65,6 +66,18 @@ void RecordWindow::wireImageServices() {
                                  .image = [this] { return &session_->image(); }});
   addActions({emulator.play, emulator.setting});
   setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void RecordWindow::wireCompare(const QString& entryRevert, std::function<QWidget*(int entry)> picture,
+                               decltype(RecordCompare::Setup::summary) summary) {
+  compare_ = new RecordCompare(this, fields_,
+                               {.title = title_,
+                                .entryRevert = entryRevert,
+                                .picture = std::move(picture),
+                                .settle = [this] { return commitShown(); },
+                                .show = [this](int entry) { selectQuietly(entry); },
+                                .summary = std::move(summary)});
+  compare_->follow(session_.get());
 }
 
 void RecordWindow::hidePickers() {

@@ -9,6 +9,7 @@
 
 #include "edit_actions.h"
 #include "image_session.h"
+#include "record_compare.h"
 #include "record_fields.h"
 #include "rom_location.h"
 
@@ -29,6 +30,8 @@ class RecordWindow : public QWidget {
   const RomLocation& location() const { return location_; }
   ImageSession& session() { return *session_; }
   EditActions* editActions() const { return edit_; }
+  // Null until the window compares with the original (wireCompare).
+  RecordCompare* compare() const { return compare_; }
 
   // Ctrl+O: commits the shown record as closing does, then the chooser from
   // the open image's folder; the image chosen replaces the open one and its
@@ -50,13 +53,20 @@ class RecordWindow : public QWidget {
   // text fields made by then), the watch on the image, Ctrl+O, and Play in
   // Emulator (F5) with its setting.
   void wireImageServices();
+  // Once the pictures are made: the marks and reverts against the
+  // original (`entryRevert`: "Revert Enemy to Original").
+  void wireCompare(const QString& entryRevert, std::function<QWidget*(int entry)> picture,
+                   decltype(RecordCompare::Setup::summary) summary);
   void addPicker(ItemPicker* picker) { pickers_.push_back(picker); }
   void hidePickers();
 
   // The two halves of a selection: commit what is shown (false when the
   // user quit), then reload every record and show `entry`.
   bool commitShown() { return fields_.commitShown(session_->image()); }
-  void showEntry(int entry) { fields_.showEntry(entry, session_->image()); }
+  void showEntry(int entry) {
+    fields_.showEntry(entry, session_->image());
+    if (compare_) compare_->refresh();
+  }
 
   // The window's selection of `entry`, without its address message: after
   // an undo or redo, and for the image opened by Ctrl+O.
@@ -72,6 +82,7 @@ class RecordWindow : public QWidget {
   RomOffset romEnd_;
   std::unique_ptr<ImageSession> session_;
   EditActions* edit_ = nullptr;
+  RecordCompare* compare_ = nullptr;
   std::vector<ItemPicker*> pickers_;
 };
 

@@ -27,6 +27,11 @@ QString WidgetDialogs::OpenFile(const QString& title, const QString& filter) {
   return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filter);
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): as OpenFile, then where
+QString WidgetDialogs::OpenFileIn(const QString& title, const QString& filter, const QString& folder) {
+  return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
+}
+
 int WidgetDialogs::Question(const QString& title, const QString& text, const QStringList& buttons,
                             int defaultButton) {
   QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, QApplication::activeWindow());

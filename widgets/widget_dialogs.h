@@ -13,6 +13,7 @@ class WidgetDialogs final : public Dialogs {
   std::optional<QString> Input(const QString& title, const QString& prompt,
                                const QString& defaultAnswer) override;
   QString OpenFile(const QString& title, const QString& filter) override;
+  QString OpenFileIn(const QString& title, const QString& filter, const QString& folder) override;
   int Question(const QString& title, const QString& text, const QStringList& buttons,
                int defaultButton) override;
   FailureChoice Failure(const QString& title, const QString& text) override;

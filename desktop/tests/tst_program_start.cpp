@@ -77,6 +77,20 @@ class TstProgramStart : public QObject {
     QTest::newRow("the text helper, nothing") << false << QStringList{} << -1 << ""
                                               << "";
   }
+  // --original names the clean image to compare with, for the editors only.
+  void theOriginal() {
+    const Parsed both = Parse(
+        kEditor, {QStringLiteral("--original"), QStringLiteral("clean.smc"), QStringLiteral("hack.smc")});
+    QVERIFY(!both.command.exitCode);
+    QCOMPARE(both.command.file, QStringLiteral("hack.smc"));
+    QCOMPARE(both.command.original, QStringLiteral("clean.smc"));
+    QCOMPARE(Parse(kEditor, {QStringLiteral("--original=clean.smc")}).command.original,
+             QStringLiteral("clean.smc"));
+    QCOMPARE(Parse(kEditor, {QStringLiteral("--original")}).command.exitCode.value_or(-1), 2);
+    QCOMPARE(Parse(kHelper, {QStringLiteral("--original"), QStringLiteral("clean.smc")})
+                 .command.exitCode.value_or(-1),
+             2);
+  }
   void commandLines() {
     QFETCH(bool, takesFile);
     QFETCH(QStringList, arguments);

@@ -9,9 +9,12 @@
 #include "character_window.h"
 #include "enemy_records.h"
 #include "enemy_window.h"
+#include "image_change.h"
 #include "item_picker.h"
+#include "original_choice.h"
 #include "rom_chooser.h"
 #include "scripted_dialogs.h"
+#include "scripted_questions.h"
 #include "shop_window.h"
 #include "synthetic_image.h"
 #include "text_helper_window.h"
@@ -28,6 +31,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
@@ -197,6 +201,34 @@ void ShootCharacterEditor(const varnel::testing::SyntheticImage& image) {
   Save(window, QStringLiteral("varnel-char.png"));
 }
 
+// Varnel beside the original: a hack with a few enemies changed, their
+// fields and gallery pictures marked.
+void ShootEnemyCompare() {
+  varnel::testing::SyntheticImage hack;
+  const QString clean = hack.folder() + QStringLiteral("/clean.smc");
+  if (!QFile::copy(hack.path(), clean)) Fail(QStringLiteral("cannot copy %1").arg(hack.path()));
+  const varnel::Result<varnel::TableValues> loaded = varnel::LoadTable(varnel::EnemyTable, hack.opened());
+  if (!loaded.ok()) {
+    Fail(loaded.message());
+    return;
+  }
+  varnel::TableValues wanted = *loaded;
+  wanted.row(3)[std::size_t(varnel::EnemyTable.fieldWithId(QStringLiteral("hp")))] = 1200;
+  wanted.row(3)[std::size_t(varnel::EnemyTable.fieldWithId(QStringLiteral("offense")))] = 40;
+  wanted.row(1)[std::size_t(varnel::EnemyTable.fieldWithId(QStringLiteral("exp")))] = 50;
+  wanted.row(6)[std::size_t(varnel::EnemyTable.fieldWithId(QStringLiteral("speed")))] = 9;
+  varnel::ImageChanges changes;
+  changes.addTable(varnel::EnemyTable, *loaded, wanted);
+  varnel::testing::ScriptedQuestions questions;
+  if (!varnel::WriteChanges(hack.opened(), changes, questions).ok())
+    Fail(QStringLiteral("cannot change the hack"));
+  hack.reopen();
+  varnel::RememberOriginal(hack.path(), clean);
+  varnel::EnemyWindow window(varnel::RomLocation::FromChosenFile(hack.path()));
+  QApplication::processEvents();
+  Save(window, QStringLiteral("varnel-compare.png"));
+}
+
 void ShootTextHelper() {
   varnel::TextHelperWindow window;
   Save(window, QStringLiteral("varnel-text-start.png"));
@@ -220,6 +252,9 @@ void ShootShopEditor(const varnel::testing::SyntheticImage& image,
 
 int main(int argc, char* argv[]) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // What the windows remember (the originals) stays out of the user's settings.
+  const QTemporaryDir settings;
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
   QApplication app(argc, argv);
   outputFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
   if (!QDir().mkpath(outputFolder)) Fail(QStringLiteral("cannot create %1").arg(outputFolder));
@@ -230,6 +265,7 @@ int main(int argc, char* argv[]) {
   ShootChooser(image);
   ShootEnemyEditor(image, widgetDialogs);
   ShootCharacterEditor(image);
+  ShootEnemyCompare();
   ShootTextHelper();
   ShootShopEditor(image, dialogs);
 

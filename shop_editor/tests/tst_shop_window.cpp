@@ -149,6 +149,7 @@ class TstShopWindow : public QObject {
     QStringList names;
     for (QAction* a : file->actions()) names.append(a->objectName());
     QCOMPARE(names, QStringList({"mnuopen", "mnurecent", "mnusave", "playInEmulator", "emulatorSetting",
+                                 "mnusepcompare", "compareOriginal", "revertShopOriginal", "originalStatus",
                                  "mnusep", "mnuexit"}));
     QVERIFY(w.get<QAction>(QStringLiteral("mnusep"))->isSeparator());
     QCOMPARE(w.get<QAction>(QStringLiteral("mnuopen"))->text(), QStringLiteral("&Open"));

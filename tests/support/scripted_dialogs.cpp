@@ -37,6 +37,11 @@ QString ScriptedDialogs::OpenFile(const QString& title, const QString& filter) {
   return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
 }
 
+QString ScriptedDialogs::OpenFileIn(const QString& title, const QString& filter, const QString& folder) {
+  openFolder = folder;
+  return OpenFile(title, filter);
+}
+
 int ScriptedDialogs::Question(const QString& title, const QString& text, const QStringList& buttons,
                               int defaultButton) {
   shown.append({QStringLiteral("question"), title, text, buttons.join(u'|'), buttons.value(defaultButton)});

@@ -42,7 +42,8 @@ class ScriptedDialogs final : public Dialogs {
   std::function<void()> onFailure;
 
   QList<Shown> shown;
-  int quitCode = -1;  // the exit code of the last Quit, -1 if none
+  QString openFolder;  // the folder the last OpenFileIn was asked to start in
+  int quitCode = -1;   // the exit code of the last Quit, -1 if none
 
   QStringList messages() const;  // texts of the message boxes, in order
   int count(const QString& kind) const;
@@ -51,6 +52,7 @@ class ScriptedDialogs final : public Dialogs {
   std::optional<QString> Input(const QString& title, const QString& prompt,
                                const QString& defaultAnswer) override;
   QString OpenFile(const QString& title, const QString& filter) override;
+  QString OpenFileIn(const QString& title, const QString& filter, const QString& folder) override;
   int Question(const QString& title, const QString& text, const QStringList& buttons,
                int defaultButton) override;
   FailureChoice Failure(const QString& title, const QString& text) override;

@@ -7,11 +7,15 @@
 #include "character_window.h"
 #include "enemy_records.h"
 #include "enemy_window.h"
+#include "original_choice.h"
 #include "rom_chooser.h"
+#include "shop_table.h"
 #include "shop_window.h"
 #include "text_helper_window.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFile>
 #include <QPushButton>
 
 namespace varnel::testing {
@@ -56,6 +60,36 @@ std::unique_ptr<QWidget> CharacterEditor(const SyntheticImage& image) {
   return window;
 }
 
+// An original beside `image` whose field `id` of `entry` of `table` differs
+// from the image's, kept as its original: the window opened then marks it.
+void OriginalDiffering(const SyntheticImage& image, const RecordTable& table, int entry, const char* id) {
+  QByteArray clean = image.contents();
+  const FieldSpec& field = table.field(table.fieldWithId(QLatin1String(id)));
+  const qint64 at = table.fieldStart(field, entry)->value;
+  clean[at] = char(clean[at] ^ 0x15);
+  StampNorthAmericanHeader(clean);
+  const QString path = image.folder() + QStringLiteral("/clean.smc");
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly)) file.write(clean);
+  file.close();
+  RememberOriginal(image.path(), path);
+}
+
+std::unique_ptr<QWidget> EnemyEditorCompared(const SyntheticImage& image) {
+  OriginalDiffering(image, EnemyTable, 3, "hp");
+  auto window = std::make_unique<EnemyWindow>(RomLocation::FromChosenFile(image.path()));
+  QCoreApplication::processEvents();  // the marks come once the window has its values
+  return window;
+}
+
+std::unique_ptr<QWidget> ShopEditorCompared(const SyntheticImage& image) {
+  OriginalDiffering(image, ShopSlotTable, 0, "slot_1");
+  auto window = std::make_unique<ShopWindow>();
+  window->openPath(image.path());
+  QCoreApplication::processEvents();
+  return window;
+}
+
 std::unique_ptr<QWidget> TextHelper(const SyntheticImage&) { return std::make_unique<TextHelperWindow>(); }
 
 std::unique_ptr<QWidget> ShopEditor(const SyntheticImage& image) {
@@ -67,8 +101,14 @@ std::unique_ptr<QWidget> ShopEditor(const SyntheticImage& image) {
 std::unique_ptr<QWidget> ShopAbout(const SyntheticImage&) { return std::make_unique<AboutWindow>(); }
 
 const WindowCase kWindows[] = {
-    {"chooser CF1", Chooser},    {"Varnel", EnemyEditor}, {"Varnel_Char", CharacterEditor},
-    {"Varnel_Text", TextHelper}, {"Quillop", ShopEditor}, {"Quillop About", ShopAbout},
+    {"chooser CF1", Chooser},
+    {"Varnel", EnemyEditor},
+    {"Varnel_Char", CharacterEditor},
+    {"Varnel_Text", TextHelper},
+    {"Quillop", ShopEditor},
+    {"Quillop About", ShopAbout},
+    {"Varnel beside its original", EnemyEditorCompared},
+    {"Quillop beside its original", ShopEditorCompared},
 };
 
 }  // namespace

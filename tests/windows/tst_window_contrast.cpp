@@ -50,6 +50,14 @@ struct TextPair {
 // text; nothing for controls without text (scroll bars, pictures).
 std::optional<TextPair> PairOf(const QWidget* widget, QPalette::ColorGroup group) {
   const QPalette& p = widget->palette();
+  if (widget->objectName() == QLatin1String("originalMark")) {
+    // The mark of a value that differs from the original: drawn in its
+    // control's text colour, over that control's background.
+    const QWidget* control = widget->parentWidget();
+    if (qobject_cast<const QLineEdit*>(control))
+      return TextPair{QPalette::Text, control->palette().color(group, QPalette::Base)};
+    return TextPair{QPalette::WindowText, control->palette().color(group, QPalette::Window)};
+  }
   if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractScrollArea*>(widget)) {
     // Text boxes, rich-text boxes, lists: text on the base colour.
     return TextPair{QPalette::Text, p.color(group, QPalette::Base)};
@@ -133,6 +141,8 @@ class TstWindowContrast : public QObject {
     SyntheticImage image;
     const std::unique_ptr<QWidget> shown = SuiteWindows()[window].make(image);
     shown->show();
+    if (QLatin1String(SuiteWindows()[window].name).endsWith(QLatin1String("original")))
+      QVERIFY(!shown->findChildren<QWidget*>(QStringLiteral("originalMark")).isEmpty());
     const QStringList problems = ContrastProblems(shown.get());
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     QCOMPARE(dialogs.shown.size(), 0);
