@@ -3,16 +3,20 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the suite needs to build, test and run on Debian 12, and
 # nothing that is already there; with --checks also what the code checks
-# of scripts/check.sh need. Uses sudo when not root.
-#   scripts/deps.sh [--checks]
+# of scripts/check.sh need. Uses sudo when not root. --no-update skips
+# refreshing the package lists, for a caller that just did (.ci/run).
+#   scripts/deps.sh [--checks] [--no-update]
 set -euo pipefail
 
 checks=false
-case "${1:-}" in
-  "") ;;
-  --checks) checks=true ;;
-  *) echo "usage: $0 [--checks]" >&2; exit 2 ;;
-esac
+update=true
+for arg in "$@"; do
+  case "$arg" in
+    --checks) checks=true ;;
+    --no-update) update=false ;;
+    *) echo "usage: $0 [--checks] [--no-update]" >&2; exit 2 ;;
+  esac
+done
 
 packages=(cmake g++ make qt6-base-dev libbenchmark-dev fonts-dejavu-core)
 packages+=(zlib1g-dev)  # the headers of the zlib Qt already links: CRC-32 for patches
@@ -27,6 +31,7 @@ packages+=(xdg-utils libglib2.0-bin)
 # lintian for the package.
 if $checks; then
   packages+=(clang-format clang-tidy reuse lintian)
+  packages+=(python3)  # which sources clang-tidy must check again (scripts/tidy_cache.py)
 fi
 
 missing=()
@@ -39,5 +44,5 @@ done
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update
+if $update; then "${sudo[@]}" apt-get update; fi
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
