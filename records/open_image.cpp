@@ -24,6 +24,9 @@ Status OpenImage::access(RomOffset romEnd, const std::function<void(RomImage&)>&
   body(image);
   Status closed = CloseRomImage(image);
   seen_ = image.stampAtClose();
+  ++brackets_;
+  lastBracket_.reset();
+  if (closed.ok()) lastBracket_ = BracketStamps{image.stampAtOpen(), image.stampAtClose()};
   if (closed.ok() && closingSum_) {
     sum_ = closingSum_;
     sum_->stamp = image.stampAtClose();

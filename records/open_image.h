@@ -62,6 +62,16 @@ class OpenImage {
   // taken as reported (the owner reloads) and false.
   bool ownChange(const FileStamp& now);
 
+  // The file as the last bracket found it at its open and left it at its
+  // close; nullopt before the first, and after one that failed.
+  struct BracketStamps {
+    FileStamp opened;
+    FileStamp closed;
+  };
+  const std::optional<BracketStamps>& lastBracket() const { return lastBracket_; }
+  // How many brackets went through this image: tells whether a call opened it.
+  int brackets() const { return brackets_; }
+
   // What the image sums to (ComputeRomChecksum) when the file a bracket
   // opened at `stamp` holds the stored checksum words `words`, as this
   // program's last bracket left them; nullopt when another program may have
@@ -91,6 +101,8 @@ class OpenImage {
   bool changedBetween_ = false;         // a bracket found another program's change, not yet reported
   std::optional<KnownSum> sum_;         // as the last bracket that knew it left the file
   std::optional<KnownSum> closingSum_;  // said inside the bracket open now
+  std::optional<BracketStamps> lastBracket_;
+  int brackets_ = 0;
 };
 
 }  // namespace varnel
