@@ -127,6 +127,7 @@ std::uint16_t ComputeRomChecksum(QByteArrayView file) {
   return std::uint16_t(sum & 0xFFFF);
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the file's size, then a place in it
 std::uint64_t ChecksumWeight(qint64 fileSize, qint64 fileOffset) {
   const qint64 skipped = HeaderKindForSize(fileSize) == HeaderKind::Copier ? kCopierHeaderSize : 0;
   const qint64 n = fileSize - skipped;

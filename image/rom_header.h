@@ -68,6 +68,7 @@ std::uint16_t ComputeRomChecksum(QByteArrayView file);
 // How many times ComputeRomChecksum counts the byte at `fileOffset` of a
 // file of `fileSize` bytes: 0 in the copier header and the checksum bytes,
 // more than 1 in a remainder that is repeated.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the file's size, then a place in it
 std::uint64_t ChecksumWeight(qint64 fileSize, qint64 fileOffset);
 // Both stored words agree with `computed`.
 bool ChecksumMatches(const RomHeader& header, std::uint16_t computed);
