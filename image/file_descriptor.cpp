@@ -119,6 +119,8 @@ int FileDescriptor::setMode(mode_t mode) const { return ::fchmod(fd_, mode) == 0
 
 int FileDescriptor::sync() const { return ::fsync(fd_) == 0 ? 0 : errno; }
 
+int FileDescriptor::syncData() const { return ::fdatasync(fd_) == 0 ? 0 : errno; }
+
 int FileDescriptor::close() {
   if (fd_ < 0) return 0;
   const int fd = std::exchange(fd_, -1);

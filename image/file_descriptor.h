@@ -71,6 +71,9 @@ class FileDescriptor {
   int appendFrom(const FileDescriptor& source) const;
   int setMode(mode_t mode) const;
   int sync() const;
+  // The bytes only, and what reading them back needs: for a file whose
+  // size this write keeps (fdatasync).
+  int syncData() const;
   // Closes now; a later close does nothing.
   int close();
 

@@ -399,8 +399,6 @@ Status RemoveJournal(const QString& imagePath) {
   const QString path = JournalPathFor(imagePath);
   if (::unlink(QFile::encodeName(path).constData()) != 0)
     return Fail(CannotText(FileAction::Write, path, errno));
-  if (const int error = SyncFolder(imagePath); error != 0)
-    return Fail(CannotText(FileAction::Flush, path, error));
   WriteStepDone();
   return Status::Success();
 }
@@ -430,6 +428,17 @@ Result<Parsed> ReadParsed(const FileDescriptor& file, const struct stat& st, con
   return Parse(bytes);
 }
 
+// Once the image holds what the journal's outcome says, on the disk: the
+// journal goes, and its folder is flushed, so it is not met again.
+Status Resolved(const QString& imagePath, const FileDescriptor& image) {
+  if (const int error = image.syncData(); error != 0)
+    return Fail(CannotText(FileAction::Flush, imagePath, error));
+  if (Status removed = RemoveJournal(imagePath); !removed.ok()) return removed;
+  if (const int error = SyncFolder(imagePath); error != 0)
+    return Fail(CannotText(FileAction::Flush, JournalPathFor(imagePath), error));
+  return Status::Success();
+}
+
 // Puts the journal's old bytes back where the image (`now`) holds others,
 // then removes the journal.
 Result<JournalRecovery> PutBack(const QString& imagePath, const FileDescriptor& image, const Journal& journal,
@@ -440,11 +449,19 @@ Result<JournalRecovery> PutBack(const QString& imagePath, const FileDescriptor& 
     if (const int error = image.writeAt(run.at, run.before); error != 0)
       return Fail(CannotText(FileAction::Write, imagePath, error));
   }
-  if (const int error = image.sync(); error != 0)
-    return Fail(CannotText(FileAction::Flush, imagePath, error));
-  if (Status removed = RemoveJournal(imagePath); !removed.ok()) return Fail(removed.message());
+  if (Status resolved = Resolved(imagePath, image); !resolved.ok()) return Fail(resolved.message());
   return JournalRecovery{JournalOutcome::Undone, QStringLiteral("An interrupted change to %1 was undone: %2.")
                                                      .arg(QuotedName(imagePath), ChangeSize(journal))};
+}
+
+// Every run of the image (`now`) holds the new bytes: the write was whole,
+// and only the journal's removal did not reach the disk (or a kill came
+// between the last byte and the removal).
+bool WrittenWhole(const Journal& journal, const std::vector<std::vector<std::uint8_t>>& now) {
+  for (std::size_t r = 0; r < journal.runs.size(); ++r) {
+    if (now[r] != journal.runs[r].after) return false;
+  }
+  return true;
 }
 
 Result<JournalRecovery> UseJournal(const QString& imagePath, const FileDescriptor& image) {
@@ -480,6 +497,10 @@ Result<JournalRecovery> UseJournal(const QString& imagePath, const FileDescripto
   if (!IdentityOf(imageSt).sameFile(journal.identity) || !OnlyThisChange(image, journal, now))
     return Fail(
         LeftAlone(imagePath, QStringLiteral("was made for another file, or the image changed since")));
+  if (WrittenWhole(journal, now)) {
+    if (Status resolved = Resolved(imagePath, image); !resolved.ok()) return Fail(resolved.message());
+    return JournalRecovery{JournalOutcome::Completed, {}};
+  }
   return PutBack(imagePath, image, journal, now);
 }
 

@@ -5,8 +5,9 @@
 // changes, "<file>-journal" beside it holds the image's identity, every
 // byte about to be written with the byte there now, and a checksum of
 // itself, all on the disk. A journal left behind means a change was cut
-// short; the next open puts its old bytes back, so an image is always the
-// old one or the new one, never part of each.
+// short, or was whole and its journal's removal was lost: the next open
+// puts its old bytes back unless the image holds every new one, so an
+// image is always the old one or the new one, never part of each.
 
 #include "file_descriptor.h"
 #include "result.h"
@@ -43,22 +44,29 @@ bool JournalLeftBeside(const QString& imagePath);
 // leaves no journal.
 Status WriteJournal(const QString& imagePath, const FileDescriptor& image, std::span<const JournalRun> runs,
                     int fields);
-// Removes the journal and flushes the folder: the change is whole.
+// Removes the journal once the image holds the whole change on the disk.
+// The folder is not flushed: should the removal be lost, the journal comes
+// back with every new byte already in the image, and recovery keeps them.
 Status RemoveJournal(const QString& imagePath);
 
 enum class JournalOutcome : std::uint8_t {
   None,       // no journal
   Undone,     // an interrupted change: its old bytes are back
   Discarded,  // cut short before the image changed: removed
+  Completed,  // the image held every new byte: kept, the journal removed
 };
 
 struct JournalRecovery {
   JournalOutcome outcome = JournalOutcome::None;
-  QString text;  // for the user; empty for None and Discarded
+  QString text;  // for the user; empty for None, Discarded and Completed
 };
 
 // With `image` open for reading and writing and locked for this program
-// alone: recovers the image at `imagePath` from its journal, if any.
+// alone: recovers the image at `imagePath` from its journal, if any. An
+// image that holds every new byte of the journal was written whole (only
+// the journal's removal was lost): it is flushed and kept, and nothing is
+// told. One that holds only old bytes, or some of each, gets its old bytes
+// back.
 // RecoverImage (image_open.h) opens and locks it first. A journal that is
 // not to be trusted or used is a failure that says why, and is left where
 // it is: a symbolic link or no regular file, one from another user or one

@@ -148,8 +148,8 @@ std::uint16_t ComputeRomChecksum(QByteArrayView file) {
   return std::uint16_t(sum & 0xFFFF);
 }
 
-std::uint64_t ChecksumWeight(QByteArrayView file, qint64 fileOffset) {
-  const qint64 fileSize = file.size();
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the file's size, then a place in it
+std::uint64_t ChecksumWeight(qint64 fileSize, qint64 fileOffset) {
   const qint64 skipped = HeaderKindForSize(fileSize) == HeaderKind::Copier ? kCopierHeaderSize : 0;
   const qint64 n = fileSize - skipped;
   const qint64 at = fileOffset - skipped;

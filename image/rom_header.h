@@ -65,10 +65,11 @@ Result<QByteArray> ReadWholeFile(const QString& path);
 // has its remainder repeated up to the next power of two, as the console's
 // own tools count it.
 std::uint16_t ComputeRomChecksum(QByteArrayView file);
-// How many times ComputeRomChecksum counts the byte at `fileOffset` of
-// `file`: 0 in the copier header and the checksum bytes, more than 1 in a
-// remainder that is repeated.
-std::uint64_t ChecksumWeight(QByteArrayView file, qint64 fileOffset);
+// How many times ComputeRomChecksum counts the byte at `fileOffset` of a
+// file of `fileSize` bytes: 0 in the copier header and the checksum bytes,
+// more than 1 in a remainder that is repeated.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the file's size, then a place in it
+std::uint64_t ChecksumWeight(qint64 fileSize, qint64 fileOffset);
 // Both stored words agree with `computed`.
 bool ChecksumMatches(const RomHeader& header, std::uint16_t computed);
 

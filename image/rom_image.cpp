@@ -296,7 +296,8 @@ void RomImage::writePending() {
     }
     WriteStepDone();
   }
-  if (const int error = fd_.sync(); error != 0) {
+  // The size never changes: the bytes alone, before the journal may go.
+  if (const int error = fd_.syncData(); error != 0) {
     abandon(runs, CannotText(FileAction::Flush, path_, error));
     return;
   }
@@ -304,7 +305,8 @@ void RomImage::writePending() {
   wrote_ = true;
   if (struct stat st{}; fd_.status(st) == 0) closeStamp_ = FileStamp::Of(st);
   if (Status removed = journaled ? RemoveJournal(path_) : Status::Success(); !removed.ok()) {
-    // Left there, the journal would undo this change at the next open.
+    // Left there, the journal would hold every reader back until a writer
+    // opens the image: the change is taken back, and said.
     abandon(runs, removed.message());
     return;
   }
@@ -315,7 +317,7 @@ void RomImage::abandon(const std::vector<JournalRun>& runs, const QString& faile
   // Put back every run, a short write may have changed part of any; then
   // read the file itself to tell the user what it holds.
   for (const JournalRun& run : runs) (void)WriteAt(fd_, run.at, run.before);
-  (void)fd_.sync();
+  (void)fd_.syncData();
   QStringList differing;
   for (const JournalRun& run : runs) {
     std::vector<std::uint8_t> now(run.before.size());
@@ -333,7 +335,8 @@ void RomImage::abandon(const std::vector<JournalRun>& runs, const QString& faile
   status_ =
       Fail(failed + QStringLiteral(" Putting the old bytes back failed too: the file still differs at %1 "
                                    "(file offsets). Its journal %2 keeps the old bytes; opening the image "
-                                   "again puts them back.")
+                                   "again puts them back, or keeps the change should the file then hold "
+                                   "all of it.")
                         .arg(differing.mid(0, 8).join(QStringLiteral(", ")) +
                                  (differing.size() > 8 ? QStringLiteral("…") : QString()),
                              QuotedName(JournalPathFor(path_))));

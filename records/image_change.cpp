@@ -32,29 +32,40 @@ void AddChecksumRow(const std::array<std::uint16_t, 2>& stored, const std::array
 
 // The checksum words' row when the file's checksum is right under the
 // write's lock: the words as stored, and as they are once each field holds
-// its value after the write. The sum of the whole file is taken once; the
-// fields' new bytes only move it by what they add or take away. No row for
-// a checksum already wrong: not ours to fix.
-std::vector<FieldChange> ChecksumFollowing(RomImage& rom, std::span<const FieldChange> fields,
+// its value after the write. The fields' new bytes move the file's sum by
+// what they add or take away; the sum itself is the one this program's
+// last write left, or, when another program may have written since, the
+// whole file's, read under this lock. No row for a checksum already wrong:
+// not ours to fix. Either way the sum after the write is kept for the next.
+std::vector<FieldChange> ChecksumFollowing(OpenImage& image, RomImage& rom,
+                                           std::span<const FieldChange> fields,
                                            std::span<const std::uint16_t> after) {
-  const QByteArray file = rom.fileBytes();
-  const RomHeader header = RomHeaderOf(file);
-  if (!header.present || header.kind != rom.header()) return {};
-  const std::uint16_t sum = ComputeRomChecksum(file);
-  if (!ChecksumMatches(header, sum)) return {};
-  std::uint64_t moved = sum;
+  const Result<RomHeader> header = ReadRomHeader(rom);
+  if (!header.ok() || !header->present || header->kind != rom.header()) return {};
+  const std::array<std::uint16_t, 2> stored = StoredChecksumWords(*header);
+  std::optional<std::uint16_t> sum = image.knownSum(rom.stampAtOpen(), stored);
+  if (!sum) {
+    const QByteArray file = rom.fileBytes();
+    if (file.isEmpty()) return {};
+    sum = ComputeRomChecksum(file);
+  }
+  std::uint64_t moved = *sum;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const FieldChange& change = fields[i];
     for (std::uint32_t k = 0; k < WidthOf(change); ++k) {
-      const qint64 at = FileOffsetFor(change.at + k, rom.header());
-      if (at >= file.size()) return {};  // the write refuses it
-      const std::uint64_t weight = ChecksumWeight(file, at);
+      // Read before any write is pending: the file's own byte.
+      const std::uint64_t weight = ChecksumWeight(rom.size(), FileOffsetFor(change.at + k, rom.header()));
       moved += weight * ((after[i] >> (8 * k)) & 0xFF);
-      moved -= weight * std::uint8_t(file[at]);
+      moved -= weight * ReadRomByte(rom, change.at + k);
     }
   }
+  if (!rom.status().ok()) return {};  // the write refuses it
+  const bool right = ChecksumMatches(*header, *sum);
+  const std::array<std::uint16_t, 2> wanted = right ? ChecksumWordsFor(std::uint16_t(moved)) : stored;
+  image.sumAfterClose(std::uint16_t(moved), wanted);
+  if (!right) return {};
   std::vector<FieldChange> row;
-  AddChecksumRow(StoredChecksumWords(header), ChecksumWordsFor(std::uint16_t(moved)), row);
+  AddChecksumRow(stored, wanted, row);
   return row;
 }
 
@@ -121,9 +132,9 @@ Status ImageChanges::write(OpenImage& image, GuardQuestions& questions) {
   // A patch's bytes carry their own checksum.
   if (runs_.empty() && !TouchesChecksumWords(fields_)) {
     end = std::max(end, ChecksumTable.imageEnd);
-    following = [&kept](RomImage& rom, std::span<const FieldChange> fields,
-                        std::span<const std::uint16_t> after) {
-      std::vector<FieldChange> row = ChecksumFollowing(rom, fields, after);
+    following = [&kept, &image](RomImage& rom, std::span<const FieldChange> fields,
+                                std::span<const std::uint16_t> after) {
+      std::vector<FieldChange> row = ChecksumFollowing(image, rom, fields, after);
       kept.reset();
       if (!row.empty()) kept = KeptChecksum{row[1].loaded, row[1].wanted};
       return row;

@@ -13,8 +13,10 @@
 // values before as wanted (ReplayChanges). The internal checksum is kept
 // right: when it is right in the file under the lock of a write of table
 // fields, its two words join the same write as one more row,
-// ChecksumTable's (checksum_table.h), summed from the file as it is there
-// and the values written. A checksum already wrong is left as it is, and
+// ChecksumTable's (checksum_table.h): the file's sum moved by the bytes
+// written, the sum the one the image's last write left (OpenImage), or the
+// whole file's under the lock when another program may have written since.
+// A checksum already wrong is left as it is, and
 // so is it under changes that hold runs of bytes or the checksum words
 // themselves: a patch's target carries its own.
 

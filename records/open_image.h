@@ -14,6 +14,8 @@
 
 #include <QString>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -60,14 +62,47 @@ class OpenImage {
   // taken as reported (the owner reloads) and false.
   bool ownChange(const FileStamp& now);
 
+  // The file as the last bracket found it at its open and left it at its
+  // close; nullopt before the first, and after one that failed.
+  struct BracketStamps {
+    FileStamp opened;
+    FileStamp closed;
+  };
+  const std::optional<BracketStamps>& lastBracket() const { return lastBracket_; }
+  // How many brackets went through this image: tells whether a call opened it.
+  int brackets() const { return brackets_; }
+
+  // What the image sums to (ComputeRomChecksum) when the file a bracket
+  // opened at `stamp` holds the stored checksum words `words`, as this
+  // program's last bracket left them; nullopt when another program may have
+  // written it since, or it was never summed: then only the whole file says.
+  std::optional<std::uint16_t> knownSum(const FileStamp& stamp,
+                                        const std::array<std::uint16_t, 2>& words) const;
+  // Inside a bracket: once it closes, with what it writes, the file sums to
+  // `sum` and holds `words`. A bracket that writes without saying so, or
+  // fails, forgets the sum.
+  void sumAfterClose(std::uint16_t sum, const std::array<std::uint16_t, 2>& words) {
+    closingSum_ = KnownSum{{}, sum, words};
+  }
+
  private:
+  struct KnownSum {
+    FileStamp stamp;
+    std::uint16_t sum = 0;
+    std::array<std::uint16_t, 2> words{};
+  };
+
   ImageFile file_;
   Tell tell_;
   bool backupSettled_ = false;
   bool withoutBackup_ = false;
   ChangeHistory history_;
-  std::optional<FileStamp> seen_;  // after this program's last bracket, or its last look
-  bool changedBetween_ = false;    // a bracket found another program's change, not yet reported
+  std::optional<FileStamp> seen_;       // after this program's last bracket, or its last look
+  bool changedBetween_ = false;         // a bracket found another program's change, not yet reported
+  std::optional<KnownSum> sum_;         // as the last bracket that knew it left the file
+  std::optional<KnownSum> closingSum_;  // said inside the bracket open now
+  std::optional<BracketStamps> lastBracket_;
+  int brackets_ = 0;
 };
 
 }  // namespace varnel

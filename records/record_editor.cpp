@@ -40,20 +40,46 @@ Status RecordEditor::reloadKeeping(OpenImage& image, const std::vector<bool>& ke
   std::vector<std::uint16_t> before(fields_.size());
   for (std::size_t f = 0; f < fields_.size(); ++f)
     before[f] = currentRow(fields_[f].table)[std::size_t(fields_[f].field)];
-  if (Status loaded = loadAll(image); !loaded.ok()) return loaded;
+  if (Status loaded = readAll(image); !loaded.ok()) return loaded;
   for (std::size_t f = 0; f < fields_.size() && f < keep.size(); ++f) {
     if (keep[f]) currentRow(fields_[f].table)[std::size_t(fields_[f].field)] = before[f];
   }
   return Status::Success();
 }
 
+bool RecordEditor::stillAsRead(const OpenImage& image) const {
+  if (!read_ || read_->image != &image) return false;
+  // Any write changes the stamp: this program's, and another's.
+  const std::optional<FileStamp> now = FileStamp::At(image.path());
+  return now && *now == read_->stamp;
+}
+
 Status RecordEditor::loadAll(OpenImage& image) {
+  if (stillAsRead(image)) return Status::Success();
+  return readAll(image);
+}
+
+Status RecordEditor::readAll(OpenImage& image) {
   std::vector<TableValues> loaded = values_;
+  read_.reset();
   Status status = image.access(imageEnd_, [&](RomImage& rom) {
     for (std::size_t t = 0; t < tables_.size(); ++t) ReadTable(rom, *tables_[t], loaded[t]);
   });
-  if (status.ok()) values_ = std::move(loaded);
+  if (!status.ok()) return status;
+  values_ = std::move(loaded);
+  if (const auto& last = image.lastBracket()) read_ = Read{&image, last->closed};
   return status;
+}
+
+void RecordEditor::followWrite(const OpenImage& image, int bracketsBefore) {
+  if (image.brackets() == bracketsBefore) return;  // nothing written, nothing opened
+  const auto& last = image.lastBracket();
+  // Another program's write since the read: only a read says what it changed.
+  if (!read_ || read_->image != &image || !last || last->opened != read_->stamp) {
+    read_.reset();
+    return;
+  }
+  read_->stamp = last->closed;
 }
 
 Result<QStringList> RecordEditor::commitCurrent(const QStringList& typed, OpenImage& image,
@@ -75,8 +101,12 @@ Result<QStringList> RecordEditor::commitCurrent(const QStringList& typed, OpenIm
   ImageChanges changes;
   for (std::size_t t = 0; t < tables_.size(); ++t)
     changes.addRow(table(int(t)), entryOf(int(t), current_), currentRow(int(t)), wanted[t]);
-  if (Status written = WriteChanges(image, changes, questions, current_); !written.ok())
+  const int bracketsBefore = image.brackets();
+  if (Status written = WriteChanges(image, changes, questions, current_); !written.ok()) {
+    if (image.brackets() != bracketsBefore) read_.reset();
     return Fail(written.message());
+  }
+  followWrite(image, bracketsBefore);
   // What the file holds now is the baseline of the next commit.
   for (std::size_t t = 0; t < tables_.size(); ++t) {
     const std::span<const std::uint16_t> now = changes.rowNow(t);

@@ -42,11 +42,13 @@ class RecordEditor {
   QStringList textsFor(int entry) const;
 
   // Refreshes every entry of every table in one bracket; the values read
-  // are the baseline of the next commit. On failure nothing changes.
+  // are the baseline of the next commit. On failure nothing changes. A file
+  // whose stamp is still the one the values were read or written at holds
+  // them: it is not read again.
   Status loadAll(OpenImage& image);
-  // loadAll, but the fields of the current record marked in `keep` (one
-  // per field) keep their baseline: a value typed there is compared with
-  // what was loaded before, so the guard asks about the file's new one.
+  // loadAll, read whether or not the stamp changed, but the fields of the current record marked in `keep`
+  // (one per field) keep their baseline: a value typed there is compared with what was loaded before, so the
+  // guard asks about the file's new one.
   Status reloadKeeping(OpenImage& image, const std::vector<bool>& keep);
 
   // Clamps `typed` (one text per field) and writes, through the change
@@ -70,7 +72,19 @@ class RecordEditor {
   }
 
   std::vector<const RecordTable*> tables_;
+  // The values as read from the file, or written to it, left it.
+  struct Read {
+    const OpenImage* image;
+    FileStamp stamp;
+  };
+  Status readAll(OpenImage& image);
+  bool stillAsRead(const OpenImage& image) const;
+  // After a write: the values are the file's when its bracket found the
+  // file as they were read.
+  void followWrite(const OpenImage& image, int bracketsBefore);
+
   std::vector<TableValues> values_;
+  std::optional<Read> read_;
   std::vector<BoundField> fields_;
   RomOffset imageEnd_;
   int current_ = 0;

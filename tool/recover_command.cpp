@@ -29,6 +29,12 @@ int RunRecover(const Invocation& call, ToolIo& io) {
                     "%1: nothing to undo; a journal cut short before the image changed was removed\n")
                     .arg(ShownName(path));
       return kSuccess;
+    case JournalOutcome::Completed:
+      io.out
+          << QStringLiteral(
+                 "%1: nothing to undo; the image held the whole last change, and its journal was removed\n")
+                 .arg(ShownName(path));
+      return kSuccess;
     case JournalOutcome::Undone: io.out << recovered->text << '\n'; return kSuccess;
   }
   return kSuccess;
@@ -61,7 +67,9 @@ Command RecoverCommand() {
       "image; info, export and diff refuse an image with a journal.\n"
       "\n"
       "A journal cut short before the image changed is removed: the image\n"
-      "was never changed. A damaged journal is set aside as\n"
+      "was never changed. A journal whose every new byte is already in the\n"
+      "image is removed too, and the change kept: it was written whole, and\n"
+      "only the journal's removal was lost. A damaged journal is set aside as\n"
       "IMAGE-journal.damaged (numbered when that is taken) and reported with\n"
       "the offsets it names; nothing writes to the image until it is moved\n"
       "away. A journal that is a symbolic link, another user's, writable by\n"

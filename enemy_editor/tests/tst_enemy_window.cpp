@@ -251,20 +251,43 @@ class TstEnemyWindow : public QObject {
     QCOMPARE(f.pageInFront(), QStringLiteral("Frame1(0)"));
   }
 
-  // A click that commits opens the image twice: the write (the first
-  // one's backup taken under the same lock) and the reload. The window's
-  // own write does not come back as another program's change.
-  void aCommittingClickOpensTheImageTwice() {
+  // A click that commits opens the image once: the write (the first one's
+  // backup taken under the same lock); the file's stamp is then the one the
+  // write left, so the values shown are the file's without a reread. A
+  // click that commits nothing opens nothing. The window's own write does
+  // not come back as another program's change.
+  void aCommittingClickOpensTheImageOnce() {
     Fixture f;
     for (const int next : {5, 3}) {
       f.field(QStringLiteral("PROP(14)"))->setText(QString::number(next));
-      const int before = ImageOpensForTesting();
+      int before = ImageOpensForTesting();
       f.click(next);
       QTest::qWait(400);  // past the watch's settling time
-      QCOMPARE(ImageOpensForTesting() - before, 2);
+      QCOMPARE(ImageOpensForTesting() - before, 1);
+      // Back to the enemy written, and on again: the value written is shown.
+      before = ImageOpensForTesting();
+      f.click(next == 5 ? 3 : 5);
+      QCOMPARE(f.field(QStringLiteral("PROP(14)"))->text(), QString::number(next));
+      f.click(next);
+      QCOMPARE(ImageOpensForTesting() - before, 0);
     }
     QVERIFY(QFile::exists(f.image.path() + QStringLiteral(".bak")));
     QVERIFY(f.dialogs.shown.isEmpty());
+  }
+
+  // Another program's write between two clicks gives the file a new stamp:
+  // the next click reads it again and shows the file's value, before the
+  // watch has looked.
+  void aClickAfterAnotherProgramsWriteShowsTheFile() {
+    Fixture f;
+    f.click(5);
+    QTest::qWait(20);  // past a tick of the file clock
+    const std::uint8_t offense = std::uint8_t(f.image.byteAt(kGatoStats + 14) ^ 0x55);
+    f.image.poke(kGatoStats + 14, QByteArray(1, char(offense)));
+    const int before = ImageOpensForTesting();
+    f.click(3);
+    QCOMPARE(ImageOpensForTesting() - before, 1);
+    QCOMPARE(f.field(QStringLiteral("PROP(14)"))->text(), QString::number(offense));
   }
 
   // Undo and Redo are enabled only when there is a step that way, and name it.

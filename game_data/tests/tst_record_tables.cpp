@@ -423,14 +423,17 @@ class TstRecordTables : public QObject {
             ++undone;
             // Said once, when there was a change to undo.
             if (n >= 2) QCOMPARE(dialogs.messages().size(), 1);
+          } else {
+            // Every new byte was in: the change is kept, and nothing is said.
+            QCOMPARE(dialogs.messages().size(), 0);
           }
           QFile copy(backup);
           if (copy.open(QIODevice::ReadOnly)) QCOMPARE(copy.readAll(), image.original());
           ResetFile(image.path(), image.original());
           QFile::remove(backup);
         });
-    QVERIFY(steps >= 5);  // the backup, the journal, the runs, the flush, the removal
-    QCOMPARE(undone, steps - 1);
+    QVERIFY(steps >= 5);          // the backup, the journal, the runs, the flush, the removal
+    QCOMPARE(undone, steps - 3);  // kept from the last run on
   }
 };
 

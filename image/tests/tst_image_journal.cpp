@@ -46,6 +46,13 @@ QByteArray Changed(const SyntheticImage& image) {
   return bytes;
 }
 
+// WriteThree cut after its first run: part old, part new.
+QByteArray Torn(const SyntheticImage& image) {
+  QByteArray bytes = image.original();
+  bytes[kAt[0]] = char(~bytes[kAt[0]]);
+  return bytes;
+}
+
 QByteArray Read(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -94,7 +101,8 @@ class TstImageJournal : public QObject {
   }
 
   // Killed after each step (journal, each run, the flush, the removal), the
-  // next open finds the old image or the new one.
+  // next open finds the old image or the new one: undone while a byte is
+  // still old, kept once every new byte is in.
   void aWriteKilledAnywhereIsWholeOrUndone() {
     SyntheticImage image;
     int undone = 0;
@@ -110,9 +118,10 @@ class TstImageJournal : public QObject {
                                          QVERIFY(!QFile::exists(JournalPathFor(image.path())));
                                          ResetFile(image.path(), image.original());
                                        });
-    // The journal, three runs, the flush, the journal's removal.
+    // The journal, three runs, the flush, the journal's removal; the first
+    // three leave an old byte.
     QCOMPARE(steps, 6);
-    QCOMPARE(undone, 5);
+    QCOMPARE(undone, 3);
   }
 
   // Every name of one image finds its one journal: a write killed through
@@ -174,6 +183,37 @@ class TstImageJournal : public QObject {
     const Result<JournalRecovery> again = RecoverImage(image.path());
     QVERIFY(again.ok());
     QCOMPARE(again->outcome, JournalOutcome::None);
+  }
+
+  // The journal's removal is not flushed: after a power cut it may come
+  // back with every new byte already in the image. That change was whole:
+  // it is kept, flushed, the journal removed, and nothing is told. Any old
+  // byte left means the change was cut short: it is undone.
+  void aJournalLeftAfterAWholeWriteKeepsTheChange_data() {
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("every new byte in: kept") << QStringLiteral("new") << int(JournalOutcome::Completed);
+    QTest::newRow("one run in: undone") << QStringLiteral("torn") << int(JournalOutcome::Undone);
+    QTest::newRow("no run in: undone") << QStringLiteral("old") << int(JournalOutcome::Undone);
+  }
+  void aJournalLeftAfterAWholeWriteKeepsTheChange() {
+    QFETCH(QString, image);
+    QFETCH(int, outcome);
+    SyntheticImage rom;
+    const QByteArray journal = JournalBeforeTheWrite(rom);
+    const QByteArray kept = image == QStringLiteral("new")    ? Changed(rom)
+                            : image == QStringLiteral("torn") ? Torn(rom)
+                                                              : rom.original();
+    ResetFile(rom.path(), kept);
+    Write(JournalPathFor(rom.path()), journal);
+    const Result<JournalRecovery> recovered = RecoverImage(rom.path());
+    QVERIFY2(recovered.ok(), qPrintable(recovered.message()));
+    QCOMPARE(int(recovered->outcome), outcome);
+    const bool whole = outcome == int(JournalOutcome::Completed);
+    QCOMPARE(recovered->text.isEmpty(), whole);
+    QCOMPARE(rom.contents(), whole ? Changed(rom) : rom.original());
+    QVERIFY(!QFile::exists(JournalPathFor(rom.path())));
+    QVERIFY(ReadWholeFile(rom.path()).ok());
   }
 
   // The image is written only once its journal is whole on the disk, so a
@@ -315,7 +355,7 @@ class TstImageJournal : public QObject {
     SyntheticImage image;
     const QByteArray journal = JournalBeforeTheWrite(image);
     // Trusted, this journal would put the old bytes back.
-    ResetFile(image.path(), Changed(image));
+    ResetFile(image.path(), Torn(image));
     const QString path = JournalPathFor(image.path());
     const QByteArray name = QFile::encodeName(path);
     QByteArray planted = journal;
@@ -342,9 +382,9 @@ class TstImageJournal : public QObject {
     QVERIFY(!recovered.ok());
     QVERIFY2(recovered.message().contains(said), qPrintable(recovered.message()));
     QVERIFY(recovered.message().contains(QStringLiteral("left where it is")));
-    QCOMPARE(image.contents(), Changed(image));
+    QCOMPARE(image.contents(), Torn(image));
     QCOMPARE(WriteThree(image).ok(), false);
-    QCOMPARE(image.contents(), Changed(image));
+    QCOMPARE(image.contents(), Torn(image));
     struct stat now {};
     QCOMPARE(::lstat(name.constData(), &now), 0);
     QCOMPARE(now.st_mode, was.st_mode);
@@ -372,7 +412,7 @@ class TstImageJournal : public QObject {
                        QVERIFY(now == image.original() || now == Changed(image));
                        ResetFile(image.path(), image.original());
                      });
-    QCOMPARE(undone, 5);
+    QCOMPARE(undone, 3);
   }
 
   // The count told comes from the journal, and a count no change of its
@@ -390,7 +430,7 @@ class TstImageJournal : public QObject {
     QFETCH(QString, told);
     SyntheticImage image;
     const QByteArray journal = JournalBeforeTheWrite(image);
-    ResetFile(image.path(), Changed(image));
+    ResetFile(image.path(), Torn(image));
     Write(JournalPathFor(image.path()), journal);
     RewriteJournalNumber(JournalPathFor(image.path()), kJournalFieldsAt, fields, 4);
     const Result<JournalRecovery> recovered = RecoverImage(image.path());

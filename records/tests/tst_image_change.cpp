@@ -410,6 +410,107 @@ class TstImageChange : public QObject {
     QCOMPARE(changes.keptChecksum()->after, RomHeaderOf(file).checksum);
   }
 
+  // After a write the image's sum is kept, and the next write moves it by
+  // its own bytes alone; another program's write between (a new stamp, or
+  // new checksum words) makes the next one sum the whole file again. Every
+  // checksum written equals the whole file's, summed afresh; one already
+  // wrong stays as it is.
+  void theSumMovedByTheBytesWrittenIsTheWholeFilesSum_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QList<qint64>>("offsets");
+    QTest::addColumn<QList<int>>("widths");
+    QTest::addColumn<int>("writes");
+    QTest::addColumn<QString>("outside");
+    const QList<qint64> field{kFirst};
+    const QList<int> word{2};
+    QTest::newRow("one byte") << kSyntheticImageSize << QList<qint64>{kFirst + 2} << QList<int>{1} << 3
+                              << QString();
+    QTest::newRow("a word just below the checksum words")
+        << kSyntheticImageSize << QList<qint64>{0x101DA} << word << 3 << QString();
+    QTest::newRow("a word just above the checksum words")
+        << kSyntheticImageSize << QList<qint64>{0x101E0} << word << 3 << QString();
+    QTest::newRow("a word over the checksum words, then fields")
+        << kSyntheticImageSize << QList<qint64>{0x101DD, kFirst} << QList<int>{2, 2} << 3 << QString();
+    QTest::newRow("several runs in one write")
+        << kSyntheticImageSize << QList<qint64>{kFirst, kFirst + 0x12, 0x200000, 0x400100}
+        << QList<int>{2, 1, 2, 1} << 3 << QString();
+    QTest::newRow("many writes in a row") << kSyntheticImageSize << field << word << 60 << QString();
+    QTest::newRow("headerless, many writes")
+        << kHeaderlessImageSize << QList<qint64>{kFirst, 0x3FFFFE} << QList<int>{2, 1} << 20 << QString();
+    QTest::newRow("3 MiB, a byte counted twice")
+        << qint64(0x300200) << QList<qint64>{0x280000, kFirst} << QList<int>{2, 1} << 20 << QString();
+    QTest::newRow("another program sums right between two writes")
+        << kSyntheticImageSize << field << word << 2 << QStringLiteral("summed");
+    QTest::newRow("another program leaves the sum wrong between two writes")
+        << kSyntheticImageSize << field << word << 2 << QStringLiteral("unsummed");
+  }
+  void theSumMovedByTheBytesWrittenIsTheWholeFilesSum() {
+    QFETCH(qint64, size);
+    QFETCH(QList<qint64>, offsets);
+    QFETCH(QList<int>, widths);
+    QFETCH(int, writes);
+    QFETCH(QString, outside);
+    SyntheticImage image(size);
+    OpenImage& open = image.opened();
+    const qint64 shift = size == kHeaderlessImageSize ? kCopierHeaderSize : 0;
+    const FieldSpec byteField{.id = "byte", .caption = "BYTE="};
+    const FieldSpec wordField{
+        .id = "word", .caption = "WORD=", .width = FieldWidth::Word, .limit = kWordLimit};
+    ScriptedQuestions questions;
+    for (int w = 0; w < writes; ++w) {
+      if (w == 1 && !outside.isEmpty()) {
+        QTest::qWait(20);  // past a tick of the file clock
+        const qint64 at = 0x300000 - shift;
+        const QByteArray byte(1, char(~image.byteAt(at)));
+        if (outside == QStringLiteral("summed")) {
+          ChangeKeepingChecksum(image, at, byte);
+        } else {
+          image.poke(at, byte);
+        }
+        const QByteArray file = image.contents();
+        QVERIFY(!open.knownSum(*FileStamp::At(image.path()), StoredChecksumWords(RomHeaderOf(file))));
+      }
+      const QByteArray before = image.contents();
+      const bool rightBefore = ChecksumRight(before);
+      ImageChanges changes;
+      bool overWords = false;
+      for (qsizetype f = 0; f < offsets.size(); ++f) {
+        // A field over the checksum words is written by the first write only.
+        const bool onWords = offsets[f] < 0x101E0 && offsets[f] + widths[f] > 0x101DC;
+        if (onWords && w > 0) continue;
+        overWords = overWords || onWords;
+        const qint64 at = offsets[f] - shift;
+        const bool isWord = widths[f] == 2;
+        const auto loaded =
+            std::uint16_t(std::uint8_t(before[at]) | (isWord ? std::uint8_t(before[at + 1]) << 8 : 0));
+        const auto wanted = std::uint16_t(loaded ^ (isWord ? 0x0101 * (w + 1) : 0x5A + w));
+        changes.addField(RomOffset(std::uint32_t(offsets[f])), isWord ? wordField : byteField, {}, loaded,
+                         wanted);
+      }
+      QVERIFY(WriteChanges(open, changes, questions).ok());
+      const QByteArray file = image.contents();
+      const RomHeader header = RomHeaderOf(file);
+      const std::uint16_t whole = ComputeRomChecksum(file);
+      const std::optional<std::uint16_t> known =
+          open.knownSum(*FileStamp::At(image.path()), StoredChecksumWords(header));
+      if (overWords) {
+        // The field's own bytes there: no sum kept, the next write sums afresh.
+        QVERIFY(!changes.keptChecksum());
+        QVERIFY(!known);
+        continue;
+      }
+      QCOMPARE(known, std::optional(whole));
+      QCOMPARE(changes.keptChecksum().has_value(), rightBefore);
+      if (rightBefore) {
+        QVERIFY(ChecksumMatches(header, whole));
+      } else {
+        QCOMPARE(header.checksum, RomHeaderOf(before).checksum);
+        QCOMPARE(header.complement, RomHeaderOf(before).complement);
+      }
+    }
+    if (outside == QStringLiteral("unsummed")) QVERIFY(!ChecksumRight(image.contents()));
+  }
+
   void nothingToWriteOpensNothing() {
     QTemporaryDir dir;
     TableValues loaded(kTable);

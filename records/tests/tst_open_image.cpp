@@ -110,8 +110,18 @@ class TstOpenImage : public QObject {
   }
 
   // A program killed in the middle of a write while this one had the image
-  // open: the next bracket undoes the change, and says so.
-  void aJournalLeftWhileOpenIsUndoneAndSaid() {
+  // open: the next bracket undoes the change, and says so; killed after its
+  // image was flushed, only the journal's removal missing, the change was
+  // whole: it is kept, and nothing is said.
+  void aJournalLeftWhileOpenIsResolvedAndSaidWhenUndone_data() {
+    QTest::addColumn<int>("killedAfter");
+    QTest::addColumn<bool>("undone");
+    QTest::newRow("the backup, the journal, the first run") << 3 << true;
+    QTest::newRow("every run and the flush") << 5 << false;
+  }
+  void aJournalLeftWhileOpenIsResolvedAndSaidWhenUndone() {
+    QFETCH(int, killedAfter);
+    QFETCH(bool, undone);
     SyntheticImage image;
     QStringList told;
     OpenImage open(image.file(), [&](const QString& text) { told << text; });
@@ -119,7 +129,7 @@ class TstOpenImage : public QObject {
     const pid_t child = ::fork();
     if (child == 0) {
       OpenImage other(image.file());
-      KillAfterWriteStepForTesting(3);  // the backup, the journal, the first run
+      KillAfterWriteStepForTesting(killedAfter);
       (void)Write(other, 0, {1, 1});
       ::_exit(0);
     }
@@ -128,11 +138,18 @@ class TstOpenImage : public QObject {
     QVERIFY(WIFSIGNALED(status));
     QVERIFY(QFile::exists(JournalPathFor(image.path())));
     QVERIFY(Write(open, 1, {2, 2}).ok());
+    QVERIFY(!QFile::exists(JournalPathFor(image.path())));
+    const QList<qint64> second{kFirst + 0x10, kFirst + 0x11, kFirst + 0x12};
+    if (!undone) {
+      QCOMPARE(told, QStringList{});
+      QCOMPARE(image.changedOffsets(), (QList<qint64>{kFirst, kFirst + 1, kFirst + 2} + second));
+      return;
+    }
     QCOMPARE(told.size(), 1);
     // Its two fields, not the checksum's words that followed them.
     QVERIFY2(told[0].startsWith(QStringLiteral("An interrupted change to")), qPrintable(told[0]));
     QVERIFY2(told[0].endsWith(QStringLiteral("was undone: 2 fields.")), qPrintable(told[0]));
-    QCOMPARE(image.changedOffsets(), (QList<qint64>{kFirst + 0x10, kFirst + 0x11, kFirst + 0x12}));
+    QCOMPARE(image.changedOffsets(), second);
   }
 
   // A change the system reports: this program's own write is its own;

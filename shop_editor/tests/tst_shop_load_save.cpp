@@ -190,7 +190,8 @@ class TstShopLoadSave : public QObject {
   }
 
   // A Save of two slots killed after each step of its write: the next load
-  // finds the old slots or the new ones, and the backup is the old image.
+  // finds the old slots while a byte is old, the new ones once every byte
+  // is in, and the backup is the old image.
   void aSaveKilledAnywhereIsWholeOrUndone() {
     const ShopSlots before = Loaded(SyntheticImage().path(), 7);
     ShopSlots chosen = before;
@@ -218,7 +219,8 @@ class TstShopLoadSave : public QObject {
           QFile::remove(backup);
         });
     QCOMPARE(steps, 7);  // the backup, the journal, two runs and the checksum's, the flush, the removal
-    QCOMPARE(undone, steps - 1);
+    // Kept once the last run is in: that run, the flush and the removal.
+    QCOMPARE(undone, steps - 3);
   }
 };
 

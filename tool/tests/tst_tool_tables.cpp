@@ -1484,7 +1484,7 @@ class TestToolTables : public QObject {
           QFile::remove(backup);
         });
     QVERIFY(steps > 9);
-    QCOMPARE(undone, steps - 1);  // all but the journal's removal
+    QCOMPARE(undone, steps - 3);  // all but the last run, the flush and the journal's removal
   }
 
   // The backup (and the journal) are no place for an export, whatever name
