@@ -122,7 +122,7 @@ std::uint16_t SumAfter(const BytePair& images, std::uint16_t sumBefore) {
   const qint64 skipped = CopierHeaderLength(after.size());
   const bool countedOnce = std::has_single_bit(std::uint64_t(after.size() - skipped));
   const auto weight = [&](qint64 at) -> std::uint64_t {
-    if (!countedOnce) return ChecksumWeight(after, at);
+    if (!countedOnce) return ChecksumWeight(after.size(), at);
     const qint64 game = at - skipped;
     return game >= 0 && !(game >= qint64(kComplementAt) && game < qint64(kInternalHeaderEnd)) ? 1 : 0;
   };
