@@ -43,26 +43,30 @@ class TstEmulatorStart : public QObject {
   Q_OBJECT
  private slots:
   // Killed at each step of a write: where a journal is left the emulator's
-  // copy is the old image, never part of each.
+  // copy is the old image, or the new one when every byte was written,
+  // never part of each.
   void aChangeCutShortIsPutBackFirst() {
     SyntheticImage image;
+    QByteArray written = image.original();
+    for (const std::uint32_t at : kAt) written[qsizetype(at)] = char(~image.byteAt(at));
     int torn = 0;
-    const int steps = ForEachKillPoint([&] { return WriteThree(image).ok(); },
-                                       [&](int n, bool killed) {
-                                         const bool journal = JournalExists(image.path());
-                                         const QByteArray before = image.contents();
-                                         torn += journal && before != image.original() ? 1 : 0;
-                                         EmulatorScript script(0);
-                                         OpenImage open(image.file());
-                                         const Status started =
-                                             StartEmulator(open, ScriptFor(script, image.path()));
-                                         QVERIFY2(started.ok(), qPrintable(started.message()));
-                                         QTRY_VERIFY_WITH_TIMEOUT(script.ran(), 4000);
-                                         QVERIFY2(script.copy() == (journal ? image.original() : before),
-                                                  qPrintable(QStringLiteral("step %1").arg(n)));
-                                         QVERIFY(!JournalExists(image.path()));
-                                         if (killed) ResetFile(image.path(), image.original());
-                                       });
+    const int steps =
+        ForEachKillPoint([&] { return WriteThree(image).ok(); },
+                         [&](int n, bool killed) {
+                           const bool journal = JournalExists(image.path());
+                           const QByteArray before = image.contents();
+                           torn += journal && before != image.original() ? 1 : 0;
+                           EmulatorScript script(0);
+                           OpenImage open(image.file());
+                           const Status started = StartEmulator(open, ScriptFor(script, image.path()));
+                           QVERIFY2(started.ok(), qPrintable(started.message()));
+                           QTRY_VERIFY_WITH_TIMEOUT(script.ran(), 4000);
+                           const QByteArray settled = before == written ? written : image.original();
+                           QVERIFY2(script.copy() == (journal ? settled : before),
+                                    qPrintable(QStringLiteral("step %1").arg(n)));
+                           QVERIFY(!JournalExists(image.path()));
+                           if (killed) ResetFile(image.path(), image.original());
+                         });
     QVERIFY(steps > 2);
     QVERIFY(torn > 0);
   }
