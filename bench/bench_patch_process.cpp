@@ -15,6 +15,8 @@
 // same rounds' place.
 // The temporary folder is TMPDIR's: the output's flush costs what that
 // file system makes it cost.
+#include "process_clock.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -50,15 +52,8 @@ struct Sample {
   double cpuSeconds = 0;
 };
 
-double Seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
-
-std::string ProgramFolder() {
-  // The programs are built beside the benchmarks.
-  return QFileInfo(QStringLiteral("/proc/self/exe"))
-      .canonicalFilePath()
-      .section(QLatin1Char('/'), 0, -2)
-      .toStdString();
-}
+using varnel::bench::ProgramFolder;
+using varnel::bench::Seconds;
 
 // Runs `argv` in `folder` with its output thrown away; nullopt unless it
 // ends with `exitCode`.

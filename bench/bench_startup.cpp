@@ -6,6 +6,7 @@
 // over the iterations: the program's time and the label's, the ratio of
 // the two, the same three for processor time (steadier than the clock on a
 // busy machine), and both peak memories (maximum resident set).
+#include "process_clock.h"
 #include "synthetic_image.h"
 
 #include <QCoreApplication>
@@ -35,15 +36,8 @@ struct Run {
   double peakMiB = 0;
 };
 
-double Seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
-
-std::string ProgramFolder() {
-  // The programs are built beside the benchmarks.
-  return QFileInfo(QStringLiteral("/proc/self/exe"))
-      .canonicalFilePath()
-      .section(QLatin1Char('/'), 0, -2)
-      .toStdString();
-}
+using varnel::bench::ProgramFolder;
+using varnel::bench::Seconds;
 
 // A session of its own: the programs' recent images go to a scratch
 // configuration folder, not the user's, and their runtime folder is on a

@@ -166,7 +166,6 @@ void ShopWindow::buildMenu() {
   mnufile->addAction(emulator.play);
   mnufile->addAction(emulator.setting);
 
-
   compare_ = new ShopCompare(this, mnufile,
                              {.title = kTitle,
                               .settle = [this] { return settleUnsavedChoices(); },
